@@ -1,0 +1,53 @@
+# Shared build helpers: one library target per module folder, tests and benchmarks
+# land in build/bin like every other executable.
+
+set(VORMEL_ROOT ${CMAKE_CURRENT_SOURCE_DIR})
+
+add_library(vormel_flags INTERFACE)
+target_compile_options(vormel_flags INTERFACE -Wall -Wextra -Wpedantic)
+target_include_directories(vormel_flags INTERFACE ${VORMEL_ROOT})
+target_compile_definitions(vormel_flags INTERFACE VORMEL_SOURCE_DIR="${VORMEL_ROOT}")
+if(VORMEL_SANITIZE)
+  target_compile_options(vormel_flags INTERFACE -fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
+  target_link_options(vormel_flags INTERFACE -fsanitize=address,undefined)
+endif()
+
+# Adds every direct subfolder of DIR that has its own CMakeLists.txt.
+function(vormel_add_subdirs dir)
+  file(GLOB children RELATIVE ${CMAKE_CURRENT_SOURCE_DIR}/${dir} ${CMAKE_CURRENT_SOURCE_DIR}/${dir}/*)
+  list(SORT children)
+  foreach(child ${children})
+    if(EXISTS ${CMAKE_CURRENT_SOURCE_DIR}/${dir}/${child}/CMakeLists.txt)
+      add_subdirectory(${dir}/${child})
+    endif()
+  endforeach()
+endfunction()
+
+# vormel_library(<target> [DEPS <targets...>]): a static library of the *.cpp files
+# in the calling folder.
+function(vormel_library target)
+  cmake_parse_arguments(ARG "" "" "DEPS" ${ARGN})
+  file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
+  add_library(${target} STATIC ${sources})
+  target_link_libraries(${target} PUBLIC vormel_flags ${ARG_DEPS})
+endfunction()
+
+# vormel_test(<name> SOURCES <files...> DEPS <targets...> [LABELS <labels...>])
+function(vormel_test name)
+  cmake_parse_arguments(ARG "" "" "SOURCES;DEPS;LABELS" ${ARGN})
+  add_executable(${name} ${ARG_SOURCES})
+  target_link_libraries(${name} PRIVATE vormel_flags ${ARG_DEPS} vormel_testsupport GTest::gtest GTest::gmock)
+  add_test(NAME ${name} COMMAND ${name})
+  if(NOT ARG_LABELS)
+    set(ARG_LABELS unit)
+  endif()
+  set_tests_properties(${name} PROPERTIES LABELS "${ARG_LABELS}" TIMEOUT 300)
+endfunction()
+
+# vormel_bench(<name> SOURCES <files...> DEPS <targets...>)
+function(vormel_bench name)
+  cmake_parse_arguments(ARG "" "" "SOURCES;DEPS" ${ARGN})
+  add_executable(${name} ${ARG_SOURCES})
+  target_link_libraries(${name} PRIVATE vormel_flags ${ARG_DEPS})
+  set_property(GLOBAL APPEND PROPERTY VORMEL_BENCHES ${name})
+endfunction()
