@@ -1,0 +1,54 @@
+#pragma once
+#include <filesystem>
+#include <functional>
+#include <mutex>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+namespace eng {
+
+enum class LogKind { Info, Warning, Error };
+
+// The program's log: a console sink always, plus "vormel.log" in the data folder once Init ran.
+// Texts are written as given; listeners receive them byte for byte. Safe from any thread.
+// Listeners run under the log's lock, so a listener must not log or add/remove listeners itself.
+class Log {
+public:
+    // Creates dataDir if missing. Calling it again replaces the file sink.
+    static void Init(const std::filesystem::path& dataDir);
+    // Flushes and drops the file sink; the console sink stays.
+    static void Shutdown();
+
+    static void Info(std::string_view text);
+    static void Warning(std::string_view text);
+    static void Error(std::string_view text);
+    static void Write(LogKind kind, std::string_view text);
+
+    // Returns an id for RemoveListener.
+    static int AddListener(std::function<void(LogKind, const std::string&)> listener);
+    static void RemoveListener(int id);
+};
+
+// Records every line written while it is alive (tests and tools).
+// lines() hands out the live list: read it once the writing threads are done.
+class LogCapture {
+public:
+    LogCapture();
+    ~LogCapture();
+    LogCapture(const LogCapture&) = delete;
+    LogCapture& operator=(const LogCapture&) = delete;
+
+    const std::vector<std::pair<LogKind, std::string>>& lines() const;
+    bool Contains(std::string_view exactLine) const;
+    bool ContainsSubstring(std::string_view part) const;
+    void Clear();
+
+private:
+    mutable std::mutex _mutex;
+    std::vector<std::pair<LogKind, std::string>> _lines;
+    int _listenerId = 0;
+};
+
+}  // namespace eng

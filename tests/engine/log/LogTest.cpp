@@ -1,0 +1,94 @@
+#include "engine/log/Log.h"
+
+#include <gtest/gtest.h>
+
+#include <thread>
+
+#include "tests/support/TempDir.h"
+
+using eng::Log;
+using eng::LogCapture;
+using eng::LogKind;
+
+TEST(Log, ListenersReceiveExactTextAndKind) {
+    LogCapture capture;
+    Log::Info("[INFO]--资源组加载完成 group=tables");
+    Log::Warning("careful {not a format}");
+    Log::Error(std::string_view("bytes\0kept", 10));
+
+    ASSERT_EQ(capture.lines().size(), 3u);
+    EXPECT_EQ(capture.lines()[0], std::make_pair(LogKind::Info, std::string("[INFO]--资源组加载完成 group=tables")));
+    EXPECT_EQ(capture.lines()[1], std::make_pair(LogKind::Warning, std::string("careful {not a format}")));
+    EXPECT_EQ(capture.lines()[2].second, std::string("bytes\0kept", 10));
+    EXPECT_EQ(capture.lines()[2].first, LogKind::Error);
+    EXPECT_TRUE(capture.Contains("careful {not a format}"));
+    EXPECT_FALSE(capture.Contains("careful"));
+    EXPECT_TRUE(capture.ContainsSubstring("资源组"));
+    capture.Clear();
+    EXPECT_TRUE(capture.lines().empty());
+}
+
+TEST(Log, RemovedListenerHearsNothingMore) {
+    int heard = 0;
+    const int id = Log::AddListener([&](LogKind, const std::string&) { ++heard; });
+    Log::Info("one");
+    Log::RemoveListener(id);
+    Log::Info("two");
+    EXPECT_EQ(heard, 1);
+}
+
+TEST(Log, ThrowingListenerDoesNotReachTheCaller) {
+    const int id = Log::AddListener([](LogKind, const std::string&) { throw std::runtime_error("boom"); });
+    LogCapture capture;
+    EXPECT_NO_THROW(Log::Info("still delivered"));
+    Log::RemoveListener(id);
+    EXPECT_TRUE(capture.Contains("still delivered"));
+}
+
+TEST(Log, FileInDataDirHoldsTheLinesAndInitCanBeRepeated) {
+    testsupport::TempDir first;
+    testsupport::TempDir second;
+    const auto dataDir = first / "nested/data";
+    Log::Init(dataDir);
+    Log::Info("[INFO]--第一行 first line");
+    Log::Init(second.path());
+    Log::Info("second file line");
+    Log::Shutdown();
+    Log::Info("console only");
+
+    const auto firstText = testsupport::ReadFile(dataDir / "vormel.log");
+    const auto secondText = testsupport::ReadFile(second / "vormel.log");
+    EXPECT_NE(firstText.find("[INFO]--第一行 first line\n"), std::string::npos) << firstText;
+    EXPECT_EQ(firstText.find("second file line"), std::string::npos);
+    EXPECT_NE(secondText.find("second file line\n"), std::string::npos) << secondText;
+    EXPECT_EQ(secondText.find("console only"), std::string::npos);
+}
+
+TEST(Log, UnusableDataDirIsReportedAndLoggingGoesOn) {
+    testsupport::TempDir temp;
+    testsupport::WriteFile(temp / "taken", "a file, not a folder");
+    LogCapture capture;
+    Log::Init(temp / "taken");
+    EXPECT_TRUE(capture.ContainsSubstring("Log: cannot open"));
+    Log::Info("after");
+    EXPECT_TRUE(capture.Contains("after"));
+    Log::Shutdown();
+}
+
+TEST(Log, LinesFromManyThreadsAllArrive) {
+    testsupport::TempDir temp;
+    Log::Init(temp.path());
+    LogCapture capture;
+    std::vector<std::thread> threads;
+    for (int t = 0; t < 4; ++t) {
+        threads.emplace_back([t] {
+            for (int i = 0; i < 200; ++i) Log::Info("thread " + std::to_string(t) + " line " + std::to_string(i));
+        });
+    }
+    for (auto& thread : threads) thread.join();
+    Log::Shutdown();
+
+    EXPECT_EQ(capture.lines().size(), 800u);
+    const auto text = testsupport::ReadFile(temp / "vormel.log");
+    EXPECT_NE(text.find("thread 3 line 199\n"), std::string::npos);
+}
