@@ -1,0 +1,45 @@
+#include "engine/files/Paths.h"
+
+#include <cstdlib>
+
+namespace eng {
+
+namespace {
+
+struct Folders {
+    std::filesystem::path persistentData;
+    std::filesystem::path streamingAssets;
+    std::filesystem::path resources;
+};
+
+Folders& State() {
+    static Folders folders;
+    return folders;
+}
+
+const char* Env(const char* name) {
+    const char* value = std::getenv(name);
+    return value && *value ? value : nullptr;
+}
+
+}  // namespace
+
+void Paths::Init(const std::filesystem::path& persistentData, const std::filesystem::path& streamingAssets,
+                 const std::filesystem::path& resources) {
+    State() = Folders{persistentData, streamingAssets, resources};
+}
+
+const std::filesystem::path& Paths::persistentDataPath() { return State().persistentData; }
+const std::filesystem::path& Paths::streamingAssetsPath() { return State().streamingAssets; }
+const std::filesystem::path& Paths::resourcesPath() { return State().resources; }
+
+std::filesystem::path Paths::DefaultPersistentDataPath() {
+    // XDG asks to ignore a relative XDG_DATA_HOME.
+    if (const char* xdg = Env("XDG_DATA_HOME"); xdg && std::filesystem::path(xdg).is_absolute()) {
+        return std::filesystem::path(xdg) / "vormel";
+    }
+    if (const char* home = Env("HOME")) return std::filesystem::path(home) / ".local/share/vormel";
+    return "vormel-data";
+}
+
+}  // namespace eng
