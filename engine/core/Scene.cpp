@@ -99,6 +99,25 @@ void Scene::EndFrame() {
     JoinPending();
 }
 
+void Scene::Enter(GameObject* object) {
+    object->_scene = this;
+    for (auto& c : object->_components) Join(c.get());
+    for (auto& child : object->_children) Enter(child.get());
+}
+
+GameObject* Scene::Adopt(std::unique_ptr<GameObject> tree, GameObject* parent) {
+    GameObject* raw = tree.get();
+    Enter(raw);
+    if (parent) {
+        raw->_parent = parent;
+        parent->_children.push_back(std::move(tree));
+    } else {
+        AddRoot(std::move(tree));
+    }
+    if (raw->activeInHierarchy()) raw->PropagateActivation(true);
+    return raw;
+}
+
 void Scene::QueueDestroy(GameObject* object) { _destroyObjects.emplace_back(object); }
 void Scene::QueueDestroy(Component* component) { _destroyComponents.emplace_back(component); }
 

@@ -43,6 +43,10 @@ public:
     void Reload();
     void DestroyAll();
 
+    // Moves a dormant tree (a template copy) into the scene under parent (nullptr: a new root),
+    // as its last child, and wakes it if it is active there.
+    GameObject* Adopt(std::unique_ptr<GameObject> tree, GameObject* parent);
+
     void QueueDestroy(GameObject* object);
     void QueueDestroy(Component* component);
     void DestroyNow(GameObject* object);
@@ -61,6 +65,7 @@ private:
     void Enable(Component* component);
     void Disable(Component* component);
     void TearDown(GameObject* object);
+    void Enter(GameObject* object);
     void TearDown(Component* component);
 
     std::vector<std::unique_ptr<GameObject>> _roots;
