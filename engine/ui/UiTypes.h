@@ -1,0 +1,8 @@
+#pragma once
+
+namespace eng {
+
+// Makes the UI component types nameable in templates.
+void RegisterUiTypes();
+
+}  // namespace eng
