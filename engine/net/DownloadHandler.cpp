@@ -1,0 +1,39 @@
+#include "engine/net/DownloadHandler.h"
+
+#include <algorithm>
+
+namespace eng {
+
+namespace {
+
+// A Content-Length is outside input: reserve no more than this up front, grow past it as data arrives.
+constexpr uint64_t kMaxReserve = 16u << 20;
+
+}  // namespace
+
+const std::vector<uint8_t>& DownloadHandler::bytes() const {
+    static const std::vector<uint8_t> empty;
+    return empty;
+}
+
+std::string DownloadHandler::text() const {
+    const auto& data = bytes();
+    return std::string(data.begin(), data.end());
+}
+
+void DownloadHandlerBuffer::ReceiveContentLength(uint64_t length) {
+    _contentLength = length;
+    _data.reserve(static_cast<size_t>(std::min(length, kMaxReserve)));
+}
+
+bool DownloadHandlerBuffer::ReceiveData(std::span<const uint8_t> data) {
+    _data.insert(_data.end(), data.begin(), data.end());
+    return true;
+}
+
+float DownloadHandlerBuffer::GetProgress() const {
+    if (_contentLength == 0) return 0.0f;
+    return std::min(1.0f, static_cast<float>(_data.size()) / static_cast<float>(_contentLength));
+}
+
+}  // namespace eng

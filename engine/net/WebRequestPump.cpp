@@ -1,0 +1,126 @@
+#include "engine/net/WebRequestPump.h"
+
+#include <curl/curl.h>
+
+#include <algorithm>
+#include <stdexcept>
+#include <unordered_map>
+#include <vector>
+
+#include "engine/net/WebRequest.h"
+
+namespace eng {
+
+namespace {
+
+struct PumpState {
+    CURLM* multi = nullptr;
+    std::unordered_map<CURL*, std::shared_ptr<WebRequest>> active;
+    // Sent from inside a transfer callback, where the multiplexer must not be touched.
+    std::vector<std::shared_ptr<WebRequest>> pending;
+    std::vector<std::shared_ptr<WebRequest>> aborting;
+    std::vector<std::shared_ptr<WebRequest>> finished;  // completion not yet delivered
+    bool performing = false;
+
+    ~PumpState() { WebRequestPump::Shutdown(); }
+};
+
+PumpState& State() {
+    static PumpState state;
+    return state;
+}
+
+}  // namespace
+
+void WebRequestPump::Add(std::shared_ptr<WebRequest> request) {
+    auto& state = State();
+    if (state.performing) {
+        state.pending.push_back(std::move(request));
+        return;
+    }
+    if (!state.multi) state.multi = curl_multi_init();
+    if (!state.multi) throw std::runtime_error("cannot create the transfer multiplexer");
+    auto* easy = static_cast<CURL*>(request->Prepare());
+    if (CURLMcode code = curl_multi_add_handle(state.multi, easy); code != CURLM_OK) {
+        request->Finish(WebResult::ConnectionError, curl_multi_strerror(code));
+        state.finished.push_back(std::move(request));
+        return;
+    }
+    state.active.emplace(easy, std::move(request));
+}
+
+void WebRequestPump::Abort(WebRequest& request) {
+    auto& state = State();
+    auto self = request.shared_from_this();
+    if (auto it = std::find(state.pending.begin(), state.pending.end(), self); it != state.pending.end()) {
+        state.pending.erase(it);
+    } else if (state.performing) {
+        // Its callbacks now refuse data; it is taken out once curl_multi_perform has returned.
+        request._abortRequested = true;
+        state.aborting.push_back(self);
+        return;
+    } else if (auto* easy = static_cast<CURL*>(request._easy); easy && state.active.erase(easy)) {
+        curl_multi_remove_handle(state.multi, easy);
+    }
+    request.Finish(WebResult::ConnectionError, "Request aborted");
+    state.finished.push_back(std::move(self));
+}
+
+void WebRequestPump::Deliver(std::shared_ptr<WebRequest> request) { State().finished.push_back(std::move(request)); }
+
+void WebRequestPump::CollectFinished() {
+    auto& state = State();
+    int left = 0;
+    while (CURLMsg* message = curl_multi_info_read(state.multi, &left)) {
+        if (message->msg != CURLMSG_DONE) continue;
+        CURL* easy = message->easy_handle;
+        CURLcode code = message->data.result;
+        auto it = state.active.find(easy);
+        if (it == state.active.end()) continue;
+        auto request = std::move(it->second);
+        state.active.erase(it);
+        curl_multi_remove_handle(state.multi, easy);
+        request->Complete(code);
+        state.finished.push_back(std::move(request));
+    }
+}
+
+void WebRequestPump::Poll() {
+    auto& state = State();
+    if (state.multi) {
+        int running = 0;
+        state.performing = true;
+        curl_multi_perform(state.multi, &running);
+        state.performing = false;
+
+        for (auto& request : std::exchange(state.aborting, {})) Abort(*request);
+
+        CollectFinished();
+        for (auto& request : std::exchange(state.pending, {})) Add(std::move(request));
+        curl_multi_poll(state.multi, nullptr, 0, 0, nullptr);
+    }
+    // Callbacks may send or abort requests; they see the pump in a settled state.
+    for (auto& request : std::exchange(state.finished, {})) request->Notify();
+}
+
+bool WebRequestPump::Idle() {
+    auto& state = State();
+    return state.active.empty() && state.pending.empty() && state.finished.empty();
+}
+
+void WebRequestPump::Shutdown() {
+    auto& state = State();
+    for (auto& [easy, request] : state.active) {
+        curl_multi_remove_handle(state.multi, easy);
+        request->Finish(WebResult::ConnectionError, "Request aborted");
+    }
+    for (auto& request : state.pending) request->Finish(WebResult::ConnectionError, "Request aborted");
+    state.active.clear();
+    state.pending.clear();
+    state.aborting.clear();
+    state.finished.clear();
+    if (state.multi) curl_multi_cleanup(state.multi);
+    state.multi = nullptr;
+}
+
+}  // namespace eng

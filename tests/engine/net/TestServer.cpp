@@ -1,0 +1,82 @@
+#include "tests/engine/net/TestServer.h"
+
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <stdexcept>
+
+#include "engine/net/WebRequestPump.h"
+
+namespace nettest {
+
+namespace {
+
+constexpr auto kBound = std::chrono::seconds(5);
+
+// A loopback socket bound to a free port; returns the port.
+int BindLoopback(int socket) {
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    if (bind(socket, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0)
+        throw std::runtime_error("cannot bind a loopback socket");
+    socklen_t length = sizeof address;
+    getsockname(socket, reinterpret_cast<sockaddr*>(&address), &length);
+    return ntohs(address.sin_port);
+}
+
+}  // namespace
+
+TestServer::~TestServer() {
+    _server.stop();
+    if (_thread.joinable()) _thread.join();
+}
+
+void TestServer::Start() {
+    _port = _server.bind_to_any_port("127.0.0.1");
+    if (_port <= 0) throw std::runtime_error("test server cannot bind");
+    _thread = std::thread([this] { _server.listen_after_bind(); });
+    auto deadline = std::chrono::steady_clock::now() + kBound;
+    while (!_server.is_running() && std::chrono::steady_clock::now() < deadline)
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    if (!_server.is_running()) throw std::runtime_error("test server did not start");
+}
+
+std::string TestServer::Url(const std::string& path) const {
+    return "http://127.0.0.1:" + std::to_string(_port) + path;
+}
+
+SilentServer::SilentServer() {
+    _socket = socket(AF_INET, SOCK_STREAM, 0);
+    _port = BindLoopback(_socket);
+    listen(_socket, 8);
+}
+
+SilentServer::~SilentServer() { close(_socket); }
+
+std::string SilentServer::Url(const std::string& path) const {
+    return "http://127.0.0.1:" + std::to_string(_port) + path;
+}
+
+int ClosedPort() {
+    int s = socket(AF_INET, SOCK_STREAM, 0);
+    int port = BindLoopback(s);
+    close(s);
+    return port;
+}
+
+bool WaitDone(const eng::WebRequest& request) {
+    auto deadline = std::chrono::steady_clock::now() + kBound;
+    while (!request.isDone() && std::chrono::steady_clock::now() < deadline) {
+        eng::WebRequestPump::Poll();
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    // One more pass so completion callbacks have run.
+    eng::WebRequestPump::Poll();
+    return request.isDone();
+}
+
+}  // namespace nettest
