@@ -29,7 +29,8 @@ public:
     WebRequest(const WebRequest&) = delete;
     WebRequest& operator=(const WebRequest&) = delete;
 
-    // Setters throw std::logic_error once the request was sent.
+    // Setters throw std::logic_error once the request was sent; a line break in a header throws
+    // std::invalid_argument, so outside text cannot add headers of its own.
     void SetRequestHeader(const std::string& name, const std::string& value);
     void SetDownloadHandler(std::unique_ptr<DownloadHandler> handler);  // default: DownloadHandlerBuffer
     void SetTimeout(int seconds);                                         // 0 = none
