@@ -1,0 +1,88 @@
+#include "app/vormel/GameApp.h"
+
+#include <iostream>
+
+#include "engine/core/Engine.h"
+#include "engine/device/Device.h"
+#include "engine/files/Paths.h"
+#include "engine/log/Log.h"
+#include "engine/platform/sdl_window/SdlWindow.h"
+#include "engine/prefs/Prefs.h"
+#include "engine/settings/Settings.h"
+#include "game/core/BootScene.h"
+
+namespace {
+constexpr float kHeadlessStep = 1.0f / 60.0f;
+}
+
+bool GameApp::SetUp(const std::filesystem::path& exeDir) {
+    const auto dataDir = _options.dataDir.empty() ? eng::Paths::DefaultPersistentDataPath() : _options.dataDir;
+    std::error_code ec;
+    std::filesystem::create_directories(dataDir, ec);
+    eng::Log::Init(dataDir);
+    const auto config = eng::Settings::Find(_options.config, dataDir, exeDir);
+    if (!config || !eng::Settings::Load(*config)) {
+        eng::Log::Error("no usable settings file (vormel.toml); see --config");
+        return false;
+    }
+    const auto contentRoot = exeDir / ".." / "content";
+    const auto streaming = _options.streamingAssets.empty() ? contentRoot / "StreamingAssets" : _options.streamingAssets;
+    eng::Paths::Init(dataDir, streaming, contentRoot / "Resources");
+    eng::Device::LoadFromSettings();
+    eng::Prefs::Open(dataDir / "prefs.db");
+    return eng::Prefs::IsOpen();
+}
+
+bool GameApp::ShouldStop(int frames, double seconds) const {
+    if (_options.frames && frames >= *_options.frames) return true;
+    if (_options.seconds && seconds + 1e-9 >= *_options.seconds) return true;
+    return false;
+}
+
+int GameApp::RunHeadless() {
+    eng::Engine engine;
+    engine.SetRenderEnabled(false);
+    BootScene::Build();
+    int frames = 0;
+    double seconds = 0;
+    while (!ShouldStop(frames, seconds) && !engine.quitRequested()) {
+        engine.Tick(kHeadlessStep);
+        ++frames;
+        seconds += kHeadlessStep;
+        if (!_options.frames && !_options.seconds && frames >= 600) break;  // a bare headless run is a 10 s demo
+    }
+    engine.SendApplicationQuit();
+    return 0;
+}
+
+int GameApp::RunWindowed() {
+    auto window = eng::SdlWindow::Open("Vormel Stage", eng::Device::screenWidth() / 2, eng::Device::screenHeight() / 2);
+    if (!window) {
+        eng::Log::Info("falling back to a headless run");
+        return RunHeadless();
+    }
+    eng::Engine engine;
+    BootScene::Build();
+    int frames = 0;
+    double seconds = 0;
+    window->PaceFrame(0);
+    while (!ShouldStop(frames, seconds) && !engine.quitRequested()) {
+        if (!window->PumpEvents()) break;
+        const float dt = window->PaceFrame(eng::Time::targetFrameRate());
+        window->Clear(0.08f, 0.07f, 0.12f);
+        engine.Tick(dt);
+        window->Present();
+        ++frames;
+        seconds += dt;
+    }
+    engine.SendApplicationQuit();
+    return 0;
+}
+
+int GameApp::Run(const std::filesystem::path& exeDir) {
+    if (!SetUp(exeDir)) return 1;
+    const int code = _options.headless ? RunHeadless() : RunWindowed();
+    eng::Prefs::Close();
+    eng::Log::Shutdown();
+    return code;
+}

@@ -1,0 +1,22 @@
+#include <iostream>
+#include <string>
+#include <vector>
+
+#include "app/vormel/GameApp.h"
+#include "app/vormel/Options.h"
+
+int main(int argc, char** argv) {
+    std::vector<std::string> args(argv + 1, argv + argc);
+    std::string error;
+    auto options = Options::Parse(args, error);
+    if (!options) {
+        std::cerr << "vormel: " << error << "\n" << Options::Usage();
+        return 2;
+    }
+    if (options->help) {
+        std::cout << Options::Usage();
+        return 0;
+    }
+    const auto exeDir = std::filesystem::canonical("/proc/self/exe").parent_path();
+    return GameApp(std::move(*options)).Run(exeDir);
+}

@@ -1,0 +1,70 @@
+#include "engine/platform/sdl_window/SdlWindow.h"
+
+#include <SDL.h>
+
+#include "engine/log/Log.h"
+
+namespace eng {
+
+std::unique_ptr<SdlWindow> SdlWindow::Open(const std::string& title, int width, int height) {
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
+        Log::Warning(std::string("no display: ") + SDL_GetError());
+        return nullptr;
+    }
+    auto w = std::unique_ptr<SdlWindow>(new SdlWindow());
+    SDL_Window* window = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height,
+                                          SDL_WINDOW_SHOWN | SDL_WINDOW_ALLOW_HIGHDPI);
+    if (!window) {
+        Log::Warning(std::string("cannot open a window: ") + SDL_GetError());
+        SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+        return nullptr;
+    }
+    SDL_Renderer* renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
+    if (!renderer) renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
+    w->_window = window;
+    w->_renderer = renderer;
+    SDL_GetRendererOutputSize(renderer, &w->_width, &w->_height);
+    w->_lastTicks = SDL_GetPerformanceCounter();
+    return w;
+}
+
+SdlWindow::~SdlWindow() {
+    if (_renderer) SDL_DestroyRenderer(static_cast<SDL_Renderer*>(_renderer));
+    if (_window) SDL_DestroyWindow(static_cast<SDL_Window*>(_window));
+    SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+}
+
+bool SdlWindow::PumpEvents() {
+    SDL_Event e;
+    bool open = true;
+    while (SDL_PollEvent(&e)) {
+        if (e.type == SDL_QUIT) open = false;
+        if (e.type == SDL_WINDOWEVENT && e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED)
+            SDL_GetRendererOutputSize(static_cast<SDL_Renderer*>(_renderer), &_width, &_height);
+    }
+    return open;
+}
+
+void SdlWindow::Clear(float r, float g, float b) {
+    auto* renderer = static_cast<SDL_Renderer*>(_renderer);
+    SDL_SetRenderDrawColor(renderer, static_cast<Uint8>(r * 255), static_cast<Uint8>(g * 255), static_cast<Uint8>(b * 255), 255);
+    SDL_RenderClear(renderer);
+}
+
+void SdlWindow::Present() { SDL_RenderPresent(static_cast<SDL_Renderer*>(_renderer)); }
+
+float SdlWindow::PaceFrame(int fps) {
+    const Uint64 freq = SDL_GetPerformanceFrequency();
+    if (fps > 0) {
+        const Uint64 frameTicks = freq / static_cast<Uint64>(fps);
+        const Uint64 elapsed = SDL_GetPerformanceCounter() - _lastTicks;
+        if (elapsed < frameTicks) SDL_Delay(static_cast<Uint32>((frameTicks - elapsed) * 1000 / freq));
+    }
+    const Uint64 now = SDL_GetPerformanceCounter();
+    const float dt = static_cast<float>(now - _lastTicks) / static_cast<float>(freq);
+    _lastTicks = now;
+    // A stalled frame (debugger, window drag) must not turn into one huge step.
+    return dt > 0.25f ? 0.25f : dt;
+}
+
+}  // namespace eng

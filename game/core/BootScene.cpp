@@ -1,0 +1,49 @@
+#include "game/core/BootScene.h"
+
+#include "engine/core/GameObject.h"
+#include "engine/template/ComponentRegistry.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/CanvasScaler.h"
+#include "engine/ui/SafeArea.h"
+#include "engine/ui/UiTypes.h"
+#include "game/core/GlobalComponent.h"
+#include "game/core/LayerBase.h"
+#include "game/core/LayerManager.h"
+#include "game/core/NoDestroyComponent.h"
+
+namespace {
+
+// Portrait phone layout: 1080 x 1920 reference units, matched by width.
+void MakeCanvas(const char* name, int sortingOrder) {
+    eng::GameObject* canvas = eng::GameObject::Create(name);
+    auto* scaler = canvas->AddComponent<eng::CanvasScaler>();
+    scaler->referenceResolution = {1080, 1920};
+    scaler->matchWidthOrHeight = 0;
+    canvas->AddComponent<eng::Canvas>()->sortingOrder = sortingOrder;
+    canvas->AddComponent<NoDestroyComponent>();
+    eng::GameObject* safe = eng::GameObject::Create("SafeArea", canvas);
+    safe->rectTransform().StretchToParent();
+    safe->AddComponent<eng::SafeArea>();
+}
+
+}  // namespace
+
+void BootScene::RegisterTypes() {
+    eng::RegisterUiTypes();
+    auto& r = eng::ComponentRegistry::Instance();
+    r.Register<LayerBase>("LayerBase")
+        .Field("mLayer", &LayerBase::mLayer)
+        .Field("mOpenMode", &LayerBase::mOpenMode)
+        .Field("mCloseMode", &LayerBase::mCloseMode);
+    r.Register<NoDestroyComponent>("NoDestroyComponent");
+}
+
+void BootScene::Build() {
+    RegisterTypes();
+    LayerManager::Reset();
+    eng::GameObject* root = eng::GameObject::Create("Global");
+    root->AddComponent<GlobalComponent>();
+    root->AddComponent<NoDestroyComponent>();
+    MakeCanvas("Canvas", 0);
+    MakeCanvas("Canvas_High", 10);
+}
