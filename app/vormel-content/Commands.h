@@ -1,0 +1,13 @@
+#pragma once
+#include <string>
+#include <vector>
+
+// One subcommand of the content tool: `vormel-content NAME args...`.
+struct Command {
+    const char* name;
+    const char* summary;
+    int (*run)(const std::vector<std::string>& args);
+};
+
+// Every subcommand, in the order `--help` lists them.
+const std::vector<Command>& AllCommands();
