@@ -6,6 +6,7 @@
 #include "engine/device/Device.h"
 #include "engine/files/Paths.h"
 #include "engine/log/Log.h"
+#include "engine/net/WebRequestPump.h"
 #include "engine/platform/sdl_window/SdlWindow.h"
 #include "engine/prefs/Prefs.h"
 #include "engine/settings/Settings.h"
@@ -39,10 +40,15 @@ bool GameApp::ShouldStop(int frames, double seconds) const {
     return false;
 }
 
+void GameApp::StartEngine(eng::Engine& engine) {
+    engine.AddFrameHook(eng::FramePhase::HostMessages, [] { eng::WebRequestPump::Poll(); });
+    BootScene::Build();
+}
+
 int GameApp::RunHeadless() {
     eng::Engine engine;
     engine.SetRenderEnabled(false);
-    BootScene::Build();
+    StartEngine(engine);
     int frames = 0;
     double seconds = 0;
     while (!ShouldStop(frames, seconds) && !engine.quitRequested()) {
@@ -62,7 +68,7 @@ int GameApp::RunWindowed() {
         return RunHeadless();
     }
     eng::Engine engine;
-    BootScene::Build();
+    StartEngine(engine);
     int frames = 0;
     double seconds = 0;
     window->PaceFrame(0);
@@ -82,6 +88,7 @@ int GameApp::RunWindowed() {
 int GameApp::Run(const std::filesystem::path& exeDir) {
     if (!SetUp(exeDir)) return 1;
     const int code = _options.headless ? RunHeadless() : RunWindowed();
+    eng::WebRequestPump::Shutdown();
     eng::Prefs::Close();
     eng::Log::Shutdown();
     return code;

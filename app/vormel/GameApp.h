@@ -3,6 +3,10 @@
 
 #include "app/vormel/Options.h"
 
+namespace eng {
+class Engine;
+}
+
 // One run of the game: sets up folders, log, settings, preferences and the engine, opens the
 // boot scene, runs frames until asked to stop, and quits in order so the player's data is saved.
 class GameApp {
@@ -12,6 +16,7 @@ public:
 
 private:
     bool SetUp(const std::filesystem::path& exeDir);
+    void StartEngine(eng::Engine& engine);
     int RunHeadless();
     int RunWindowed();
     bool ShouldStop(int frames, double seconds) const;
