@@ -1,0 +1,32 @@
+#pragma once
+#include <vector>
+
+#include "engine/audio/AudioDevice.h"
+
+namespace eng {
+
+class AudioMixer;
+
+// Renders the mix on demand instead of on a sound card's clock (headless runs, tests, --record).
+class OfflineAudioDevice : public AudioDevice {
+public:
+    // With record, everything rendered is kept in recorded(); otherwise it is thrown away.
+    explicit OfflineAudioDevice(AudioMixer& mixer, bool record);
+
+    int rate() const override;
+    void Start() override { _started = true; }
+    void Stop() override { _started = false; }
+
+    // Renders `frames` frames in one block; nothing while stopped.
+    void RenderFrames(int frames);
+    const std::vector<float>& recorded() const { return _recorded; }
+
+private:
+    AudioMixer& _mixer;
+    bool _record;
+    bool _started = false;
+    std::vector<float> _scratch;
+    std::vector<float> _recorded;
+};
+
+}  // namespace eng

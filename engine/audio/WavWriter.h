@@ -1,0 +1,18 @@
+#pragma once
+#include <filesystem>
+#include <span>
+#include <string>
+
+namespace eng {
+
+enum class WavSampleFormat { Pcm16, Float32 };
+
+// Writes a rendered mix (interleaved stereo float) as a WAV file.
+class WavWriter {
+public:
+    // 16-bit output clips samples outside -1..1 instead of letting them wrap.
+    static bool Write(const std::filesystem::path& file, std::span<const float> interleavedStereo, int rate,
+                      WavSampleFormat format, std::string* error = nullptr);
+};
+
+}  // namespace eng
