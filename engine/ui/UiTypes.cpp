@@ -3,7 +3,13 @@
 #include "engine/template/ComponentRegistry.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasScaler.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/CanvasGroup.h"
+#include "engine/ui/Graphic.h"
+#include "engine/ui/RectMask2D.h"
 #include "engine/ui/SafeArea.h"
+#include "engine/ui/Toggle.h"
+#include "engine/ui/ToggleGroup.h"
 
 namespace eng {
 
@@ -14,6 +20,18 @@ void RegisterUiTypes() {
         .Field("referenceResolution", &CanvasScaler::referenceResolution)
         .Field("matchWidthOrHeight", &CanvasScaler::matchWidthOrHeight);
     r.Register<SafeArea>("SafeArea");
+    r.Register<Graphic>("Graphic").Field("color", &Graphic::color).Field("raycastTarget", &Graphic::raycastTarget);
+    r.Register<CanvasGroup>("CanvasGroup")
+        .Field("alpha", &CanvasGroup::alpha)
+        .Field("interactable", &CanvasGroup::interactable)
+        .Field("blocksRaycasts", &CanvasGroup::blocksRaycasts);
+    r.Register<RectMask2D>("RectMask2D");
+    r.Register<Button>("Button").Field("interactable", &Button::interactable);
+    r.Register<ToggleGroup>("ToggleGroup").Field("allowSwitchOff", &ToggleGroup::allowSwitchOff);
+    r.Register<Toggle>("Toggle")
+        .Field("interactable", &Toggle::interactable)
+        .Field("group", &Toggle::group)
+        .Field("isOn", &Toggle::isOnField);
 }
 
 }  // namespace eng

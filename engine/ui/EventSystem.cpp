@@ -1,0 +1,153 @@
+#include "engine/ui/EventSystem.h"
+
+#include <algorithm>
+#include <cmath>
+#include <functional>
+
+#include "engine/core/Engine.h"
+#include "engine/core/Guard.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/CanvasGroup.h"
+#include "engine/ui/Graphic.h"
+#include "engine/ui/RectMask2D.h"
+#include "engine/ui/UiLayout.h"
+
+namespace eng {
+namespace {
+
+struct State {
+    std::map<int, PointerEventData> pointers;
+    std::vector<int> order;
+    bool multiTouch = true;
+};
+
+State& S() {
+    static State s;
+    return s;
+}
+
+// Calls fn on every enabled component of object that implements H.
+template <class H>
+void Execute(GameObject* object, const char* where, const std::function<void(H&)>& fn) {
+    if (!object) return;
+    std::vector<Ref<Component>> targets;
+    for (auto& c : object->components())
+        if (c->isActiveAndEnabled() && dynamic_cast<H*>(c.get())) targets.emplace_back(c.get());
+    for (auto& ref : targets)
+        if (Component* c = ref.get()) Guard::Run(where, [&] { fn(*dynamic_cast<H*>(c)); });
+}
+
+bool Hit(const Graphic& g, Vec2 p) {
+    const GameObject* o = g.gameObject();
+    if (!g.raycastTarget || !g.isActiveAndEnabled()) return false;
+    if (!UiLayout::ScreenRect(o).Contains(p)) return false;
+    Rect clip;
+    if (RectMask2D::ClipRectOf(o, clip) && !clip.Contains(p)) return false;
+    return CanvasGroup::BlocksRaycastsAt(o);
+}
+
+// Draw order: canvases by sorting order, each depth-first, parents before children.
+void Collect(GameObject* o, std::vector<GameObject*>& drawn) {
+    if (!o->activeSelf()) return;
+    drawn.push_back(o);
+    for (auto& child : o->children()) Collect(child.get(), drawn);
+}
+
+}  // namespace
+
+float EventSystem::dragThreshold = 10;
+
+bool EventSystem::multiTouchEnabled() { return S().multiTouch; }
+void EventSystem::SetMultiTouchEnabled(bool enabled) { S().multiTouch = enabled; }
+
+int EventSystem::touchCount() { return static_cast<int>(S().order.size()); }
+Vec2 EventSystem::touchPosition(int index) { return S().pointers.at(S().order.at(index)).position; }
+
+std::vector<GameObject*> EventSystem::RaycastAll(Vec2 screen) {
+    std::vector<Canvas*> canvases;
+    for (auto& root : Engine::Current().scene().roots())
+        if (auto* c = root->GetComponent<Canvas>(); c && c->isActiveAndEnabled()) canvases.push_back(c);
+    std::stable_sort(canvases.begin(), canvases.end(), [](Canvas* a, Canvas* b) { return a->sortingOrder < b->sortingOrder; });
+    std::vector<GameObject*> drawn;
+    for (Canvas* c : canvases) Collect(c->gameObject(), drawn);
+    std::vector<GameObject*> hits;
+    for (auto it = drawn.rbegin(); it != drawn.rend(); ++it)
+        if (auto* g = (*it)->GetComponent<Graphic>(); g && Hit(*g, screen)) hits.push_back(*it);
+    return hits;
+}
+
+bool EventSystem::Accepts(int pointerId) {
+    const State& s = S();
+    if (s.multiTouch || s.pointers.count(pointerId)) return true;
+    return s.order.empty();
+}
+
+void EventSystem::PointerDown(int pointerId, Vec2 screen) {
+    if (!Accepts(pointerId)) return;
+    State& s = S();
+    if (s.pointers.count(pointerId)) PointerUp(pointerId, screen);
+    PointerEventData& e = s.pointers[pointerId];
+    s.order.push_back(pointerId);
+    e = PointerEventData{};
+    e.pointerId = pointerId;
+    e.position = e.pressPosition = screen;
+    e.eligibleForClick = true;
+    const auto hits = RaycastAll(screen);
+    GameObject* over = hits.empty() ? nullptr : hits.front();
+    e.pointerCurrentRaycast = over;
+    GameObject* pressed = HandlerOf<IPointerDownHandler>(over);
+    if (!pressed) pressed = HandlerOf<IPointerClickHandler>(over);
+    e.pointerPress = pressed;
+    e.pointerDrag = HandlerOf<IDragHandler>(over);
+    if (GameObject* down = HandlerOf<IPointerDownHandler>(over))
+        Execute<IPointerDownHandler>(down, "OnPointerDown", [&e](IPointerDownHandler& h) { h.OnPointerDown(e); });
+}
+
+void EventSystem::PointerMove(int pointerId, Vec2 screen) {
+    State& s = S();
+    auto it = s.pointers.find(pointerId);
+    if (it == s.pointers.end()) return;
+    PointerEventData& e = it->second;
+    e.delta = screen - e.position;
+    e.position = screen;
+    const auto hits = RaycastAll(screen);
+    e.pointerCurrentRaycast = hits.empty() ? nullptr : hits.front();
+    if (!e.pointerDrag) return;
+    if (!e.dragging) {
+        const Vec2 moved = screen - e.pressPosition;
+        if (std::hypot(moved.x, moved.y) < dragThreshold) return;
+        e.dragging = true;
+        e.eligibleForClick = false;
+        Execute<IBeginDragHandler>(HandlerOf<IBeginDragHandler>(e.pointerDrag.get()), "OnBeginDrag",
+                                   [&e](IBeginDragHandler& h) { h.OnBeginDrag(e); });
+    }
+    Execute<IDragHandler>(e.pointerDrag.get(), "OnDrag", [&e](IDragHandler& h) { h.OnDrag(e); });
+}
+
+void EventSystem::PointerUp(int pointerId, Vec2 screen) {
+    State& s = S();
+    auto it = s.pointers.find(pointerId);
+    if (it == s.pointers.end()) return;
+    PointerEventData e = it->second;
+    s.pointers.erase(it);
+    std::erase(s.order, pointerId);
+    e.delta = screen - e.position;
+    e.position = screen;
+    const auto hits = RaycastAll(screen);
+    GameObject* over = hits.empty() ? nullptr : hits.front();
+    e.pointerCurrentRaycast = over;
+    Execute<IPointerUpHandler>(e.pointerPress.get(), "OnPointerUp", [&e](IPointerUpHandler& h) { h.OnPointerUp(e); });
+    GameObject* clickTarget = HandlerOf<IPointerClickHandler>(over);
+    if (e.eligibleForClick && clickTarget && clickTarget == e.pointerPress.get())
+        Execute<IPointerClickHandler>(clickTarget, "OnPointerClick", [&e](IPointerClickHandler& h) { h.OnPointerClick(e); });
+    if (e.dragging)
+        Execute<IEndDragHandler>(HandlerOf<IEndDragHandler>(e.pointerDrag.get()), "OnEndDrag",
+                                 [&e](IEndDragHandler& h) { h.OnEndDrag(e); });
+}
+
+void EventSystem::Reset() {
+    S().pointers.clear();
+    S().order.clear();
+}
+
+}  // namespace eng
