@@ -4,6 +4,10 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasScaler.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/ContentSizeFitter.h"
+#include "engine/ui/LayoutGroup.h"
+#include "engine/ui/ScrollRect.h"
+#include "engine/ui/Scrollbar.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/RectMask2D.h"
@@ -32,6 +36,30 @@ void RegisterUiTypes() {
         .Field("interactable", &Toggle::interactable)
         .Field("group", &Toggle::group)
         .Field("isOn", &Toggle::isOnField);
+    r.Register<HorizontalLayoutGroup>("HorizontalLayoutGroup")
+        .Field("padding", &HorizontalLayoutGroup::padding)
+        .Field("childAlignment", &HorizontalLayoutGroup::childAlignment)
+        .Field("spacing", &HorizontalLayoutGroup::spacing);
+    r.Register<VerticalLayoutGroup>("VerticalLayoutGroup")
+        .Field("padding", &VerticalLayoutGroup::padding)
+        .Field("childAlignment", &VerticalLayoutGroup::childAlignment)
+        .Field("spacing", &VerticalLayoutGroup::spacing);
+    r.Register<GridLayoutGroup>("GridLayoutGroup")
+        .Field("padding", &GridLayoutGroup::padding)
+        .Field("childAlignment", &GridLayoutGroup::childAlignment)
+        .Field("cellSize", &GridLayoutGroup::cellSize)
+        .Field("spacing", &GridLayoutGroup::spacing)
+        .Field("constraintCount", &GridLayoutGroup::constraintCount);
+    r.Register<ContentSizeFitter>("ContentSizeFitter")
+        .Field("horizontalFit", &ContentSizeFitter::horizontalFit)
+        .Field("verticalFit", &ContentSizeFitter::verticalFit);
+    r.Register<Scrollbar>("Scrollbar").Field("handleRect", &Scrollbar::handleRect).Field("size", &Scrollbar::size);
+    r.Register<ScrollRect>("ScrollRect")
+        .Field("content", &ScrollRect::content)
+        .Field("viewport", &ScrollRect::viewport)
+        .Field("horizontalScrollbar", &ScrollRect::horizontalScrollbar)
+        .Field("horizontal", &ScrollRect::horizontal)
+        .Field("inertia", &ScrollRect::inertia);
 }
 
 }  // namespace eng

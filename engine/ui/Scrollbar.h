@@ -1,0 +1,28 @@
+#pragma once
+#include "engine/core/Component.h"
+#include "engine/ui/Listeners.h"
+#include "engine/ui/PointerEventData.h"
+
+namespace eng {
+
+// A horizontal bar whose value (0 = left, 1 = right) follows and drives a scroll view.
+class Scrollbar : public Component, public IPointerDownHandler, public IDragHandler {
+public:
+    ObjectRef handleRect;
+    float size = 0.2f;  // the handle's share of the bar
+    Listeners<float> onValueChanged;
+
+    float value() const { return _value; }
+    void SetValue(float v);
+    void SetValueWithoutNotify(float v);
+
+    void OnPointerDown(PointerEventData& e) override { FollowPointer(e.position); }
+    void OnDrag(PointerEventData& e) override { FollowPointer(e.position); }
+
+private:
+    void FollowPointer(Vec2 screen);
+    void PlaceHandle();
+    float _value = 0;
+};
+
+}  // namespace eng
