@@ -51,7 +51,7 @@ void TimerUtil::Update() {
         if (e->excuteTime > now) continue;
         if (e->action) e->action();
         --e->times;
-        if (e->times == 0 || !_timeEventList[i])
+        if (e->times == 0)
             EraseAt(i);
         else
             e->excuteTime = now + e->interval;
