@@ -8,9 +8,6 @@
 
 namespace eng {
 
-// The engine mixes at this rate unless the output device asks for another.
-inline constexpr int kDefaultOutputRate = 48000;
-
 // Decoded PCM, interleaved stereo float at the output rate. Immutable once made, so the
 // audio thread reads it without locks while the main thread owns it.
 class AudioClip {

@@ -14,13 +14,16 @@ namespace eng {
 
 class AudioClip;
 
+// The engine's output rate; clips are resampled to it once, at load.
+inline constexpr int kDefaultOutputRate = 48000;
+
 // Mixes voices sample-accurately. The main thread queues changes into the current batch and
 // commits it once per frame; the audio thread applies every change of a batch on one sample,
 // so loops restarted in the same frame start together. Batches apply in commit order.
 // Main-thread calls are for one thread only; Render is for one (other) thread only.
 class AudioMixer {
 public:
-    explicit AudioMixer(int rate = 48000, int maxVoices = 64);
+    explicit AudioMixer(int rate = kDefaultOutputRate, int maxVoices = 64);
     AudioMixer(const AudioMixer&) = delete;
     AudioMixer& operator=(const AudioMixer&) = delete;
 
@@ -33,19 +36,24 @@ public:
     void DestroyVoice(VoiceId voice);
     // The mixer keeps the clip alive until the audio thread has let go of it. Resets the position to 0 and stops.
     void SetClip(VoiceId voice, std::shared_ptr<AudioClip> clip);
+    // From the current position; a start past the first frame fades in over fadeFrames().
     void Play(VoiceId voice);
+    // Keeps the position exactly; what was sounding fades out on its own.
     void Pause(VoiceId voice);
     void Stop(VoiceId voice);
+    // Clamped to the clip. While playing, the old and new positions cross-fade.
     void SetPosition(VoiceId voice, int64_t frame);
-    // Clamped to 0..1.
+    // Clamped to 0..1; ramps while playing. A silent voice keeps advancing like an audible one.
     void SetVolume(VoiceId voice, float volume);
     void SetLoop(VoiceId voice, bool loop);
     void SetMasterVolume(float volume);
+    // Paused: fades out over fadeFrames(), then silence with every voice held where it was.
     void SetMasterPause(bool paused);
     // atSample < 0: at the start of the next rendered block; otherwise on that mixer sample,
     // or at the next block start when it has already passed.
     void Commit(int64_t atSample = -1);
 
+    // As of the last rendered block.
     int64_t sampleClock() const { return _publishedClock.load(std::memory_order_acquire); }
     int64_t VoicePosition(VoiceId voice) const;
     bool VoicePlaying(VoiceId voice) const;
