@@ -1,0 +1,118 @@
+#pragma once
+#include <functional>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include "game/tables/TableError.h"
+#include "game/tables/TableFields.h"
+#include "game/tables/TableGrid.h"
+#include "game/tables/TableText.h"
+
+// Tab-separated table text to typed rows. A row type T has a parameterless constructor and
+// `static const TableFields<T>& Fields()`; its columns are matched to field names exactly.
+//
+// Parse reads a table by name with one header line (the field names). ParseValue (text in
+// hand) and ParseTable (grid of text) skip a description line first.
+class TableParser {
+public:
+    // The decoded text of the table file "Tables/" + name, or nothing.
+    static std::optional<std::string> LoadText(const std::string& name);
+    static void SetTextSource(std::function<std::optional<std::string>(const std::string& file)> source);
+
+    // Throws TableError after logging when the text is missing or a cell does not convert.
+    template <class T>
+    static std::vector<T> Parse(const std::string& name) {
+        return ParseText<T>(name, LoadText(name));
+    }
+
+    // Parse over a text already in hand; name is only for the logs.
+    template <class T>
+    static std::vector<T> ParseText(const std::string& name, const std::optional<std::string>& text) {
+        try {
+            if (!text) throw TableError("no text");
+            const auto lines = TableText::CutLines(*text);
+            if (lines.empty()) throw TableError("no line");
+            return BuildRows<T>(lines, 1);
+        } catch (const std::exception&) {
+            throw TableError(LogParseFailure(name));
+        }
+    }
+
+    // Nothing, after a log, for empty text or too few lines; a bad cell throws TableError.
+    template <class T>
+    static std::optional<std::vector<T>> ParseValue(std::string_view content) {
+        if (content.empty()) {
+            LogEmptyContent();
+            return std::nullopt;
+        }
+        const auto lines = TableText::CutLines(content);
+        if (lines.size() <= 2) {
+            LogTooFewLines(content);
+            return std::nullopt;
+        }
+        try {
+            return BuildRows<T>(lines, 2);
+        } catch (const std::exception&) {
+            LogParseFailure(content);
+            throw;
+        }
+    }
+
+    // Nothing, after a log, for missing text or too few lines; a line with more cells than the
+    // variable-name row allows throws TableError.
+    static std::optional<TableGrid> ParseTable(const std::string& name);
+    static std::optional<TableGrid> ParseTableText(const std::string& name, const std::optional<std::string>& text);
+
+    // Which field each column of the variable-name row fills, by ascending column.
+    template <class T>
+    using ColumnMap = std::vector<std::pair<int, const typename TableFields<T>::Entry*>>;
+
+    template <class T>
+    static ColumnMap<T> MapColumns(std::string_view nameRow) {
+        std::vector<std::string_view> names;
+        TableText::SplitCells(nameRow, false, names);
+        ColumnMap<T> columns;
+        for (size_t c = 0; c < names.size(); ++c)
+            if (const auto* field = T::Fields().Find(names[c])) columns.emplace_back(static_cast<int>(c), field);
+        return columns;
+    }
+
+    // One row from line number i (counted from 0 over the non-empty lines). cells is scratch
+    // space reused between rows.
+    template <class T>
+    static T ParseObject(const ColumnMap<T>& columns, std::string_view line, int i, std::vector<std::string_view>& cells) {
+        T row{};
+        TableText::SplitCells(line, true, cells);
+        for (const auto& [c, field] : columns) {
+            if (c >= static_cast<int>(cells.size()) || cells[c].empty()) continue;
+            try {
+                field->store(row, cells[c]);
+            } catch (const CellFormatError& e) {
+                throw TableError(LogCellFailure(e.what(), i + 1, c + 1, field->name, field->typeName, cells[c]));
+            }
+        }
+        return row;
+    }
+
+private:
+    template <class T>
+    static std::vector<T> BuildRows(const std::vector<std::string_view>& lines, int headerLines) {
+        const auto columns = MapColumns<T>(lines[headerLines - 1]);
+        std::vector<T> rows;
+        rows.reserve(lines.size() - headerLines);
+        std::vector<std::string_view> cells;
+        for (size_t i = headerLines; i < lines.size(); ++i)
+            rows.push_back(ParseObject<T>(columns, lines[i], static_cast<int>(i), cells));
+        return rows;
+    }
+
+    // Each writes its log line and returns it.
+    static std::string LogParseFailure(std::string_view subject);
+    static void LogEmptyContent();
+    static void LogTooFewLines(std::string_view subject);
+    static std::string LogCellFailure(std::string_view failure, int row, int column, const std::string& name,
+                                      const std::string& typeName, std::string_view cell);
+};
