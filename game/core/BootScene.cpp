@@ -1,11 +1,13 @@
 #include "game/core/BootScene.h"
 
+#include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/template/ComponentRegistry.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasScaler.h"
 #include "engine/ui/SafeArea.h"
 #include "engine/ui/UiTypes.h"
+#include "game/core/GameLog.h"
 #include "game/core/GlobalComponent.h"
 #include "game/core/LayerBase.h"
 #include "game/core/LayerManager.h"
@@ -41,6 +43,7 @@ void BootScene::RegisterTypes() {
 void BootScene::Build() {
     RegisterTypes();
     LayerManager::Reset();
+    GameLog::InstallMessengerWarning(eng::Engine::Current().messenger());
     eng::GameObject* root = eng::GameObject::Create("Global");
     root->AddComponent<GlobalComponent>();
     root->AddComponent<NoDestroyComponent>();

@@ -1,0 +1,127 @@
+#include "game/assets/AddressableUtil.h"
+
+#include "engine/assets/AddressableCatalogue.h"
+#include "engine/gfx/SpriteAtlas.h"
+#include "game/core/GameLog.h"
+
+namespace {
+
+const std::string kPrefab = ".prefab";
+const std::string kAudio = ".ogg";
+const std::string kAtlas = ".spriteatlas";
+
+eng::AddressableCatalogue& Catalogue() { return eng::AddressableCatalogue::Instance(); }
+
+std::shared_ptr<eng::Sprite> SpriteOf(const std::shared_ptr<eng::SpriteAtlas>& atlas, const std::string& spriteName) {
+    return atlas ? atlas->GetSprite(spriteName) : nullptr;
+}
+
+}  // namespace
+
+void AddressableUtil::LoadPrefab(const std::string& name, PrefabCallback callBack) {
+    Catalogue().LoadAsset(name + kPrefab, [name, callBack](const eng::Asset& asset, bool ok) {
+        if (ok) {
+            if (callBack) callBack(asset.asTemplate(), true);
+            return;
+        }
+        if (!callBack) return;
+        callBack(nullptr, false);
+        GameLog::Error("加载失败[预制体]: " + name);
+    });
+}
+
+void AddressableUtil::LoadAudio(const std::string& name, AudioCallback callBack) {
+    Catalogue().LoadAsset(name + kAudio, [name, callBack](const eng::Asset& asset, bool ok) {
+        if (ok) {
+            if (callBack) callBack(asset.asAudio(), true);
+            return;
+        }
+        if (!callBack) return;
+        callBack(nullptr, false);
+        GameLog::Error("加载失败[声音]: " + name);
+    });
+}
+
+void AddressableUtil::LoadAtlas(const std::string& name, AtlasCallback callBack) {
+    Catalogue().LoadAsset(name + kAtlas, [name, callBack](const eng::Asset& asset, bool ok) {
+        if (ok) {
+            if (callBack) callBack(asset.asAtlas(), true);
+            return;
+        }
+        if (!callBack) return;
+        callBack(nullptr, false);
+        GameLog::Error("加载失败[图集]:" + name);
+    });
+}
+
+eng::Task<> AddressableUtil::LoadPrefabAsync(const std::string& name, PrefabCallback callBack) {
+    const eng::Asset asset = co_await Catalogue().LoadAssetAsync(name + kPrefab);
+    if (callBack) callBack(asset.asTemplate(), asset.asTemplate() != nullptr);
+}
+
+eng::Task<> AddressableUtil::LoadAudioAsync(const std::string& name, AudioCallback callBack) {
+    const eng::Asset asset = co_await Catalogue().LoadAssetAsync(name + kAudio);
+    if (callBack) callBack(asset.asAudio(), asset.asAudio() != nullptr);
+}
+
+eng::Task<> AddressableUtil::LoadAtlasAsync(const std::string& name, AtlasCallback callBack) {
+    const eng::Asset asset = co_await Catalogue().LoadAssetAsync(name + kAtlas);
+    if (callBack) callBack(asset.asAtlas(), asset.asAtlas() != nullptr);
+}
+
+eng::Task<> AddressableUtil::LoadSpriteAsync(const std::string& name, const std::string& spriteName, SpriteCallback callBack) {
+    const eng::Asset asset = co_await Catalogue().LoadAssetAsync(name + kAtlas);
+    const auto atlas = asset.asAtlas();
+    if (!callBack) co_return;
+    if (atlas)
+        callBack(atlas->GetSprite(spriteName), true);
+    else
+        callBack(nullptr, false);
+}
+
+void AddressableUtil::LoadSprite(const std::string& name, const std::string& spriteName, SpriteCallback callBack) {
+    if (auto it = _spriteAtlas.find(name); it != _spriteAtlas.end()) {
+        if (callBack) callBack(SpriteOf(it->second, spriteName), true);
+        return;
+    }
+    if (auto it = _task.find(name); it != _task.end()) {
+        it->second.push_back({spriteName, std::move(callBack)});
+        return;
+    }
+    _task[name].push_back({spriteName, std::move(callBack)});
+    Catalogue().LoadAsset(name + kAtlas, [this, name, spriteName](const eng::Asset& asset, bool ok) {
+        const auto atlas = asset.asAtlas();
+        if (ok && atlas) {
+            // Re-read the list on every step: a callback may queue a further request for this atlas.
+            for (size_t i = 0; i < _task[name].size(); ++i) {
+                const AddressableAtlasTask request = _task[name][i];
+                if (request.CallBack) request.CallBack(SpriteOf(atlas, request.SpriteName), true);
+            }
+            _task.erase(name);
+            _spriteAtlas[name] = atlas;
+            return;
+        }
+        const auto waiting = std::move(_task[name]);
+        _task.erase(name);
+        for (const AddressableAtlasTask& request : waiting)
+            if (request.CallBack) request.CallBack(nullptr, false);
+        GameLog::Error("加载失败[sprite]:" + spriteName);
+    });
+}
+
+void AddressableUtil::ReleaseAtlas(const std::string& name) {
+    auto it = _spriteAtlas.find(name);
+    if (it == _spriteAtlas.end()) return;
+    Catalogue().Release(eng::Asset(it->second));
+    _spriteAtlas.erase(it);
+}
+
+void AddressableUtil::Release(const std::shared_ptr<eng::Template>& asset) {
+    if (asset) Catalogue().Release(eng::Asset(asset));
+}
+void AddressableUtil::Release(const std::shared_ptr<eng::AudioClip>& asset) {
+    if (asset) Catalogue().Release(eng::Asset(asset));
+}
+void AddressableUtil::Release(const std::shared_ptr<eng::SpriteAtlas>& asset) {
+    if (asset) Catalogue().Release(eng::Asset(asset));
+}
