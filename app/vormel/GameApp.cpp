@@ -30,6 +30,8 @@ bool GameApp::SetUp(const std::filesystem::path& exeDir) {
     const auto streaming = _options.streamingAssets.empty() ? contentRoot / "StreamingAssets" : _options.streamingAssets;
     eng::Paths::Init(dataDir, streaming, contentRoot / "Resources");
     eng::Device::LoadFromSettings();
+    eng::Log::Info("vormel " + eng::Device::appVersion() + " starting; data folder " + dataDir.string() + ", settings " +
+                   config->string());
     eng::Prefs::Open(dataDir / "prefs.db");
     return eng::Prefs::IsOpen();
 }
@@ -58,6 +60,7 @@ int GameApp::RunHeadless() {
         if (!_options.frames && !_options.seconds && frames >= 600) break;  // a bare headless run is a 10 s demo
     }
     engine.SendApplicationQuit();
+    eng::Log::Info("stopped after " + std::to_string(frames) + " frames");
     return 0;
 }
 
