@@ -1,0 +1,93 @@
+#include "engine/input/InputScript.h"
+
+#include <fstream>
+#include <sstream>
+#include <stdexcept>
+
+namespace eng {
+namespace {
+
+[[noreturn]] void Fail(int line, const std::string& problem) {
+    throw std::runtime_error("input script line " + std::to_string(line) + ": " + problem);
+}
+
+double Number(std::istringstream& in, int line, const char* what) {
+    double v = 0;
+    if (!(in >> v)) Fail(line, std::string("expected ") + what);
+    return v;
+}
+
+}  // namespace
+
+InputScript InputScript::Parse(const std::string& text) {
+    InputScript script;
+    std::istringstream lines(text);
+    std::string raw;
+    double clock = 0;
+    std::optional<int> frameClock;
+    for (int lineNo = 1; std::getline(lines, raw); ++lineNo) {
+        if (auto hash = raw.find('#'); hash != std::string::npos) raw.resize(hash);
+        std::istringstream in(raw);
+        std::string word;
+        if (!(in >> word)) continue;
+        if (word == "at") {
+            clock = Number(in, lineNo, "a time in seconds");
+            frameClock.reset();
+            if (!(in >> word)) Fail(lineNo, "expected a command after the time");
+        } else if (word == "frame") {
+            frameClock = static_cast<int>(Number(in, lineNo, "a frame number"));
+            if (!(in >> word)) Fail(lineNo, "expected a command after the frame");
+        }
+        InputStep step;
+        step.time = clock;
+        step.frame = frameClock;
+        if (word == "wait") {
+            clock += Number(in, lineNo, "seconds");
+            frameClock.reset();
+            continue;
+        }
+        if (word == "press") {
+            std::string first;
+            if (!(in >> first)) Fail(lineNo, "press needs X Y or @PATH");
+            if (first[0] == '@') {
+                step.kind = InputStep::Kind::PressObject;
+                step.text = first.substr(1);
+            } else {
+                step.kind = InputStep::Kind::Press;
+                std::istringstream x(first);
+                step.point.x = static_cast<float>(Number(x, lineNo, "X"));
+                step.point.y = static_cast<float>(Number(in, lineNo, "Y"));
+            }
+        } else if (word == "move") {
+            step.kind = InputStep::Kind::Move;
+            step.point.x = static_cast<float>(Number(in, lineNo, "X"));
+            step.point.y = static_cast<float>(Number(in, lineNo, "Y"));
+            std::string over;
+            if (in >> over) {
+                if (over != "over") Fail(lineNo, "expected 'over S'");
+                step.duration = Number(in, lineNo, "a duration");
+            }
+        } else if (word == "release") {
+            step.kind = InputStep::Kind::Release;
+        } else if (word == "screenshot") {
+            step.kind = InputStep::Kind::Screenshot;
+            if (!(in >> step.text)) Fail(lineNo, "screenshot needs a file");
+        } else if (word == "quit") {
+            step.kind = InputStep::Kind::Quit;
+        } else {
+            Fail(lineNo, "unknown command '" + word + "'");
+        }
+        script._steps.push_back(step);
+    }
+    return script;
+}
+
+InputScript InputScript::Load(const std::string& file) {
+    std::ifstream in(file);
+    if (!in) throw std::runtime_error("cannot read input script " + file);
+    std::stringstream ss;
+    ss << in.rdbuf();
+    return Parse(ss.str());
+}
+
+}  // namespace eng

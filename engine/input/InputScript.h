@@ -1,0 +1,42 @@
+#pragma once
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "engine/core/Math.h"
+
+namespace eng {
+
+// A recorded or hand-written run of pointer input. One step per line; '#' starts a comment.
+//   [at SECONDS | frame N] COMMAND
+//   press X Y            press pointer 0 at screen pixels, origin at the top-left corner
+//   press @PATH          press the centre of the object at that name path ("Canvas/SafeArea/MainLayer/Play")
+//   move X Y [over S]    move the pressed pointer, in a straight line over S seconds
+//   release              lift the pointer where it is
+//   screenshot FILE      save the frame as PNG
+//   wait S               the following steps come S seconds later
+//   quit                 stop the run
+// A step without "at" or "frame" comes right after the one before it.
+struct InputStep {
+    enum class Kind { Press, PressObject, Move, Release, Screenshot, Quit };
+    Kind kind = Kind::Press;
+    std::optional<int> frame;  // due at this frame...
+    double time = 0;           // ...or at this many seconds of unscaled time
+    Vec2 point;                // top-left origin
+    std::string text;          // object path or file
+    double duration = 0;
+};
+
+class InputScript {
+public:
+    // Throws std::runtime_error naming the line.
+    static InputScript Parse(const std::string& text);
+    static InputScript Load(const std::string& file);
+
+    const std::vector<InputStep>& steps() const { return _steps; }
+
+private:
+    std::vector<InputStep> _steps;
+};
+
+}  // namespace eng

@@ -1,0 +1,80 @@
+#include "engine/input/InputScriptPlayer.h"
+
+#include <algorithm>
+
+#include "engine/device/Device.h"
+#include "engine/log/Log.h"
+#include "engine/ui/EventSystem.h"
+#include "engine/ui/UiLayout.h"
+
+namespace eng {
+
+InputScriptPlayer::InputScriptPlayer(Engine& engine, InputScript script) : _engine(engine), _script(std::move(script)) {
+    _hook = _engine.AddFrameHook(FramePhase::Input, [this] { Step(); });
+}
+
+InputScriptPlayer::~InputScriptPlayer() { _engine.RemoveFrameHook(_hook); }
+
+Vec2 InputScriptPlayer::ToScreen(Vec2 topLeft) const {
+    return {topLeft.x, static_cast<float>(Device::screenHeight()) - topLeft.y};
+}
+
+bool InputScriptPlayer::Due(const InputStep& step) const {
+    if (step.frame) return _engine.time().frameCount >= *step.frame;
+    return _engine.time().unscaledTime + 1e-9 >= step.time;
+}
+
+void InputScriptPlayer::Step() {
+    if (_moving) {
+        const double t = _moveDuration > 0 ? (_engine.time().unscaledTime - _moveStart) / _moveDuration : 1.0;
+        const float f = static_cast<float>(std::clamp(t, 0.0, 1.0));
+        _position = _moveFrom + (_moveTo - _moveFrom) * f;
+        if (_pressed) EventSystem::PointerMove(0, _position);
+        if (f >= 1) _moving = false;
+        if (_moving) return;  // the next step waits for the move to end
+    }
+    while (_next < _script.steps().size() && Due(_script.steps()[_next]) && !_moving) Run(_script.steps()[_next++]);
+}
+
+void InputScriptPlayer::Run(const InputStep& step) {
+    switch (step.kind) {
+        case InputStep::Kind::Press:
+        case InputStep::Kind::PressObject: {
+            if (step.kind == InputStep::Kind::PressObject) {
+                GameObject* target = _engine.scene().Find(step.text);
+                if (!target) {
+                    Log::Warning("input script: no object at " + step.text);
+                    return;
+                }
+                _position = UiLayout::ScreenRect(target).center();
+            } else {
+                _position = ToScreen(step.point);
+            }
+            if (_pressed) EventSystem::PointerUp(0, _position);
+            EventSystem::PointerDown(0, _position);
+            _pressed = true;
+            break;
+        }
+        case InputStep::Kind::Move:
+            _moving = true;
+            _moveFrom = _position;
+            _moveTo = ToScreen(step.point);
+            _moveStart = _engine.time().unscaledTime;
+            _moveDuration = step.duration;
+            if (step.duration <= 0) Step();
+            break;
+        case InputStep::Kind::Release:
+            if (_pressed) EventSystem::PointerUp(0, _position);
+            _pressed = false;
+            break;
+        case InputStep::Kind::Screenshot:
+            if (_screenshot)
+                _screenshot(step.text);
+            else
+                Log::Warning("input script: no renderer for screenshot " + step.text);
+            break;
+        case InputStep::Kind::Quit: _engine.RequestQuit(); break;
+    }
+}
+
+}  // namespace eng

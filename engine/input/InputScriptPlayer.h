@@ -1,0 +1,41 @@
+#pragma once
+#include <functional>
+#include <string>
+
+#include "engine/core/Engine.h"
+#include "engine/input/InputScript.h"
+
+namespace eng {
+
+// Replays a script through the same pointer path as real input, once per frame in the input
+// phase. Steps are due by unscaled time or frame number; a move is spread over its frames.
+class InputScriptPlayer {
+public:
+    InputScriptPlayer(Engine& engine, InputScript script);
+    ~InputScriptPlayer();
+    InputScriptPlayer(const InputScriptPlayer&) = delete;
+    InputScriptPlayer& operator=(const InputScriptPlayer&) = delete;
+
+    // How a screenshot step saves the frame (the renderer's job).
+    void SetScreenshotHandler(std::function<void(const std::string& file)> handler) { _screenshot = std::move(handler); }
+    bool finished() const { return _next >= _script.steps().size() && !_moving; }
+
+private:
+    void Step();
+    bool Due(const InputStep& step) const;
+    void Run(const InputStep& step);
+    Vec2 ToScreen(Vec2 topLeft) const;
+
+    Engine& _engine;
+    InputScript _script;
+    size_t _next = 0;
+    int _hook = 0;
+    bool _pressed = false;
+    Vec2 _position;  // engine screen pixels
+    bool _moving = false;
+    Vec2 _moveFrom, _moveTo;
+    double _moveStart = 0, _moveDuration = 0;
+    std::function<void(const std::string&)> _screenshot;
+};
+
+}  // namespace eng
