@@ -9,6 +9,9 @@ public:
     void UserSet(const std::string& name, int value) override {
         eng::Log::Info("user property " + name + " = " + std::to_string(value) + " (no analytics sender)");
     }
+    void UserSet(const std::string& name, const std::string& value) override {
+        eng::Log::Info("user property " + name + " = " + value + " (no analytics sender)");
+    }
 };
 
 std::shared_ptr<IUserPropertySink>& Installed() {

@@ -8,6 +8,7 @@ class IUserPropertySink {
 public:
     virtual ~IUserPropertySink() = default;
     virtual void UserSet(const std::string& name, int value) = 0;
+    virtual void UserSet(const std::string& name, const std::string& value) = 0;
 
     static IUserPropertySink& Current();
     // nullptr brings back the logging default.
