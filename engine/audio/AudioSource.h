@@ -1,0 +1,66 @@
+#pragma once
+#include <cstdint>
+#include <memory>
+#include <optional>
+
+#include "engine/audio/AudioCommand.h"
+#include "engine/core/Component.h"
+
+namespace eng {
+
+class AudioClip;
+class AudioMixer;
+
+// One voice of the mixer on an object (one per performer slot). Changes made in a frame reach
+// the mixer together at the end of the frame, so sources started in one frame start on one sample.
+class AudioSource : public Component {
+public:
+    bool loop = false;
+
+    void Awake() override;
+    void OnDestroy() override;
+
+    const std::shared_ptr<AudioClip>& clip() const { return _clip; }
+    // Stops the source and rewinds it.
+    void SetClip(std::shared_ptr<AudioClip> clip);
+
+    void Play();
+    void Pause();
+    void Stop();
+    bool isPlaying() const;
+
+    float volume() const { return _volume; }
+    void SetVolume(float volume);
+
+    // Position in seconds; setting it lands on the nearest sample.
+    float time() const;
+    void SetTime(float seconds);
+    int64_t timeSamples() const;
+    void SetTimeSamples(int64_t frame);
+
+private:
+    struct Pending {
+        int64_t frame;
+        int64_t atClock;
+    };
+    int rate() const;
+    AudioMixer* Voice();
+
+    std::optional<VoiceId> _voice;
+    std::shared_ptr<AudioClip> _clip;
+    float _volume = 1;
+    bool _playing = false;
+    std::optional<int64_t> _playClock;  // mixer clock when Play was asked
+    std::optional<Pending> _pendingPosition;
+};
+
+// The global pause flag and volume of everything that sounds.
+class AudioListener {
+public:
+    static bool pause();
+    static void SetPause(bool paused);
+    static float volume();
+    static void SetVolume(float volume);
+};
+
+}  // namespace eng
