@@ -1,0 +1,74 @@
+#include "game/resources/DownTaskRunner.h"
+
+#include <fmt/format.h>
+
+#include "engine/core/Guard.h"
+#include "engine/files/SafePath.h"
+#include "engine/log/Log.h"
+#include "engine/net/WebRequest.h"
+#include "game/resources/DownloadTaskHandler.h"
+
+DownTaskRunner::DownTaskRunner(std::shared_ptr<DownTask> task, std::filesystem::path cacheFolder)
+    : _task(std::move(task)) {
+    if (_task->download) {
+        // The path comes from a manifest: it must not leave the cache folder.
+        if (auto file = eng::SafePath::Resolve(cacheFolder, _task->path))
+            _filePath = *file;
+        else
+            eng::Log::Error("download path outside the cache folder: " + _task->path);
+    }
+    WebRequest();
+}
+
+DownTaskRunner::~DownTaskRunner() = default;
+
+void DownTaskRunner::WebRequest() {
+    _www = eng::WebRequest::Get(_task->url);
+    _handler = nullptr;
+    if (_task->download) {
+        if (_filePath.empty()) {
+            _www->Abort();
+            return;
+        }
+        auto handler = std::make_unique<DownloadTaskHandler>(_filePath, *_www);
+        _handler = handler.get();
+        _www->SetDownloadHandler(std::move(handler));
+    }
+    // Audio (IsMedia) and images (IsImage) arrive in the default buffer as well: the engine has no
+    // decoding receivers, so their readers decode the bytes.
+    _www->Send();
+}
+
+bool DownTaskRunner::Update(float deltaTime) {
+    // Once data flows the attempt has no time limit.
+    if (_www->downloadProgress() > 0 || _www->downloadedBytes() > 0) return false;
+    if (mTimer <= 0) return false;
+    mTimer -= deltaTime;
+    if (mTimer >= 0) return false;
+    mCounter -= 1;
+    mTimer = mTimerNum;
+    eng::Log::Warning(fmt::format("no data from {} for {} s, {} attempts left", _task->url, mTimerNum, mCounter));
+    Abort();
+    if (mCounter < 1) return true;
+    WebRequest();
+    return false;
+}
+
+void DownTaskRunner::Abort() {
+    _www->Abort();
+    if (!_handler) return;
+    _handler->Clean();
+    _handler = nullptr;
+}
+
+void DownTaskRunner::CleanTemp() {
+    if (_handler) _handler->CleanTemp();
+}
+
+void DownTaskRunner::Complete() {
+    eng::Guard::Run("completion of " + _task->url, [&] { _task->OnLoad(*_www); });
+}
+
+bool DownTaskRunner::IsMedia(const std::string& url) { return url.ends_with(".mp3"); }
+
+bool DownTaskRunner::IsImage(const std::string& url) { return url.ends_with(".png") || url.ends_with(".jpg"); }

@@ -1,0 +1,150 @@
+#include "game/resources/DownloadTaskHandler.h"
+
+#include <charconv>
+#include <cmath>
+#include <string_view>
+#include <system_error>
+
+#include "engine/core/Engine.h"
+#include "engine/core/Time.h"
+#include "engine/log/Log.h"
+#include "engine/net/WebRequest.h"
+#include "game/resources/FileUtility.h"
+
+namespace {
+
+constexpr long kPartialContent = 206;
+constexpr long kFirstHttpError = 400;
+
+float EngineTime() { return eng::Engine::TryCurrent() ? eng::Time::time() : 0.0f; }
+
+}  // namespace
+
+DownloadTaskHandler::DownloadTaskHandler(std::filesystem::path path, eng::WebRequest& request)
+    : eng::DownloadHandlerScript(kReceiveBufferSize), mPath(std::move(path)), www(request) {
+    std::error_code error;
+    std::filesystem::create_directories(mPath.parent_path(), error);
+    OpenTemp();
+    auto length = std::filesystem::file_size(tempPath(), error);
+    mLocalFileSize = _curFileSize = error ? 0 : length;
+    www.SetRequestHeader("Range", "bytes=" + std::to_string(mLocalFileSize) + "-");
+}
+
+DownloadTaskHandler::~DownloadTaskHandler() { Clean(); }
+
+std::filesystem::path DownloadTaskHandler::tempPath() const {
+    auto temp = mPath;
+    temp += ".temp";
+    return temp;
+}
+
+void DownloadTaskHandler::OpenTemp() {
+    mFileStream.open(tempPath(), std::ios::binary | std::ios::app);
+    if (!mFileStream.is_open()) eng::Log::Error("cannot open download file " + tempPath().string());
+}
+
+void DownloadTaskHandler::ReceiveContentLength(uint64_t contentLength) {
+    StartBody();
+    _totalFileSize = mLocalFileSize + contentLength;
+    _lastTime = EngineTime();
+    _lastDataSize = static_cast<float>(_curFileSize);
+    auto listeners = StartDownloadEvent;
+    for (auto& listener : listeners) listener();
+}
+
+bool DownloadTaskHandler::ReceiveData(std::span<const uint8_t> data) {
+    if (data.empty()) return false;
+    if (!StartBody()) return false;
+    mFileStream.write(reinterpret_cast<const char*>(data.data()), static_cast<std::streamsize>(data.size()));
+    if (!mFileStream) {
+        eng::Log::Error("cannot write download file " + tempPath().string());
+        return false;
+    }
+    _curFileSize += data.size();
+    SampleSpeed();
+    return true;
+}
+
+// Decides once per answer where its body goes. Only a 206 continues the partial file, at the
+// offset the server names; any other success carries the whole file, so the partial file starts
+// over instead of getting a second copy appended. Error pages are never written.
+bool DownloadTaskHandler::StartBody() {
+    if (_bodyChecked) return _bodyUsable;
+    _bodyChecked = true;
+    long code = www.responseCode();
+    if (code >= kFirstHttpError) return _bodyUsable = false;
+    uint64_t start = code == kPartialContent ? ContentRangeStart().value_or(mLocalFileSize) : 0;
+    if (start > mLocalFileSize) {
+        eng::Log::Warning("download answer starts at byte " + std::to_string(start) + " past the " +
+                          std::to_string(mLocalFileSize) + " bytes of " + tempPath().string());
+        return _bodyUsable = false;
+    }
+    if (start < mLocalFileSize) RestartAt(start);
+    return _bodyUsable = mFileStream.is_open();
+}
+
+std::optional<uint64_t> DownloadTaskHandler::ContentRangeStart() const {
+    std::string header = www.GetResponseHeader("Content-Range");
+    std::string_view text(header);
+    constexpr std::string_view unit = "bytes ";
+    if (!text.starts_with(unit)) return std::nullopt;
+    text.remove_prefix(unit.size());
+    uint64_t start = 0;
+    auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), start);
+    if (ec != std::errc() || end == text.data() + text.size() || *end != '-') return std::nullopt;
+    return start;
+}
+
+void DownloadTaskHandler::RestartAt(uint64_t offset) {
+    eng::Log::Warning("download of " + www.url() + " restarts at byte " + std::to_string(offset) + " (answer " +
+                      std::to_string(www.responseCode()) + " to a request from byte " +
+                      std::to_string(mLocalFileSize) + ")");
+    mFileStream.close();
+    std::error_code error;
+    std::filesystem::resize_file(tempPath(), offset, error);
+    if (error) eng::Log::Error("cannot cut download file " + tempPath().string() + ": " + error.message());
+    OpenTemp();
+    mLocalFileSize = _curFileSize = offset;
+}
+
+void DownloadTaskHandler::SampleSpeed() {
+    float now = EngineTime();
+    float elapsed = now - _lastTime;
+    if (elapsed < 1.0f) return;
+    _downloadSpeed = (static_cast<float>(_curFileSize) - _lastDataSize) / elapsed;
+    _lastTime = now;
+    _lastDataSize = static_cast<float>(_curFileSize);
+}
+
+void DownloadTaskHandler::CompleteContent() {
+    eng::DownloadHandlerScript::CompleteContent();
+    Clean();
+    SaveTemp();
+}
+
+float DownloadTaskHandler::GetProgress() const {
+    if (_totalFileSize == 0) return 0.0f;
+    return static_cast<float>(static_cast<double>(_curFileSize) / static_cast<double>(_totalFileSize));
+}
+
+void DownloadTaskHandler::SaveTemp() {
+    if (!std::filesystem::exists(tempPath())) return;
+    FileUtility::SafeRenameFile(tempPath().string(), mPath.string());
+    auto data = FileUtility::LoadFile(mPath.string(), true);
+    mData = data ? std::move(*data) : std::vector<uint8_t>{};
+}
+
+void DownloadTaskHandler::Clean() {
+    _downloadSpeed = 0;
+    if (!mFileStream.is_open()) return;
+    mFileStream.flush();
+    mFileStream.close();
+}
+
+void DownloadTaskHandler::CleanTemp() {
+    Clean();
+    std::error_code error;
+    std::filesystem::remove(tempPath(), error);
+}
+
+float DownloadTaskHandler::Speed() const { return std::floor(_downloadSpeed / 1024.0f * 100.0f) / 100.0f; }
