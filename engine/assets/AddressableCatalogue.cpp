@@ -3,11 +3,13 @@
 #include <stdexcept>
 
 #include "engine/assets/AssetReader.h"
+#include "engine/assets/AtlasFile.h"
 #include "engine/assets/AtomicWrite.h"
 #include "engine/assets/RemoteFile.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Guard.h"
 #include "engine/files/Paths.h"
+#include "engine/files/SafePath.h"
 #include "engine/log/Log.h"
 #include "engine/settings/Settings.h"
 
@@ -32,7 +34,7 @@ void AddressableCatalogue::ResetForTests() { Instance().Reset(); }
 void AddressableCatalogue::Reset() {
     ++_generation;
     _initialized = false;
-    _catalogues.clear();
+    _catalogues.Clear();
     _fetchedUpdates.clear();
     _loaded.clear();
     _loading.clear();
@@ -76,14 +78,14 @@ bool AddressableCatalogue::Initialize() {
         Log::Error("Catalogue service cannot start: " + error);
         return false;
     }
-    Put({kMainCatalogue, std::move(*file)});
+    _catalogues.Put(kMainCatalogue, std::move(*file));
     _initialized = true;
     return true;
 }
 
 Task<std::vector<std::string>> AddressableCatalogue::CheckForCatalogUpdates(const std::string& remoteCatalogueUrl) {
     TaskSource<std::vector<std::string>> source;
-    if (!Main()) {
+    if (!_catalogues.Get(kMainCatalogue)) {
         Post([source]() mutable { source.SetException(Failure("Catalogue update check: no catalogue is loaded")); });
         return source.task();
     }
@@ -107,9 +109,9 @@ std::vector<std::string> AddressableCatalogue::CompareWithRemote(const std::stri
     std::string error;
     const auto remote = CatalogueFile::Parse(text, url, PackagedFolder(), RemoteCacheFolder(), &error);
     if (!remote) throw std::runtime_error("Catalogue update check failed: " + error);
-    const Catalogue* main = Main();
+    const CatalogueFile* main = _catalogues.Get(kMainCatalogue);
     if (!main) throw std::runtime_error("Catalogue update check: no catalogue is loaded");
-    if (!remote->customVersion() || remote->customVersion() == main->content.customVersion()) return {};
+    if (!remote->customVersion() || remote->customVersion() == main->customVersion()) return {};
     _fetchedUpdates[kMainCatalogue] = text;
     return {kMainCatalogue};
 }
@@ -139,12 +141,12 @@ bool AddressableCatalogue::ApplyUpdate(const std::string& id) {
         Log::Error("Catalogue update failed: " + error);
         return false;
     }
-    Put({id, std::move(*content)});
+    _catalogues.Put(id, std::move(*content));
     return true;
 }
 
 void AddressableCatalogue::ClearLoadedCatalogs() {
-    _catalogues.clear();
+    _catalogues.Clear();
     _fetchedUpdates.clear();
     _initialized = false;
 }
@@ -154,35 +156,18 @@ Task<bool> AddressableCatalogue::LoadContentCatalogAsync(const std::filesystem::
     Post([this, source, file]() mutable {
         std::string error;
         auto content = CatalogueFile::Load(file, file.parent_path(), RemoteCacheFolder(), &error);
-        if (!content) Log::Error("Catalogue cannot be loaded: " + error);
-        if (content) Put({file.string(), std::move(*content)});
-        source.SetResult(content.has_value());
+        if (!content) {
+            Log::Error("Catalogue cannot be loaded: " + error);
+            source.SetResult(false);
+            return;
+        }
+        _catalogues.Put(file.string(), std::move(*content));
+        source.SetResult(true);
     });
     return source.task();
 }
 
-std::optional<std::string> AddressableCatalogue::LoadedVersion() const {
-    if (_catalogues.empty()) return std::nullopt;
-    return _catalogues.back().content.customVersion();
-}
-
-const CatalogueEntry* AddressableCatalogue::Find(const std::string& address) const {
-    for (auto it = _catalogues.rbegin(); it != _catalogues.rend(); ++it)
-        if (const CatalogueEntry* entry = it->content.Find(address)) return entry;
-    return nullptr;
-}
-
-// A catalogue loaded again under the same id replaces the old one and becomes the newest.
-void AddressableCatalogue::Put(Catalogue catalogue) {
-    std::erase_if(_catalogues, [&](const Catalogue& c) { return c.id == catalogue.id; });
-    _catalogues.push_back(std::move(catalogue));
-}
-
-AddressableCatalogue::Catalogue* AddressableCatalogue::Main() {
-    for (auto& c : _catalogues)
-        if (c.id == kMainCatalogue) return &c;
-    return nullptr;
-}
+std::optional<std::string> AddressableCatalogue::LoadedVersion() const { return _catalogues.NewestVersion(); }
 
 // --- assets ---
 
@@ -217,16 +202,31 @@ void AddressableCatalogue::Load(const std::string& address, Waiter waiter) {
 }
 
 void AddressableCatalogue::Start(const std::string& address) {
-    const CatalogueEntry* found = Find(address);
+    const CatalogueEntry* found = _catalogues.Find(address);
     if (!found) {
         Post([this, address] { Finish(address, Outcome{{}, "unknown address", nullptr}); });
         return;
     }
     // A copy: the catalogues may change before the frame that reads the file.
     const CatalogueEntry entry = *found;
-    std::error_code ec;
-    if (entry.location == AssetLocation::Packaged || std::filesystem::exists(entry.path, ec)) {
+    if (entry.location == AssetLocation::Packaged) {
         Post([this, address, entry] { Read(address, entry); });
+        return;
+    }
+    Fetch(address, entry.file, entry.path, [this, address, entry] {
+        if (entry.kind == AssetKind::Atlas)
+            FetchAtlasImage(address, entry);
+        else
+            Read(address, entry);
+    });
+}
+
+// Runs next once the remote file is in the cache: on the next frame when it already is.
+void AddressableCatalogue::Fetch(const std::string& address, const std::string& file, const std::filesystem::path& path,
+                                 std::function<void()> next) {
+    std::error_code ec;
+    if (std::filesystem::exists(path, ec)) {
+        Post(std::move(next));
         return;
     }
     const std::string base = Settings::GetString("content.cdn_url");
@@ -234,14 +234,26 @@ void AddressableCatalogue::Start(const std::string& address) {
         Post([this, address] { Finish(address, Outcome{{}, "no content-delivery address (content.cdn_url) is set", nullptr}); });
         return;
     }
-    RemoteFile::Download(base, entry.file, entry.path,
-                         [this, generation = _generation, address, entry](bool ok, const std::string& error) {
+    RemoteFile::Download(base, file, path,
+                         [this, generation = _generation, address, next = std::move(next)](bool ok, const std::string& error) {
                              if (generation != _generation) return;
                              if (ok)
-                                 Read(address, entry);
+                                 next();
                              else
                                  Finish(address, Outcome{{}, error, nullptr});
                          });
+}
+
+void AddressableCatalogue::FetchAtlasImage(const std::string& address, const CatalogueEntry& entry) {
+    const auto image = AtlasFile::ImageName(entry.path);
+    // A table without a usable image name is reported by the reader.
+    const std::string file = image ? (std::filesystem::path(entry.file).parent_path() / *image).generic_string() : "";
+    const auto path = image ? SafePath::Resolve(RemoteCacheFolder(), file) : std::nullopt;
+    if (!path) {
+        Read(address, entry);
+        return;
+    }
+    Fetch(address, file, *path, [this, address, entry] { Read(address, entry); });
 }
 
 void AddressableCatalogue::Read(const std::string& address, const CatalogueEntry& entry) {

@@ -9,6 +9,7 @@
 
 #include "engine/assets/Asset.h"
 #include "engine/assets/CatalogueFile.h"
+#include "engine/assets/CatalogueSet.h"
 #include "engine/core/Task.h"
 
 namespace eng {
@@ -24,7 +25,7 @@ namespace eng {
 // Folders: the packaged catalogue is streamingAssets/aa/catalog.json; an applied update lives in
 // persistentData/aa/Android/catalog.json and resolves its packaged files against the packaged
 // catalogue's folder; remote files are cached under persistentData/aa/cache and fetched from the
-// setting content.cdn_url.
+// setting content.cdn_url; a remote atlas brings the PNG its table names from beside the table.
 class AddressableCatalogue {
 public:
     using LoadCallback = std::function<void(const Asset& asset, bool ok)>;
@@ -79,10 +80,6 @@ private:
         Asset asset;
         int references = 0;
     };
-    struct Catalogue {
-        std::string id;
-        CatalogueFile content;
-    };
 
     AddressableCatalogue() = default;
     void Reset();
@@ -92,18 +89,16 @@ private:
     void Post(std::function<void()> fn);
     void Load(const std::string& address, Waiter waiter);
     void Start(const std::string& address);
+    void Fetch(const std::string& address, const std::string& file, const std::filesystem::path& path, std::function<void()> next);
+    void FetchAtlasImage(const std::string& address, const CatalogueEntry& entry);
     void Read(const std::string& address, const CatalogueEntry& entry);
     void Finish(const std::string& address, Outcome outcome);
     std::vector<std::string> CompareWithRemote(const std::string& url, const std::string& text);
     bool ApplyUpdate(const std::string& id);
 
-    const CatalogueEntry* Find(const std::string& address) const;
-    void Put(Catalogue catalogue);
-    Catalogue* Main();
-
     uint64_t _generation = 0;
     bool _initialized = false;
-    std::vector<Catalogue> _catalogues;  // in load order
+    CatalogueSet _catalogues;
     std::map<std::string, std::string> _fetchedUpdates;  // catalogue id -> text of the newer file
     std::map<std::string, Loaded> _loaded;
     std::map<std::string, std::vector<Waiter>> _loading;  // loads under way, with who waits for them

@@ -1,6 +1,7 @@
 #pragma once
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "engine/gfx/SpriteAtlas.h"
@@ -14,6 +15,9 @@ public:
     // The atlas is named after the table file without ".atlas.json" ("mainLayer.atlas.json" -> "mainLayer").
     // Null on failure, with the reason in *error.
     static std::shared_ptr<SpriteAtlas> Load(const std::filesystem::path& tableFile, std::string* error);
+    // The table's "image" member as written, so a remote atlas can fetch its PNG; nullopt when
+    // the table cannot be read or names no image.
+    static std::optional<std::string> ImageName(const std::filesystem::path& tableFile);
 };
 
 }  // namespace eng
