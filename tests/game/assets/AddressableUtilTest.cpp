@@ -124,9 +124,17 @@ TEST_F(AddressableUtilTest, LoadAtlasTwiceReferencesTwiceWithoutTheSpriteCache) 
     EXPECT_EQ(Refs("LocalUI/Atlas/mainLayer.spriteatlas"), 2);
 }
 
-TEST_F(AddressableUtilTest, MissingModAtlasIsRememberedAsMissing) {
+TEST_F(AddressableUtilTest, MissingModAtlasIsRememberedButFixedAtlasesTryAgain) {
     EXPECT_EQ(AtlasUtil::getAtlas_mod(7), nullptr);
-    testsupport::WriteFile(dir / "resources" / "Atlas" / "Mod7.json", kAtlasTable);
-    EXPECT_EQ(AtlasUtil::getAtlas_mod(7), nullptr);  // not tried again
     EXPECT_EQ(AtlasUtil::getAtlas_common(), nullptr);
+    const auto atlasDir = dir / "resources" / "Atlas";
+    std::filesystem::create_directories(atlasDir);
+    eng::Image png(16, 8);
+    ASSERT_TRUE(eng::ImageCodec::SavePng(png, atlasDir / "covers.png"));
+    testsupport::WriteFile(atlasDir / "Mod7.atlas.json", kAtlasTable);
+    testsupport::WriteFile(atlasDir / "common.atlas.json", kAtlasTable);
+    EXPECT_EQ(AtlasUtil::getAtlas_mod(7), nullptr);  // the number is not tried again
+    ASSERT_NE(AtlasUtil::getAtlas_common(), nullptr);
+    EXPECT_NE(AtlasUtil::getAtlas_common()->GetSprite("cover_2"), nullptr);
+    EXPECT_NE(AtlasUtil::getAtlas_mod(8), AtlasUtil::getAtlas_common());
 }
