@@ -10,8 +10,10 @@
 #include "engine/ui/Scrollbar.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Graphic.h"
+#include "engine/ui/Image.h"
 #include "engine/ui/RectMask2D.h"
 #include "engine/ui/SafeArea.h"
+#include "engine/ui/Text.h"
 #include "engine/ui/Toggle.h"
 #include "engine/ui/ToggleGroup.h"
 
@@ -25,6 +27,22 @@ void RegisterUiTypes() {
         .Field("matchWidthOrHeight", &CanvasScaler::matchWidthOrHeight);
     r.Register<SafeArea>("SafeArea");
     r.Register<Graphic>("Graphic").Field("color", &Graphic::color).Field("raycastTarget", &Graphic::raycastTarget);
+    r.Register<ui::Image>("Image")
+        .Inherits<Graphic>()
+        .Field("sprite", &ui::Image::spriteRef)
+        .Field("imageType", &ui::Image::type)  // "type" names the component itself
+        .Field("fillMethod", &ui::Image::fillMethod)
+        .Field("fillOrigin", &ui::Image::fillOrigin)
+        .Field("fillClockwise", &ui::Image::fillClockwise)
+        .Field("fillAmount", &ui::Image::fillAmount)
+        .Field("preserveAspect", &ui::Image::preserveAspect);
+    r.Register<Text>("Text")
+        .Inherits<Graphic>()
+        .Field("text", &Text::text)
+        .Field("font", &Text::font)
+        .Field("fontSize", &Text::fontSize)
+        .Field("alignment", &Text::alignment)
+        .Field("richText", &Text::richText);
     r.Register<CanvasGroup>("CanvasGroup")
         .Field("alpha", &CanvasGroup::alpha)
         .Field("interactable", &CanvasGroup::interactable)
