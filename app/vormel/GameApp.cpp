@@ -1,12 +1,15 @@
 #include "app/vormel/GameApp.h"
 
-#include <iostream>
+#include <memory>
 
+#include "engine/audio/AudioSystem.h"
 #include "engine/core/Engine.h"
 #include "engine/device/Device.h"
 #include "engine/files/Paths.h"
+#include "engine/input/InputScriptPlayer.h"
 #include "engine/log/Log.h"
 #include "engine/net/WebRequestPump.h"
+#include "engine/platform/sdl_audio/SdlAudioDevice.h"
 #include "engine/platform/sdl_window/SdlWindow.h"
 #include "engine/prefs/Prefs.h"
 #include "engine/settings/Settings.h"
@@ -14,7 +17,11 @@
 
 namespace {
 constexpr float kHeadlessStep = 1.0f / 60.0f;
-}
+constexpr int kDemoFrames = 600;  // a bare headless run is a 10 s demo
+}  // namespace
+
+GameApp::GameApp(Options options) : _options(std::move(options)) {}
+GameApp::~GameApp() = default;
 
 bool GameApp::SetUp(const std::filesystem::path& exeDir) {
     const auto dataDir = _options.dataDir.empty() ? eng::Paths::DefaultPersistentDataPath() : _options.dataDir;
@@ -39,17 +46,39 @@ bool GameApp::SetUp(const std::filesystem::path& exeDir) {
 bool GameApp::ShouldStop(int frames, double seconds) const {
     if (_options.frames && frames >= *_options.frames) return true;
     if (_options.seconds && seconds + 1e-9 >= *_options.seconds) return true;
-    return false;
+    return _options.headless && !_options.frames && !_options.seconds && _options.script.empty() && frames >= kDemoFrames;
 }
 
 void GameApp::StartEngine(eng::Engine& engine) {
     engine.AddFrameHook(eng::FramePhase::HostMessages, [] { eng::WebRequestPump::Poll(); });
     BootScene::Build();
+    if (!_options.script.empty()) {
+        try {
+            _script = std::make_unique<eng::InputScriptPlayer>(engine, eng::InputScript::Load(_options.script.string()));
+        } catch (const std::exception& e) {
+            eng::Log::Error(e.what());
+        }
+    }
+}
+
+void GameApp::StopEngine(eng::Engine& engine, int frames) {
+    engine.SendApplicationQuit();
+    _script.reset();
+    if (!_options.record.empty() && _audio) {
+        std::string error;
+        if (_audio->WriteRecording(_options.record.string(), &error))
+            eng::Log::Info("recorded the mix to " + _options.record.string());
+        else
+            eng::Log::Error("cannot write " + _options.record.string() + ": " + error);
+    }
+    _audio.reset();
+    eng::Log::Info("stopped after " + std::to_string(frames) + " frames");
 }
 
 int GameApp::RunHeadless() {
     eng::Engine engine;
     engine.SetRenderEnabled(false);
+    _audio = std::make_unique<eng::AudioSystem>(engine, true, !_options.record.empty());
     StartEngine(engine);
     int frames = 0;
     double seconds = 0;
@@ -57,10 +86,8 @@ int GameApp::RunHeadless() {
         engine.Tick(kHeadlessStep);
         ++frames;
         seconds += kHeadlessStep;
-        if (!_options.frames && !_options.seconds && frames >= 600) break;  // a bare headless run is a 10 s demo
     }
-    engine.SendApplicationQuit();
-    eng::Log::Info("stopped after " + std::to_string(frames) + " frames");
+    StopEngine(engine, frames);
     return 0;
 }
 
@@ -68,9 +95,17 @@ int GameApp::RunWindowed() {
     auto window = eng::SdlWindow::Open("Vormel Stage", eng::Device::screenWidth() / 2, eng::Device::screenHeight() / 2);
     if (!window) {
         eng::Log::Info("falling back to a headless run");
+        _options.headless = true;
         return RunHeadless();
     }
+    eng::Device::SetScreenSize(window->width(), window->height());
     eng::Engine engine;
+    _audio = std::make_unique<eng::AudioSystem>(engine, false, false);
+    try {
+        _audio->SetDevice(std::make_unique<eng::SdlAudioDevice>(_audio->mixer()));
+    } catch (const std::exception& e) {
+        eng::Log::Warning(std::string("no sound: ") + e.what());
+    }
     StartEngine(engine);
     int frames = 0;
     double seconds = 0;
@@ -84,7 +119,7 @@ int GameApp::RunWindowed() {
         ++frames;
         seconds += dt;
     }
-    engine.SendApplicationQuit();
+    StopEngine(engine, frames);
     return 0;
 }
 

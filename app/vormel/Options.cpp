@@ -21,6 +21,10 @@ std::string Options::Usage() {
            "  --data-dir DIR       the player's data folder (preferences, log, caches)\n"
            "  --config FILE        settings file (default: vormel.toml in the data folder or next to the program)\n"
            "  --streaming DIR      packaged content folder (default: the build's content/StreamingAssets)\n"
+           "  --script FILE        replay scripted input (press, move, release, screenshot, wait, quit)\n"
+           "  --screenshot FILE    write the last frame as PNG when the run ends\n"
+           "  --record FILE        write the mix as a WAV file when the run ends\n"
+           "  --preview-mod ID     show one mod's characters, performers and icons and play all its loops\n"
            "  --help               this text\n";
 }
 
@@ -63,10 +67,22 @@ std::optional<Options> Options::Parse(const std::vector<std::string>& args, std:
             const std::string* v = value();
             if (!v) return std::nullopt;
             o.config = *v;
-        } else if (a == "--streaming") {
+        } else if (a == "--streaming" || a == "--script" || a == "--screenshot" || a == "--record") {
             const std::string* v = value();
             if (!v) return std::nullopt;
-            o.streamingAssets = *v;
+            auto& target = a == "--streaming" ? o.streamingAssets
+                           : a == "--script"  ? o.script
+                           : a == "--screenshot" ? o.screenshot
+                                                 : o.record;
+            target = *v;
+        } else if (a == "--preview-mod") {
+            const std::string* v = value();
+            int id = 0;
+            if (!v || !ParseNumber(*v, id)) {
+                if (v) error = "--preview-mod needs a mod id, not '" + *v + "'";
+                return std::nullopt;
+            }
+            o.previewMod = id;
         } else {
             error = "unknown option '" + a + "'";
             return std::nullopt;

@@ -12,6 +12,10 @@ struct Options {
     std::filesystem::path dataDir;
     std::filesystem::path config;
     std::filesystem::path streamingAssets;
+    std::filesystem::path script;
+    std::filesystem::path screenshot;
+    std::filesystem::path record;
+    std::optional<int> previewMod;
     bool help = false;
 
     // Parses argv; on a bad option returns nullopt and fills error.

@@ -3,6 +3,7 @@
 #include <SDL.h>
 
 #include "engine/log/Log.h"
+#include "engine/ui/EventSystem.h"
 
 namespace eng {
 
@@ -37,8 +38,25 @@ SdlWindow::~SdlWindow() {
 bool SdlWindow::PumpEvents() {
     SDL_Event e;
     bool open = true;
+    // Window pixels may differ from SDL's logical coordinates on high-density screens.
+    int logicalW = 0, logicalH = 0;
+    SDL_GetWindowSize(static_cast<SDL_Window*>(_window), &logicalW, &logicalH);
+    const float sx = logicalW > 0 ? static_cast<float>(_width) / logicalW : 1.0f;
+    const float sy = logicalH > 0 ? static_cast<float>(_height) / logicalH : 1.0f;
+    auto mouse = [&](int x, int y) { return Vec2{x * sx, _height - y * sy}; };
+    auto finger = [&](float x, float y) { return Vec2{x * _width, _height - y * _height}; };
     while (SDL_PollEvent(&e)) {
         if (e.type == SDL_QUIT) open = false;
+        // Mouse is pointer 0; touches that SDL also reports as mouse events are taken once, as touches.
+        if (e.type == SDL_MOUSEBUTTONDOWN && e.button.which != SDL_TOUCH_MOUSEID && e.button.button == SDL_BUTTON_LEFT)
+            EventSystem::PointerDown(0, mouse(e.button.x, e.button.y));
+        if (e.type == SDL_MOUSEMOTION && e.motion.which != SDL_TOUCH_MOUSEID)
+            EventSystem::PointerMove(0, mouse(e.motion.x, e.motion.y));
+        if (e.type == SDL_MOUSEBUTTONUP && e.button.which != SDL_TOUCH_MOUSEID && e.button.button == SDL_BUTTON_LEFT)
+            EventSystem::PointerUp(0, mouse(e.button.x, e.button.y));
+        if (e.type == SDL_FINGERDOWN) EventSystem::PointerDown(1 + static_cast<int>(e.tfinger.fingerId % 1000), finger(e.tfinger.x, e.tfinger.y));
+        if (e.type == SDL_FINGERMOTION) EventSystem::PointerMove(1 + static_cast<int>(e.tfinger.fingerId % 1000), finger(e.tfinger.x, e.tfinger.y));
+        if (e.type == SDL_FINGERUP) EventSystem::PointerUp(1 + static_cast<int>(e.tfinger.fingerId % 1000), finger(e.tfinger.x, e.tfinger.y));
         if (e.type == SDL_WINDOWEVENT && e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED)
             SDL_GetRendererOutputSize(static_cast<SDL_Renderer*>(_renderer), &_width, &_height);
     }

@@ -14,7 +14,8 @@ public:
     SdlWindow(const SdlWindow&) = delete;
     SdlWindow& operator=(const SdlWindow&) = delete;
 
-    // Handles pending window events; false once the user closed the window.
+    // Handles pending window events and hands pointer input to the event system; false once
+    // the user closed the window.
     bool PumpEvents();
     void Clear(float r, float g, float b);
     void Present();
