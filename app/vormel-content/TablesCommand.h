@@ -1,0 +1,7 @@
+#pragma once
+#include <string>
+#include <vector>
+
+// `vormel-content tables --streaming DIR [--config FILE]`: decrypts the packaged tables of DIR,
+// prints each table's row count and the mod lists in display order.
+int RunTables(const std::vector<std::string>& args);
