@@ -1,0 +1,107 @@
+#include "game/resources/RemoteVersion.h"
+
+#include <fmt/format.h>
+
+#include <utility>
+
+#include "engine/crypto/Utf8.h"
+#include "engine/log/Log.h"
+#include "engine/net/WebRequest.h"
+#include "game/core/Consts.h"
+#include "game/resources/ManifestText.h"
+#include "game/resources/ResmgrNative.h"
+
+RemoteVersion::Group::Group(std::string group, std::string hash, int filecount)
+    : group(std::move(group)), hash(std::move(hash)), filecount(filecount) {}
+
+void RemoteVersion::Group::Read(const std::string& text) {
+    for (const std::string& line : ManifestText::Lines(text)) {
+        try {
+            if (ManifestText::IsHeader(line)) {
+                ver = ManifestText::ParseGroupHeader(line).first;
+                continue;
+            }
+            auto fields = ManifestText::Fields(line, "|@");
+            if (fields.size() < 3) throw ManifestError("too few fields");
+            if (!ManifestText::IsSafeName(group, fields[0])) throw ManifestError("unsafe file name");
+            files[fields[0]] = FileInfo{fields[0], fields[1], ManifestText::ParseInt(fields[2])};
+        } catch (const ManifestError& e) {
+            eng::Log::Error("(ver)remote " + group + ".ver.txt line skipped: \"" + line + "\": " + e.what());
+        }
+    }
+}
+
+void RemoteVersion::ReadVerAll(const std::string& text) {
+    for (const std::string& line : ManifestText::Lines(text)) {
+        eng::Log::Info("(ver)Server Down File Data--------->" + line);
+        try {
+            if (ManifestText::IsHeader(line)) {
+                ver = ManifestText::ParseAllVersionsHeader(line);
+                continue;
+            }
+            auto fields = ManifestText::Fields(line, "|");
+            if (fields.size() < 3) throw ManifestError("too few fields");
+            groups.insert_or_assign(fields[0], Group(fields[0], fields[1], ManifestText::ParseInt(fields[2])));
+        } catch (const ManifestError& e) {
+            eng::Log::Error("(ver)remote " + Consts::FILE_VERSION() + " line skipped: \"" + line + "\": " + e.what());
+        }
+    }
+    for (const auto& [name, group] : groups)
+        eng::Log::Info(fmt::format("(ver)Server Down File ----Count = {0}, Hash = {1}, Ver = {2}", group.filecount,
+                                   group.hash, ver));
+}
+
+void RemoteVersion::BeginInit(LoadCallback onload, std::vector<std::string> requested) {
+    _onload = std::move(onload);
+    _requested = std::move(requested);
+    ResmgrNative::Instance().LoadFromRemote(
+        Consts::FILE_VERSION(), "", [this](eng::WebRequest& request, const std::string&) { OnVerAll(request); },
+        nullptr, false);
+}
+
+void RemoteVersion::OnVerAll(eng::WebRequest& request) {
+    eng::Log::Info("ssss  error " + request.error());
+    if (!request.error().empty()) return Report(request.error());
+    std::string text = request.text();
+    if (text.empty()) return Report("");
+    text = eng::Utf8::StripBom(text);
+    eng::Log::Info("(ver)Server Version Down--------->>" + text);
+    ReadVerAll(text);
+    const LocalVersion* local = ResmgrNative::Instance().verLocal.get();
+    for (const auto& group : _requested) {
+        if (!groups.contains(group)) {
+            eng::Log::Warning("(ver)指定的group:" + group + " 在资源服务器上不存在");
+            continue;
+        }
+        if (local && local->groups.contains(group) && ver <= local->groups.at(group).listverid) {
+            eng::Log::Info("(ver)group未改变:" + group);
+            continue;
+        }
+        ++_outstanding;
+        ResmgrNative::Instance().LoadFromRemote(
+            group + ".ver.txt", group,
+            [this](eng::WebRequest& groupRequest, const std::string& tag) { OnGroup(tag, groupRequest); }, nullptr,
+            false);
+    }
+    if (_outstanding == 0) Report("");
+}
+
+void RemoteVersion::OnGroup(const std::string& group, eng::WebRequest& request) {
+    if (!request.error().empty()) {
+        eng::Log::Warning("下载" + request.url() + "错误");
+    } else {
+        eng::Log::Info("Remote Version 匹配:" + group);
+        Group& entry = groups.at(group);
+        entry.Read(eng::Utf8::StripBom(request.text()));
+        if (entry.ver != ver) eng::Log::Info("[ResourceManager] Remote Ver 不匹配:" + group);
+        if (entry.filecount != static_cast<int>(entry.files.size()))
+            eng::Log::Info("[ResourceManager] Remote FileCount 不匹配:" + group);
+    }
+    if (--_outstanding <= 0) Report("");
+}
+
+void RemoteVersion::Report(const std::string& error) {
+    if (_reported) return;
+    _reported = true;
+    if (_onload) _onload(error);
+}

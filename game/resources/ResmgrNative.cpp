@@ -1,0 +1,311 @@
+#include "game/resources/ResmgrNative.h"
+
+#include <fmt/format.h>
+
+#include <filesystem>
+
+#include "engine/core/Guard.h"
+#include "engine/core/Time.h"
+#include "engine/files/Paths.h"
+#include "engine/log/Log.h"
+#include "engine/net/WebRequest.h"
+#include "game/core/Consts.h"
+#include "game/core/GameLog.h"
+#include "game/resources/DownTaskRunner.h"
+#include "game/resources/FileUtility.h"
+
+namespace {
+
+std::string ReplaceAll(std::string text, const std::string& from, const std::string& to) {
+    for (size_t at = text.find(from); at != std::string::npos; at = text.find(from, at + to.size()))
+        text.replace(at, from.size(), to);
+    return text;
+}
+
+bool Failed(const eng::WebRequest& request) { return request.result() != eng::WebResult::Success; }
+
+}  // namespace
+
+ResmgrNative::ResmgrNative()
+    : localurl("file://" + eng::Paths::streamingAssetsPath().string()),
+      cacheurl((eng::Paths::persistentDataPath() / "vercache").string()) {
+    GameLog::DebugLevel = EDebugLevel::Debug;
+}
+
+ResmgrNative::~ResmgrNative() = default;
+
+void ResmgrNative::BeginInit(std::string remoteURL, InitCallback onInit, std::vector<std::string> groups,
+                             bool checkRemoteFlag, int maxCount) {
+    remoteurl = std::move(remoteURL);
+    taskMaxCount = maxCount;
+    checkRemote = checkRemoteFlag;
+    verLocal = std::make_unique<LocalVersion>();
+    verLocal->BeginInit(
+        [this, onInit = std::move(onInit), groups]() mutable {
+            eng::Log::Info("(ver)onInitLocal");
+            if (!checkRemote) return onInit("");
+            RunRemoteCheck(std::move(onInit), std::move(groups));
+        },
+        groups);
+}
+
+void ResmgrNative::InitRemote(InitCallback onInit, std::vector<std::string> groups) {
+    RunRemoteCheck(std::move(onInit), std::move(groups));
+}
+
+void ResmgrNative::RunRemoteCheck(InitCallback onInit, std::vector<std::string> groups) {
+    eng::Log::Info("(ver)initRemote");
+    if (!verLocal) verLocal = std::make_unique<LocalVersion>();
+    if (verLocal->mGroups.empty()) verLocal->mGroups = groups;
+    verRemote = std::make_unique<RemoteVersion>();
+    verRemote->BeginInit(
+        [this, onInit = std::move(onInit)](const std::string& error) {
+            if (error.empty()) verLocal->OnInitRemote(*verRemote);
+            onInit(error);
+        },
+        std::move(groups));
+}
+
+void ResmgrNative::Load(const std::string& url, const std::string& path, const std::string& tag, LoadCallback onLoad,
+                        ProgressCallback onProgress, bool remote) {
+    auto existing = taskList.find(url);
+    if (existing != taskList.end()) {
+        existing->second->onload = std::move(onLoad);
+        existing->second->onProgress = std::move(onProgress);
+        return;
+    }
+    auto queued = std::make_shared<DownTask>(url, path, tag, remote, std::move(onLoad), std::move(onProgress));
+    taskList[url] = queued;
+    task.push_back(std::move(queued));
+    ++taskState.taskcount;
+}
+
+void ResmgrNative::LoadFromStreamingAssets(const std::string& path, const std::string& tag, LoadCallback onLoad) {
+    Load(localurl + "/" + path, path, tag, std::move(onLoad), nullptr, false);
+}
+
+void ResmgrNative::LoadFromStreamingAssetsCache(const std::string& path, const std::string& tag, LoadCallback onLoad) {
+    Load("file://" + cacheurl + "/" + path, path, tag, std::move(onLoad), nullptr, false);
+}
+
+void ResmgrNative::LoadFromRemote(std::string path, const std::string& tag, LoadCallback onLoad,
+                                  ProgressCallback onProgress, bool download) {
+    path = ReplaceAll(std::move(path), "//", "/");
+    std::string url = fmt::format(fmt::runtime(remoteurl), path);
+    Load(url, path, tag, std::move(onLoad), std::move(onProgress), download);
+}
+
+std::optional<eng::Bytes> ResmgrNative::LoadFromCacheDirect(const std::string& path) const {
+    return FileUtility::LoadFile((std::filesystem::path(cacheurl) / path).string(), true);
+}
+
+void ResmgrNative::SaveToCache(const std::string& path, const eng::Bytes& bytes) const {
+    FileUtility::SafeWriteAllBytes((std::filesystem::path(cacheurl) / path).string(), bytes);
+}
+
+void ResmgrNative::LoadBytesFromCache(const std::string& path, const std::string& tag, CacheBytesCallback onLoad) {
+    frametask.push_back({path, tag, std::move(onLoad)});
+    ++taskState.taskcount;
+}
+
+void ResmgrNative::WaitForTaskFinish(std::function<void()> finish) { TaskFinish.push_back(std::move(finish)); }
+
+void ResmgrNative::ClearTask(const std::string& /*exclude*/) {
+    for (const auto& queued : task) taskList.erase(queued->url);
+    task.clear();
+    for (auto it = runners.begin(); it != runners.end();) {
+        if (!(*it)->task()->download) {
+            ++it;
+            continue;
+        }
+        taskList.erase((*it)->task()->url);
+        (*it)->Abort();
+        it = runners.erase(it);
+    }
+}
+
+void ResmgrNative::Update() {
+    taskFinished = false;
+    StartRunners();
+    CompleteRunners();
+    ServeFrameRead();
+    if (task.empty() && runners.empty()) FireTaskFinish();
+}
+
+void ResmgrNative::StartRunners() {
+    while (static_cast<int>(runners.size()) < taskMaxCount && !task.empty()) {
+        auto next = task.front();
+        task.pop_front();
+        runners.push_back(std::make_unique<DownTaskRunner>(std::move(next), cacheurl));
+    }
+}
+
+// At most one request completes per frame; runners that give up are delivered as they go.
+bool ResmgrNative::CompleteRunners() {
+    for (auto it = runners.begin(); it != runners.end();) {
+        DownTaskRunner& runner = **it;
+        // Held here: the callbacks below may drop the task from every other owner.
+        std::shared_ptr<DownTask> held = runner.task();
+        const DownTask& current = *held;
+        eng::WebRequest& request = runner.www();
+        if (request.isDone()) {
+            if (Failed(request)) {
+                if (request.error().find("HTTP/1.1 416 Range") != std::string::npos) runner.CleanTemp();
+                runner.Abort();
+            }
+            taskList.erase(current.url);
+            ++taskState.downloadcount;
+            if (current.onProgress) current.onProgress(Failed(request) ? 0.0f : request.downloadProgress());
+            runner.Complete();
+            if (current.download)
+                GameLog::Debug("(GameLog)=> 下载完成 {0} : {1}", current.url, request.downloadProgress());
+            runners.erase(it);
+            return true;
+        }
+        if (current.onProgress) {
+            current.onProgress(request.downloadProgress());
+            if (current.download)
+                GameLog::Debug("(GameLog)=> 下载链接进度 {0} : {1}", current.path, request.downloadProgress());
+        }
+        if (!runner.Update(eng::Time::deltaTime())) {
+            ++it;
+            continue;
+        }
+        taskList.erase(current.url);
+        ++taskState.downloadcount;
+        if (current.onProgress) current.onProgress(runner.www().downloadProgress());
+        runner.Complete();
+        if (current.download)
+            GameLog::Debug("(GameLog)=> 下载超过三次结束 {0} : {1}", current.path, runner.www().downloadProgress());
+        it = runners.erase(it);
+    }
+    return false;
+}
+
+void ResmgrNative::ServeFrameRead() {
+    if (frametask.empty()) return;
+    FrameRead read = std::move(frametask.front());
+    frametask.pop_front();
+    ++taskState.downloadcount;
+    GameLog::Debug("FrameTaskBytes Update: " + read.path);
+    eng::Guard::Run("cache read of " + read.path, [&] { read.onload(LoadFromCacheDirect(read.path), read.tag); });
+}
+
+void ResmgrNative::FireTaskFinish() {
+    taskFinished = true;
+    auto finished = std::exchange(TaskFinish, {});
+    for (auto& finish : finished) eng::Guard::Run("task finish", finish);
+}
+
+bool ResmgrNative::CheckGroupExist(const std::string& group) const {
+    return verLocal && verLocal->groups.contains(group);
+}
+
+bool ResmgrNative::CheckResInfoExist(const std::string& group, const std::string& path) const {
+    return GetResInfo(group, path) != nullptr;
+}
+
+bool ResmgrNative::CheckFileExist(const std::string& group, const std::string& path) const {
+    auto info = GetResInfo(group, path);
+    return info && info->state != ResState_UseRemote;
+}
+
+bool ResmgrNative::CheckFileExistCache(const std::string& group, const std::string& path) const {
+    return std::filesystem::exists(cacheurl + "/" + group + "/" + path);
+}
+
+VerInfo* ResmgrNative::GetVerInfo(const std::string& group) const {
+    if (!CheckGroupExist(group)) return nullptr;
+    return &verLocal->groups.at(group);
+}
+
+std::shared_ptr<ResInfo> ResmgrNative::GetResInfo(const std::string& group, const std::string& path) const {
+    VerInfo* info = GetVerInfo(group);
+    if (!info) return nullptr;
+    auto found = info->listfiles.find(path);
+    return found == info->listfiles.end() ? nullptr : found->second;
+}
+
+std::vector<std::shared_ptr<ResInfo>> ResmgrNative::GetNeedDownloadRes(const std::vector<std::string>& groups) const {
+    std::vector<std::shared_ptr<ResInfo>> result;
+    for (const auto& group : groups) {
+        VerInfo* info = GetVerInfo(group);
+        if (!info) {
+            eng::Log::Warning("指定的Group:" + group + " 不存在于版本库中");
+            continue;
+        }
+        for (const auto& [name, file] : info->listfiles)
+            if (file->needupdate && file->FileName != "Thumbs.db" && file->FileName != "thumbs.db")
+                result.push_back(file);
+    }
+    return result;
+}
+
+void ResmgrNative::Download(const std::string& group, const std::string& path, ResInfo::DownCallback onDown,
+                            ResInfo::ProgressCallback onProgress) {
+    auto info = GetResInfo(group, path);
+    if (!info) {
+        VerInfo* ver = GetVerInfo(group);
+        if (!ver) throw std::runtime_error("指定的Group:" + group + " 不存在于版本库中");
+        info = std::make_shared<ResInfo>(group, path, "", 0);
+        info->state = ResState_UseRemote;
+        ver->listfiles[path] = info;
+        ++ver->groupfilecount;
+    }
+    info->Download(std::move(onDown), std::move(onProgress), true);
+}
+
+void ResmgrNative::LoadAssetTextAsync(const std::string& group, const std::string& path, const std::string& tag,
+                                      ResInfo::TextCallback onLoad, ResInfo::ProgressCallback onProgress) {
+    if (!CheckGroupExist(group)) return onLoad(std::nullopt, tag);
+    if (!CheckFileExist(group, path)) {
+        auto next = [tag, onLoad](ResInfo& info, const std::string& error) {
+            if (!error.empty()) return onLoad(std::nullopt, tag);
+            info.BeginLoadTextAsset(tag, onLoad);
+        };
+        return Download(group, path, next, std::move(onProgress));
+    }
+    GetResInfo(group, path)->BeginLoadTextAsset(tag, std::move(onLoad));
+    if (onProgress) onProgress(1.0f);
+}
+
+void ResmgrNative::LoadAssetByteAsync(const std::string& group, const std::string& path, const std::string& tag,
+                                      ResInfo::BytesCallback onLoad, ResInfo::ProgressCallback onProgress) {
+    if (!CheckGroupExist(group)) return onLoad(std::nullopt, tag, "不在本地Group中");
+    if (!CheckFileExist(group, path)) {
+        auto next = [tag, onLoad](ResInfo& info, const std::string& error) {
+            if (!error.empty()) return onLoad(std::nullopt, tag, error);
+            info.BeginLoadAssetByte(tag, onLoad);
+        };
+        return Download(group, path, next, std::move(onProgress));
+    }
+    GetResInfo(group, path)->BeginLoadAssetByte(tag, std::move(onLoad));
+    if (onProgress) onProgress(1.0f);
+}
+
+void ResmgrNative::LoadAssetAudioAsync(const std::string& group, const std::string& path, const std::string& tag,
+                                       bool isReload, ResInfo::AudioCallback onLoad,
+                                       ResInfo::ProgressCallback onProgress) {
+    if (!CheckFileExist(group, path) || isReload) {
+        auto next = [tag, path, onLoad](ResInfo& info, const std::string& error) {
+            if (!error.empty()) return onLoad(nullptr, tag, error);
+            info.BeginLoadAssetAudio(path, onLoad);
+        };
+        return Download(group, path, next, std::move(onProgress));
+    }
+    eng::Log::Info("音频开始加载已有资源");
+    GetResInfo(group, path)->BeginLoadAssetAudio(path, std::move(onLoad));
+    if (onProgress) onProgress(1.0f);
+}
+
+void ResmgrNative::LoadAssetImageAsync(const std::string& group, const std::string& path, const std::string& tag,
+                                       ResInfo::ImageCallback onLoad, ResInfo::ProgressCallback /*onProgress*/) {
+    if (!CheckFileExist(group, path)) {
+        auto next = [tag, path, onLoad](ResInfo& info, const std::string& error) {
+            if (!error.empty()) return onLoad(nullptr, tag);
+            info.BeginLoadAssetImage(path, onLoad);
+        };
+        return Download(group, path, next, nullptr);
+    }
+    GetResInfo(group, path)->BeginLoadAssetImage(path, std::move(onLoad));
+}

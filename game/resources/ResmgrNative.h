@@ -1,0 +1,108 @@
+#pragma once
+#include <deque>
+#include <functional>
+#include <list>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "engine/crypto/Bytes.h"
+#include "game/core/Singleton.h"
+#include "game/resources/DownTask.h"
+#include "game/resources/LocalVersion.h"
+#include "game/resources/RemoteVersion.h"
+#include "game/resources/ResInfo.h"
+#include "game/resources/TaskState.h"
+
+class DownTaskRunner;
+
+// The core of resource delivery: the version state, a queue of file requests served by at most
+// taskMaxCount web requests, and the rule that picks the packaged, cached or server copy of a
+// file. Its Update() is driven once per frame by ResourceManager; every completion comes from there.
+class ResmgrNative : public Singleton<ResmgrNative> {
+public:
+    using InitCallback = std::function<void(const std::string& error)>;
+    using LoadCallback = DownTask::LoadCallback;
+    using ProgressCallback = DownTask::ProgressCallback;
+    using CacheBytesCallback = std::function<void(std::optional<eng::Bytes> bytes, const std::string& tag)>;
+
+    ~ResmgrNative();
+
+    void BeginInit(std::string remoteURL, InitCallback onInit, std::vector<std::string> groups, bool checkRemote,
+                   int taskMaxCount);
+    void InitRemote(InitCallback onInit, std::vector<std::string> groups);
+    void SetCacheUrl(std::string url) { cacheurl = std::move(url); }
+
+    // A second Load of a queued or running url takes over its callbacks.
+    void Load(const std::string& url, const std::string& path, const std::string& tag, LoadCallback onLoad,
+              ProgressCallback onProgress, bool remote);
+    void LoadFromStreamingAssets(const std::string& path, const std::string& tag, LoadCallback onLoad);
+    void LoadFromStreamingAssetsCache(const std::string& path, const std::string& tag, LoadCallback onLoad);
+    void LoadFromRemote(std::string path, const std::string& tag, LoadCallback onLoad, ProgressCallback onProgress,
+                        bool download);
+    std::optional<eng::Bytes> LoadFromCacheDirect(const std::string& path) const;
+    void SaveToCache(const std::string& path, const eng::Bytes& bytes) const;
+    // Served by Update, one per frame at most.
+    void LoadBytesFromCache(const std::string& path, const std::string& tag, CacheBytesCallback onLoad);
+    // Fires once, on the first Update with nothing queued or running.
+    void WaitForTaskFinish(std::function<void()> finish);
+    void ClearTask(const std::string& exclude);
+    int taskCount() const { return static_cast<int>(task.size()); }
+    int runnerCount() const { return static_cast<int>(runners.size()); }
+
+    bool CheckGroupExist(const std::string& group) const;
+    bool CheckResInfoExist(const std::string& group, const std::string& path) const;
+    // Listed with a usable copy in the app or the cache.
+    bool CheckFileExist(const std::string& group, const std::string& path) const;
+    bool CheckFileExistCache(const std::string& group, const std::string& path) const;
+    VerInfo* GetVerInfo(const std::string& group) const;
+    std::shared_ptr<ResInfo> GetResInfo(const std::string& group, const std::string& path) const;
+    std::vector<std::shared_ptr<ResInfo>> GetNeedDownloadRes(const std::vector<std::string>& groups) const;
+    void Download(const std::string& group, const std::string& path, ResInfo::DownCallback onDown,
+                  ResInfo::ProgressCallback onProgress);
+
+    void LoadAssetTextAsync(const std::string& group, const std::string& path, const std::string& tag,
+                            ResInfo::TextCallback onLoad, ResInfo::ProgressCallback onProgress);
+    void LoadAssetByteAsync(const std::string& group, const std::string& path, const std::string& tag,
+                            ResInfo::BytesCallback onLoad, ResInfo::ProgressCallback onProgress);
+    void LoadAssetAudioAsync(const std::string& group, const std::string& path, const std::string& tag,
+                             bool isReload, ResInfo::AudioCallback onLoad, ResInfo::ProgressCallback onProgress);
+    void LoadAssetImageAsync(const std::string& group, const std::string& path, const std::string& tag,
+                             ResInfo::ImageCallback onLoad, ResInfo::ProgressCallback onProgress);
+
+    void Update();
+
+    std::string localurl;
+    std::string remoteurl;
+    std::string cacheurl;
+    int taskMaxCount = 5;
+    bool checkRemote = false;
+    bool taskFinished = true;
+    std::unique_ptr<LocalVersion> verLocal;
+    std::unique_ptr<RemoteVersion> verRemote;
+    TaskState taskState;
+
+private:
+    friend class Singleton<ResmgrNative>;
+    ResmgrNative();
+
+    struct FrameRead {
+        std::string path;
+        std::string tag;
+        CacheBytesCallback onload;
+    };
+
+    void RunRemoteCheck(InitCallback onInit, std::vector<std::string> groups);
+    void StartRunners();
+    bool CompleteRunners();
+    void ServeFrameRead();
+    void FireTaskFinish();
+
+    std::deque<std::shared_ptr<DownTask>> task;
+    std::list<std::unique_ptr<DownTaskRunner>> runners;
+    std::deque<FrameRead> frametask;
+    std::map<std::string, std::shared_ptr<DownTask>> taskList;
+    std::vector<std::function<void()>> TaskFinish;
+};
