@@ -1,0 +1,302 @@
+#include "engine/platform/sdl_render/SdlRenderBackend.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <numbers>
+#include <unordered_map>
+
+#include "engine/log/Log.h"
+#include "engine/platform/sdl_image/ImageCodec.h"
+#include "engine/platform/sdl_render/SdlTextEngine.h"
+
+namespace eng {
+namespace {
+
+// A texture not drawn for this many frames is freed; a progress text makes a new line each frame.
+constexpr uint64_t kKeepFrames = 120;
+
+struct Cached {
+    SDL_Texture* texture = nullptr;
+    uint64_t lastFrame = 0;
+};
+
+Uint8 Channel(float v) { return static_cast<Uint8>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255)); }
+
+SDL_Color ToSdl(const Color& c) { return {Channel(c.r), Channel(c.g), Channel(c.b), Channel(c.a)}; }
+
+bool Whole(float v) { return std::fabs(v - std::round(v)) < 1e-3f; }
+
+bool WholeRect(const TextureRect& r) { return Whole(r.x) && Whole(r.y) && Whole(r.width) && Whole(r.height); }
+
+SDL_Texture* Upload(SDL_Renderer* renderer, int width, int height, const void* rgba) {
+    SDL_Texture* texture = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, width, height);
+    if (!texture) {
+        Log::Warning(std::string("cannot make a texture: ") + SDL_GetError());
+        return nullptr;
+    }
+    SDL_UpdateTexture(texture, nullptr, rgba, width * 4);
+    SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
+    SDL_SetTextureScaleMode(texture, SDL_ScaleModeLinear);
+    return texture;
+}
+
+template <class Key>
+void Sweep(std::unordered_map<Key, Cached>& cache, uint64_t frame) {
+    for (auto it = cache.begin(); it != cache.end();) {
+        if (frame - it->second.lastFrame > kKeepFrames) {
+            if (it->second.texture) SDL_DestroyTexture(it->second.texture);
+            it = cache.erase(it);
+        } else {
+            ++it;
+        }
+    }
+}
+
+template <class Key>
+void Clear(std::unordered_map<Key, Cached>& cache) {
+    for (auto& [key, entry] : cache)
+        if (entry.texture) SDL_DestroyTexture(entry.texture);
+    cache.clear();
+}
+
+}  // namespace
+
+struct SdlRenderBackend::Impl {
+    SDL_Renderer* renderer = nullptr;
+    SDL_Surface* surface = nullptr;  // set when this backend draws in software and owns both
+    SdlTextEngine& text;
+    int width = 0;
+    int height = 0;
+    uint64_t frame = 0;
+    std::unordered_map<uint64_t, Cached> images;  // by image revision
+    std::unordered_map<std::string, Cached> lines;
+
+    explicit Impl(SdlTextEngine& t) : text(t) {}
+    ~Impl() { Release(); }
+
+    void Release() {
+        Clear(images);
+        Clear(lines);
+        if (surface) {
+            if (renderer) SDL_DestroyRenderer(renderer);
+            SDL_FreeSurface(surface);
+            renderer = nullptr;
+            surface = nullptr;
+        }
+    }
+
+    bool MakeSoftware(int w, int h) {
+        Release();
+        surface = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_RGBA32);
+        renderer = surface ? SDL_CreateSoftwareRenderer(surface) : nullptr;
+        if (!renderer) {
+            Log::Error(std::string("cannot make a software renderer: ") + SDL_GetError());
+            Release();
+            return false;
+        }
+        width = w;
+        height = h;
+        return true;
+    }
+
+    SDL_Texture* TextureOf(const Image& image) {
+        if (image.empty()) return nullptr;
+        auto [it, added] = images.try_emplace(image.revision());
+        if (added) it->second.texture = Upload(renderer, image.width(), image.height(), image.pixels().data());
+        it->second.lastFrame = frame;
+        return it->second.texture;
+    }
+
+    SDL_Texture* LineOf(const TextCommand& cmd) {
+        std::string key = cmd.font;
+        key += '\0';
+        key += std::to_string(cmd.pixelSize);
+        key += '\0';
+        key += cmd.text;
+        auto [it, added] = lines.try_emplace(std::move(key));
+        if (added)
+            if (auto drawn = text.RenderLine(cmd.text, cmd.font, cmd.pixelSize))
+                it->second.texture = Upload(renderer, drawn->width(), drawn->height(), drawn->pixels().data());
+        it->second.lastFrame = frame;
+        return it->second.texture;
+    }
+
+    // Engine screens grow upward, SDL's downward.
+    SDL_FRect Flip(const Rect& r) const { return {r.x, static_cast<float>(height) - (r.y + r.height), r.width, r.height}; }
+    SDL_FPoint Flip(Vec2 p) const { return {p.x, static_cast<float>(height) - p.y}; }
+
+    void SetClip(const std::optional<Rect>& clip) {
+        if (!clip) {
+            SDL_RenderSetClipRect(renderer, nullptr);
+            return;
+        }
+        const SDL_FRect f = Flip(*clip);
+        const int x0 = static_cast<int>(std::lround(f.x)), y0 = static_cast<int>(std::lround(f.y));
+        const SDL_Rect r{x0, y0, static_cast<int>(std::lround(f.x + f.w)) - x0, static_cast<int>(std::lround(f.y + f.h)) - y0};
+        SDL_RenderSetClipRect(renderer, &r);
+    }
+
+    // A turned, mirrored or fractionally cut quad as two triangles.
+    void Geometry(SDL_Texture* texture, Vec2 textureSize, const TextureRect& src, const QuadCommand& q) {
+        const float r = q.rotation * std::numbers::pi_v<float> / 180.0f;
+        const float cs = std::cos(r), sn = std::sin(r);
+        const Vec2 c = q.dest.center();
+        const float hw = q.dest.width / 2, hh = q.dest.height / 2;
+        const float u0 = src.x / textureSize.x, u1 = (src.x + src.width) / textureSize.x;
+        float vTop = src.y / textureSize.y, vBottom = (src.y + src.height) / textureSize.y;
+        if (q.flipVertical) std::swap(vTop, vBottom);
+        const std::array<Vec2, 4> corners{Vec2{-hw, -hh}, Vec2{hw, -hh}, Vec2{hw, hh}, Vec2{-hw, hh}};
+        const std::array<SDL_FPoint, 4> uvs{SDL_FPoint{u0, vBottom}, {u1, vBottom}, {u1, vTop}, {u0, vTop}};
+        std::array<SDL_Vertex, 4> v{};
+        for (size_t i = 0; i < 4; ++i) {
+            const Vec2 p{c.x + corners[i].x * cs - corners[i].y * sn, c.y + corners[i].x * sn + corners[i].y * cs};
+            v[i] = {Flip(p), ToSdl(q.color), uvs[i]};
+        }
+        static constexpr int kIndices[] = {0, 1, 2, 0, 2, 3};
+        SDL_RenderGeometry(renderer, texture, v.data(), 4, kIndices, 6);
+    }
+};
+
+SdlRenderBackend::SdlRenderBackend(std::unique_ptr<Impl> impl) : _impl(std::move(impl)) {}
+SdlRenderBackend::~SdlRenderBackend() = default;
+
+std::unique_ptr<SdlRenderBackend> SdlRenderBackend::ForRenderer(void* sdlRenderer, SdlTextEngine& text) {
+    auto impl = std::make_unique<Impl>(text);
+    impl->renderer = static_cast<SDL_Renderer*>(sdlRenderer);
+    return std::unique_ptr<SdlRenderBackend>(new SdlRenderBackend(std::move(impl)));
+}
+
+std::unique_ptr<SdlRenderBackend> SdlRenderBackend::Software(int width, int height, SdlTextEngine& text) {
+    auto impl = std::make_unique<Impl>(text);
+    if (!impl->MakeSoftware(width, height)) return nullptr;
+    return std::unique_ptr<SdlRenderBackend>(new SdlRenderBackend(std::move(impl)));
+}
+
+void SdlRenderBackend::BeginFrame(int width, int height, Color clear) {
+    Impl& s = *_impl;
+    if (s.surface && (width != s.width || height != s.height)) s.MakeSoftware(width, height);
+    if (!s.renderer) return;
+    if (!s.surface && (width != s.width || height != s.height)) {
+        SDL_RenderSetLogicalSize(s.renderer, width, height);
+        s.width = width;
+        s.height = height;
+    }
+    SDL_RenderSetClipRect(s.renderer, nullptr);
+    const SDL_Color c = ToSdl(clear);
+    SDL_SetRenderDrawColor(s.renderer, c.r, c.g, c.b, c.a);
+    SDL_RenderClear(s.renderer);
+}
+
+void SdlRenderBackend::DrawQuad(const QuadCommand& q) {
+    Impl& s = *_impl;
+    if (!s.renderer) return;
+    s.SetClip(q.clip);
+    SDL_Texture* texture = q.texture ? s.TextureOf(*q.texture) : nullptr;
+    if (q.texture && !texture) return;
+    const SDL_Color c = ToSdl(q.color);
+    const bool plain = q.rotation == 0 && !q.flipVertical;
+    if (!texture && plain) {
+        SDL_SetRenderDrawBlendMode(s.renderer, SDL_BLENDMODE_BLEND);
+        SDL_SetRenderDrawColor(s.renderer, c.r, c.g, c.b, c.a);
+        const SDL_FRect dest = s.Flip(q.dest);
+        SDL_RenderFillRectF(s.renderer, &dest);
+        return;
+    }
+    if (texture && WholeRect(q.source)) {
+        SDL_SetTextureColorMod(texture, c.r, c.g, c.b);
+        SDL_SetTextureAlphaMod(texture, c.a);
+        const SDL_Rect src{static_cast<int>(std::lround(q.source.x)), static_cast<int>(std::lround(q.source.y)),
+                           static_cast<int>(std::lround(q.source.width)), static_cast<int>(std::lround(q.source.height))};
+        const SDL_FRect dest = s.Flip(q.dest);
+        if (plain)
+            SDL_RenderCopyF(s.renderer, texture, &src, &dest);
+        else
+            SDL_RenderCopyExF(s.renderer, texture, &src, &dest, -q.rotation, nullptr,
+                              q.flipVertical ? SDL_FLIP_VERTICAL : SDL_FLIP_NONE);
+        return;
+    }
+    // Vertex colours carry the tint here; the texture's own modulation must not apply twice.
+    if (texture) {
+        SDL_SetTextureColorMod(texture, 255, 255, 255);
+        SDL_SetTextureAlphaMod(texture, 255);
+    }
+    const Vec2 size = q.texture ? Vec2{float(q.texture->width()), float(q.texture->height())} : Vec2{1, 1};
+    s.Geometry(texture, size, q.texture ? q.source : TextureRect{0, 0, 1, 1}, q);
+}
+
+void SdlRenderBackend::DrawTriangles(const TrianglesCommand& t) {
+    Impl& s = *_impl;
+    if (!s.renderer || t.vertices.empty()) return;
+    s.SetClip(t.clip);
+    SDL_Texture* texture = t.texture ? s.TextureOf(*t.texture) : nullptr;
+    if (t.texture && !texture) return;
+    if (texture) {
+        SDL_SetTextureColorMod(texture, 255, 255, 255);
+        SDL_SetTextureAlphaMod(texture, 255);
+    }
+    const SDL_Color c = ToSdl(t.color);
+    std::vector<SDL_Vertex> v;
+    v.reserve(t.vertices.size());
+    for (const Vertex& vertex : t.vertices) v.push_back({s.Flip(vertex.position), c, {vertex.uv.x, vertex.uv.y}});
+    SDL_RenderGeometry(s.renderer, texture, v.data(), static_cast<int>(v.size()), nullptr, 0);
+}
+
+void SdlRenderBackend::DrawText(const TextCommand& t) {
+    Impl& s = *_impl;
+    if (!s.renderer) return;
+    SDL_Texture* texture = s.LineOf(t);
+    if (!texture) return;
+    s.SetClip(t.clip);
+    const SDL_Color c = ToSdl(t.color);
+    SDL_SetTextureColorMod(texture, c.r, c.g, c.b);
+    SDL_SetTextureAlphaMod(texture, c.a);
+    const SDL_FRect dest = s.Flip(t.dest);
+    if (t.rotation == 0 && !t.flipVertical)
+        SDL_RenderCopyF(s.renderer, texture, nullptr, &dest);
+    else
+        SDL_RenderCopyExF(s.renderer, texture, nullptr, &dest, -t.rotation, nullptr,
+                          t.flipVertical ? SDL_FLIP_VERTICAL : SDL_FLIP_NONE);
+}
+
+void SdlRenderBackend::EndFrame() {
+    Impl& s = *_impl;
+    if (!s.renderer) return;
+    SDL_RenderSetClipRect(s.renderer, nullptr);
+    SDL_RenderFlush(s.renderer);
+    ++s.frame;
+    if (s.frame % 60 == 0) {
+        Sweep(s.images, s.frame);
+        Sweep(s.lines, s.frame);
+    }
+}
+
+std::shared_ptr<Image> SdlRenderBackend::ReadPixels() {
+    Impl& s = *_impl;
+    int w = 0, h = 0;
+    if (!s.renderer || SDL_GetRendererOutputSize(s.renderer, &w, &h) != 0 || w <= 0 || h <= 0) return nullptr;
+    std::vector<uint8_t> pixels(static_cast<size_t>(w) * static_cast<size_t>(h) * 4);
+    // The whole output, not the logical frame: a window may be letterboxed.
+    const SDL_Rect all{0, 0, w, h};
+    SDL_RenderSetLogicalSize(s.renderer, 0, 0);
+    const int read = SDL_RenderReadPixels(s.renderer, &all, SDL_PIXELFORMAT_RGBA32, pixels.data(), w * 4);
+    if (!s.surface) SDL_RenderSetLogicalSize(s.renderer, s.width, s.height);
+    if (read != 0) {
+        Log::Error(std::string("cannot read the frame back: ") + SDL_GetError());
+        return nullptr;
+    }
+    return std::make_shared<Image>(w, h, std::move(pixels));
+}
+
+bool SdlRenderBackend::Screenshot(const std::filesystem::path& file, std::string* error) {
+    const auto frame = ReadPixels();
+    if (!frame) {
+        if (error) *error = file.string() + ": no frame to save";
+        return false;
+    }
+    return ImageCodec::SavePng(*frame, file, error);
+}
+
+}  // namespace eng
