@@ -1,0 +1,98 @@
+#pragma once
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <chrono>
+#include <functional>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "engine/core/Engine.h"
+#include "engine/crypto/Hash.h"
+#include "engine/files/Paths.h"
+#include "engine/net/WebRequestPump.h"
+#include "engine/settings/Settings.h"
+#include "game/core/Consts.h"
+#include "game/resources/ResmgrNative.h"
+#include "tests/support/TempDir.h"
+
+namespace restest {
+
+inline std::string HashOf(const std::string& text) {
+    return eng::Hash::Sha1Base64({reinterpret_cast<const uint8_t*>(text.data()), text.size()});
+}
+
+// Folders, settings and a fresh engine and native resource manager per test. App version 1.2.3,
+// so the table group is "vormel2_config_123".
+class ResourceTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        eng::Settings::Clear();
+        eng::Settings::Set("app.version", "1.2.3");
+        eng::Settings::Set("content.table_key", "demokey1");
+        eng::Paths::Init(tmp / "data", tmp / "sa", tmp / "res");
+        std::filesystem::create_directories(tmp / "sa");
+        ResmgrNative::ResetForTests();
+        engine.AddFrameHook(eng::FramePhase::HostMessages, [] { eng::WebRequestPump::Poll(); });
+    }
+    void TearDown() override {
+        eng::WebRequestPump::Shutdown();
+        ResmgrNative::ResetForTests();
+    }
+
+    std::string group() const { return Consts::RES_GROUP_CONFIG(); }
+    std::filesystem::path cache() const { return tmp / "data" / "vercache"; }
+
+    void Packaged(const std::string& name, const std::string& text) { testsupport::WriteFile(tmp / "sa" / name, text); }
+    void Cached(const std::string& name, const std::string& text) { testsupport::WriteFile(cache() / name, text); }
+    std::string ReadCached(const std::string& name) const { return testsupport::ReadFile(cache() / name); }
+
+    // A packaged all-versions list naming each group with the hash of its packaged manifest.
+    void PackagedSet(int ver, const std::vector<std::pair<std::string, std::string>>& groupManifests) {
+        std::string all = "Ver:" + std::to_string(ver) + "\n";
+        for (const auto& [name, text] : groupManifests) {
+            Packaged(name + ".ver.txt", text);
+            all += name + "|" + HashOf(text) + "|" + std::to_string(CountEntries(text)) + "\n";
+        }
+        Packaged(Consts::FILE_VERSION(), all);
+    }
+
+    // Ticks the engine and the queue until done() holds, at most maxFrames frames. Web requests
+    // to files and to the loopback server answer within a few milliseconds.
+    bool RunUntil(const std::function<bool()>& done, int maxFrames = 3000) {
+        for (int frame = 0; frame < maxFrames; ++frame) {
+            if (done()) return true;
+            Frame();
+            if (frame > 20 && !eng::WebRequestPump::Idle())
+                std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+        return done();
+    }
+    void Frame() {
+        engine.Tick(1.0f / 60);
+        ResmgrNative::Instance().Update();
+    }
+
+    // Runs the native initialisation and waits for its report.
+    std::string Init(std::vector<std::string> groups, bool checkRemote, const std::string& remote = "") {
+        bool called = false;
+        std::string error = "not called";
+        ResmgrNative::Instance().BeginInit(
+            remote, [&](const std::string& e) { called = true, error = e; }, std::move(groups), checkRemote, 5);
+        EXPECT_TRUE(RunUntil([&] { return called; })) << "onInit never called";
+        return error;
+    }
+
+    testsupport::TempDir tmp;
+    eng::Engine engine;
+
+private:
+    static int CountEntries(const std::string& text) {
+        int count = 0;
+        for (char c : text) count += c == '\n';
+        return count - 1;
+    }
+};
+
+}  // namespace restest
