@@ -42,9 +42,9 @@ void DownTaskRunner::WebRequest() {
 bool DownTaskRunner::Update(float deltaTime) {
     // Once data flows the attempt has no time limit.
     if (_www->downloadProgress() > 0 || _www->downloadedBytes() > 0) return false;
-    if (mTimer <= 0) return false;
+    // Reaching zero counts as expired: a timer left at exactly zero would never fire again.
     mTimer -= deltaTime;
-    if (mTimer >= 0) return false;
+    if (mTimer > 0) return false;
     mCounter -= 1;
     mTimer = mTimerNum;
     eng::Log::Warning(fmt::format("no data from {} for {} s, {} attempts left", _task->url, mTimerNum, mCounter));

@@ -38,7 +38,10 @@ std::filesystem::path DownloadTaskHandler::tempPath() const {
     return temp;
 }
 
+// Unbuffered: an attempt that fails is never told so, and its bytes must already be in the file
+// when the next attempt measures it. Chunks are large, so this costs no extra system calls.
 void DownloadTaskHandler::OpenTemp() {
+    mFileStream.rdbuf()->pubsetbuf(nullptr, 0);
     mFileStream.open(tempPath(), std::ios::binary | std::ios::app);
     if (!mFileStream.is_open()) eng::Log::Error("cannot open download file " + tempPath().string());
 }
