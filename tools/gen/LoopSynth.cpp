@@ -1,0 +1,109 @@
+#include "tools/gen/LoopSynth.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "tools/gen/DrumVoices.h"
+#include "tools/gen/Patterns.h"
+#include "tools/gen/Rng.h"
+#include "tools/gen/ToneVoices.h"
+
+namespace gen {
+namespace {
+
+using T = ToneVoices::Kind;
+
+T ToneKind(const std::string& instrument, const NoteEvent& e) {
+    if (instrument == "bass") return T::Bass;
+    if (instrument == "chords") return T::Keys;
+    if (instrument == "pad") return T::Pad;
+    if (instrument == "arp") return T::Pluck;
+    if (instrument == "voice") return T::Voice;
+    if (instrument == "bell") return T::Bell;
+    if (instrument == "fx") return e.sweep ? T::Riser : T::Zap;
+    return T::Lead;
+}
+
+bool HasEcho(const std::string& instrument) {
+    return instrument == "lead" || instrument == "bell" || instrument == "arp" || instrument == "fx";
+}
+
+void AddWrapped(std::vector<float>& ring, long start, const std::vector<float>& voice) {
+    const long n = static_cast<long>(ring.size());
+    long at = ((start % n) + n) % n;
+    for (float v : voice) {
+        ring[at] += v;
+        if (++at == n) at = 0;
+    }
+}
+
+std::vector<float> Activity(const std::vector<NoteEvent>& events, size_t steps) {
+    std::vector<float> a(steps, 0.0f);
+    for (const NoteEvent& e : events) {
+        const long first = std::lround(e.beat * Patterns::kStepsPerBeat);
+        const long held = std::max(1L, std::lround(e.length * Patterns::kStepsPerBeat));
+        for (long k = 0; k < held; ++k) {
+            float& cell = a[static_cast<size_t>(first + k) % steps];
+            cell = std::max(cell, k == 0 ? 1.0f : 0.5f);
+        }
+    }
+    return a;
+}
+
+}  // namespace
+
+size_t LoopSynth::LoopFrames(float loopTimeSeconds) { return static_cast<size_t>(std::llround(loopTimeSeconds * double(kRate))); }
+
+LoopAudio LoopSynth::Render(const SoundRecipe& sound, const Harmony& harmony, size_t loopFrames) {
+    const int loops = sound.halves ? 2 : 1;
+    const auto events = Patterns::Make(sound, harmony, loops);
+    const double framesPerBeat = static_cast<double>(loopFrames) / harmony.beatsPerLoop();
+    const double sixteenth = framesPerBeat / Patterns::kStepsPerBeat;
+    Rng rng(sound.seed);
+
+    LoopAudio out;
+    out.frames = loopFrames * loops;
+    std::vector<float> dry(out.frames, 0.0f);
+    for (const NoteEvent& e : events) {
+        const long start = std::lround(e.beat * framesPerBeat);
+        if (e.drum >= 0) {
+            AddWrapped(dry, start, DrumVoices::Render(static_cast<DrumVoices::Kind>(e.drum), e.velocity, rng));
+            continue;
+        }
+        ToneVoices::Note note;
+        note.hz = Harmony::MidiToHz(e.midi);
+        note.seconds = e.length * framesPerBeat / kRate;
+        note.velocity = e.velocity;
+        note.vowel = sound.vowel.empty() ? 'a' : sound.vowel[0];
+        AddWrapped(dry, start, ToneVoices::Render(ToneKind(sound.instrument, e), note, rng));
+    }
+
+    const double pan = std::clamp(sound.pan, -1.0, 1.0);
+    const float gl = static_cast<float>(std::cos((pan + 1) * M_PI / 4) * M_SQRT2);
+    const float gr = static_cast<float>(std::sin((pan + 1) * M_PI / 4) * M_SQRT2);
+    out.samples.assign(out.frames * 2, 0.0f);
+    for (size_t i = 0; i < out.frames; ++i) {
+        out.samples[2 * i] = dry[i] * gl;
+        out.samples[2 * i + 1] = dry[i] * gr;
+    }
+    if (HasEcho(sound.instrument)) {
+        // Dotted-eighth ping-pong, read around the ring like the notes.
+        const size_t delay = static_cast<size_t>(std::lround(sixteenth * 3));
+        for (int tap = 1; tap <= 3; ++tap) {
+            const float gain = 0.35f * std::pow(0.5f, static_cast<float>(tap - 1));
+            const size_t channel = tap % 2 == 1 ? 1 : 0;
+            for (size_t i = 0; i < out.frames; ++i)
+                out.samples[2 * ((i + delay * tap) % out.frames) + channel] += dry[i] * gain;
+        }
+    }
+
+    float peak = 0;
+    for (float v : out.samples) peak = std::max(peak, std::fabs(v));
+    const float target = kPeak * static_cast<float>(std::clamp(sound.level, 0.0, 1.0));
+    if (peak > 0)
+        for (float& v : out.samples) v *= target / peak;
+    out.activity = Activity(events, static_cast<size_t>(harmony.beatsPerLoop() * Patterns::kStepsPerBeat * loops));
+    return out;
+}
+
+}  // namespace gen

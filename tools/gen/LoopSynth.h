@@ -1,0 +1,29 @@
+#pragma once
+#include <cstddef>
+#include <vector>
+
+#include "tools/gen/Harmony.h"
+#include "tools/gen/ModRecipe.h"
+
+namespace gen {
+
+struct LoopAudio {
+    size_t frames = 0;            // of the whole clip: one loop, or two for a two-halves sound
+    std::vector<float> samples;   // interleaved stereo
+    std::vector<float> activity;  // per sixteenth: 1 on a note's start, 0.5 while held, 0 at rest
+};
+
+// Renders a sound's notes into a clip of whole loops. Notes are written into a ring the length
+// of the clip, so tails that run past the end sound again from its start: the clip wraps without
+// a seam, whatever the notes do.
+class LoopSynth {
+public:
+    static constexpr int kRate = 48000;
+    // Peak of a full-level clip: eight layered clips stay below full scale.
+    static constexpr float kPeak = 0.11f;
+
+    static size_t LoopFrames(float loopTimeSeconds);
+    static LoopAudio Render(const SoundRecipe& sound, const Harmony& harmony, size_t loopFrames);
+};
+
+}  // namespace gen
