@@ -1,0 +1,186 @@
+#include <gtest/gtest.h>
+
+#include <mutex>
+
+#include "engine/log/Log.h"
+#include "engine/net/WebRequest.h"
+#include "game/resources/ResmgrNative.h"
+#include "tests/engine/net/TestServer.h"
+#include "tests/game/resources/ResourceTestEnv.h"
+
+namespace {
+
+using restest::HashOf;
+
+class ResmgrNativeTest : public restest::ResourceTest {
+protected:
+    void SetUp() override {
+        ResourceTest::SetUp();
+        server.server().Get(R"(/server/(.*))", [this](const httplib::Request& req, httplib::Response& res) {
+            std::lock_guard lock(mutex);
+            auto found = files.find(req.matches[1]);
+            if (found == files.end()) {
+                res.status = 404;
+                return;
+            }
+            res.set_content(found->second, "application/octet-stream");
+        });
+        server.Start();
+    }
+    void Serve(const std::string& path, const std::string& body) {
+        std::lock_guard lock(mutex);
+        files[path] = body;
+    }
+    std::string RemoteUrl() const { return server.Url("/server/{0}"); }
+    ResmgrNative& native() { return ResmgrNative::Instance(); }
+
+    // A packaged table group with one packaged file and a server that adds "Tables/new".
+    void InitWithServerFile(const std::string& listedContent) {
+        PackagedSet(1, {{group(), "Ver:1|FileCount:1\nTables/a|ha|3\n"}});
+        Packaged(group() + "/Tables/a", "aaa");
+        Serve(Consts::FILE_VERSION(), "Ver:2\n" + group() + "|rh|2\n");
+        Serve(group() + ".ver.txt", "Ver:2|FileCount:2\nTables/a|ha|3\nTables/new|" + HashOf(listedContent) + "|" +
+                                        std::to_string(listedContent.size()) + "\n");
+        ASSERT_EQ(Init({group()}, true, RemoteUrl()), "");
+    }
+
+    nettest::TestServer server;
+    std::mutex mutex;
+    std::map<std::string, std::string> files;
+};
+
+TEST_F(ResmgrNativeTest, AtMostTaskMaxCountRunnersAndOneCompletionPerFrame) {
+    native().remoteurl = RemoteUrl();
+    native().taskMaxCount = 5;
+    std::vector<int> completedOnFrame;
+    for (int i = 0; i < 12; ++i) {
+        Serve("f" + std::to_string(i), "x");
+        native().LoadFromRemote("f" + std::to_string(i), "", [&](eng::WebRequest& request, const std::string&) {
+            EXPECT_EQ(request.text(), "x");
+            completedOnFrame.push_back(eng::Time::frameCount());
+        }, nullptr, false);
+    }
+    native().Update();
+    EXPECT_EQ(native().runnerCount(), 5);
+    EXPECT_EQ(native().taskCount(), 7);
+    // Let all five answers arrive before the queue looks again.
+    for (int i = 0; i < 2000 && !eng::WebRequestPump::Idle(); ++i) {
+        engine.Tick(1.0f / 60);
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    ASSERT_TRUE(eng::WebRequestPump::Idle());
+    for (int frame = 0; frame < 5; ++frame) {
+        native().Update();
+        EXPECT_EQ(completedOnFrame.size(), static_cast<size_t>(frame + 1));
+        EXPECT_LE(native().runnerCount(), 5);
+        engine.Tick(1.0f / 60);
+    }
+    ASSERT_TRUE(RunUntil([&] { return completedOnFrame.size() == 12; }));
+    for (size_t i = 1; i < completedOnFrame.size(); ++i) EXPECT_GT(completedOnFrame[i], completedOnFrame[i - 1]);
+    EXPECT_EQ(native().taskState.ToString(), "12/12");
+}
+
+TEST_F(ResmgrNativeTest, SecondLoadOfTheSameUrlTakesOverTheCallbacks) {
+    native().remoteurl = RemoteUrl();
+    Serve("same", "x");
+    int first = 0, second = 0;
+    native().LoadFromRemote("same", "", [&](eng::WebRequest&, const std::string&) { ++first; }, nullptr, false);
+    native().LoadFromRemote("same", "", [&](eng::WebRequest&, const std::string&) { ++second; }, nullptr, false);
+    EXPECT_EQ(native().taskCount(), 1);
+    ASSERT_TRUE(RunUntil([&] { return second == 1; }));
+    EXPECT_EQ(first, 0);
+}
+
+TEST_F(ResmgrNativeTest, WaitForTaskFinishFiresOnceOnTheNextIdleFrame) {
+    int a = 0, b = 0;
+    native().WaitForTaskFinish([&] { ++a; });
+    native().WaitForTaskFinish([&] { ++b; });
+    EXPECT_EQ(a, 0);
+    native().Update();
+    native().Update();
+    EXPECT_EQ(a, 1);
+    EXPECT_EQ(b, 1);
+    EXPECT_TRUE(native().taskFinished);
+}
+
+TEST_F(ResmgrNativeTest, CacheReadsAreServedOnePerFrame) {
+    testsupport::WriteFile(cache() / "g/one", "1");
+    std::vector<std::string> got;
+    native().LoadBytesFromCache("g/one", "t1", [&](std::optional<eng::Bytes> bytes, const std::string& tag) {
+        got.push_back(tag + ":" + (bytes ? std::string(bytes->begin(), bytes->end()) : "none"));
+    });
+    native().LoadBytesFromCache("g/missing", "t2", [&](std::optional<eng::Bytes> bytes, const std::string& tag) {
+        got.push_back(tag + ":" + (bytes ? std::string(bytes->begin(), bytes->end()) : "none"));
+    });
+    native().Update();
+    EXPECT_EQ(got, std::vector<std::string>{"t1:1"});
+    native().Update();
+    EXPECT_EQ(got, (std::vector<std::string>{"t1:1", "t2:none"}));
+}
+
+TEST_F(ResmgrNativeTest, ServerOnlyFileIsDownloadedBeforeItIsRead) {
+    InitWithServerFile("fresh");
+    Serve(group() + "/Tables/new", "fresh");
+    EXPECT_FALSE(native().CheckFileExist(group(), "Tables/new"));
+    std::optional<eng::Bytes> read;
+    native().LoadAssetByteAsync(group(), "Tables/new", "tag",
+                                [&](std::optional<eng::Bytes> bytes, const std::string&, const std::string& error) {
+                                    EXPECT_EQ(error, "");
+                                    read = bytes;
+                                },
+                                nullptr);
+    ASSERT_TRUE(RunUntil([&] { return read.has_value(); }));
+    EXPECT_EQ(std::string(read->begin(), read->end()), "fresh");
+    auto info = native().GetResInfo(group(), "Tables/new");
+    EXPECT_EQ(info->state, ResState_UseDownloaded);
+    EXPECT_FALSE(info->needupdate);
+    EXPECT_EQ(testsupport::ReadFile(cache() / group() / "Tables/new"), "fresh");
+    // The good copy is recorded, so the next start reads it from the cache.
+    EXPECT_NE(ReadCached(group() + ".ver.txt").find("Tables/new|" + HashOf("fresh") + "|5|2\n"), std::string::npos);
+}
+
+TEST_F(ResmgrNativeTest, DownloadThatDiffersFromTheServerListIsRejected) {
+    InitWithServerFile("fresh");
+    Serve(group() + "/Tables/new", "tampered");
+    std::string error = "not called";
+    native().Download(group(), "Tables/new", [&](ResInfo&, const std::string& e) { error = e; }, nullptr);
+    ASSERT_TRUE(RunUntil([&] { return error != "not called"; }));
+    EXPECT_NE(error, "");
+    auto info = native().GetResInfo(group(), "Tables/new");
+    EXPECT_TRUE(info->needupdate);
+    EXPECT_EQ(info->state, ResState_UseRemote);
+    EXPECT_FALSE(std::filesystem::exists(cache() / group() / "Tables/new"));
+    EXPECT_EQ(native().GetNeedDownloadRes({group()}).size(), 1u);
+}
+
+TEST_F(ResmgrNativeTest, FailedDownloadReportsItsError) {
+    InitWithServerFile("fresh");
+    std::string error = "not called";
+    native().Download(group(), "Tables/new", [&](ResInfo&, const std::string& e) { error = e; }, nullptr);
+    ASSERT_TRUE(RunUntil([&] { return error != "not called"; }));
+    EXPECT_EQ(error, "HTTP/1.1 404 Not Found");
+    EXPECT_TRUE(native().GetResInfo(group(), "Tables/new")->needupdate);
+}
+
+TEST_F(ResmgrNativeTest, VersionQueries) {
+    PackagedSet(1, {{group(), "Ver:1|FileCount:3\nTables/a|ha|3\nTables/Thumbs.db|h|1\nthumbs.db|h|1\n"}});
+    Init({group()}, false);
+    for (auto& [name, info] : native().GetVerInfo(group())->listfiles) info->needupdate = true;
+    auto need = native().GetNeedDownloadRes({group(), "unknown"});
+    ASSERT_EQ(need.size(), 1u);
+    EXPECT_EQ(need[0]->name, "Tables/a");
+    EXPECT_TRUE(native().CheckResInfoExist(group(), "Tables/a"));
+    EXPECT_FALSE(native().CheckResInfoExist(group(), "Tables/z"));
+    EXPECT_FALSE(native().CheckFileExistCache(group(), "Tables/a"));
+
+    auto info = native().GetResInfo(group(), "Tables/a");
+    info->state = ResState_Error;
+    EXPECT_THROW(info->BeginLoadAssetByte("", nullptr), std::runtime_error);
+
+    std::string error;
+    native().LoadAssetByteAsync("unknown", "x", "t", [&](auto, const std::string&, const std::string& e) { error = e; },
+                                nullptr);
+    EXPECT_EQ(error, "不在本地Group中");
+}
+
+}  // namespace
