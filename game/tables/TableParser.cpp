@@ -7,20 +7,7 @@
 namespace {
 constexpr std::string_view kLineCountError = "表格文件行数错误：";
 constexpr std::string_view kTooFewLines = "表格文件行数错误，【1】属性名称【2】变量名称【3-...】值：";
-std::function<std::optional<std::string>(const std::string&)> s_source;
 }  // namespace
-
-std::optional<std::string> TableParser::LoadText(const std::string& name) {
-    return s_source ? s_source("Tables/" + name) : std::nullopt;
-}
-
-void TableParser::SetTextSource(std::function<std::optional<std::string>(const std::string& file)> source) {
-    s_source = std::move(source);
-}
-
-std::optional<TableGrid> TableParser::ParseTable(const std::string& name) {
-    return ParseTableText(name, LoadText(name));
-}
 
 std::optional<TableGrid> TableParser::ParseTableText(const std::string& name, const std::optional<std::string>& text) {
     if (!text) {

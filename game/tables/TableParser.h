@@ -1,5 +1,4 @@
 #pragma once
-#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -7,6 +6,7 @@
 #include <vector>
 
 #include "game/tables/TableError.h"
+#include "game/tables/TableFiles.h"
 #include "game/tables/TableFields.h"
 #include "game/tables/TableGrid.h"
 #include "game/tables/TableText.h"
@@ -19,8 +19,7 @@
 class TableParser {
 public:
     // The decoded text of the table file "Tables/" + name, or nothing.
-    static std::optional<std::string> LoadText(const std::string& name);
-    static void SetTextSource(std::function<std::optional<std::string>(const std::string& file)> source);
+    static std::optional<std::string> LoadText(const std::string& name) { return TableFiles::Load(name); }
 
     // Throws TableError after logging when the text is missing or a cell does not convert.
     template <class T>
@@ -63,7 +62,7 @@ public:
 
     // Nothing, after a log, for missing text or too few lines; a line with more cells than the
     // variable-name row allows throws TableError.
-    static std::optional<TableGrid> ParseTable(const std::string& name);
+    static std::optional<TableGrid> ParseTable(const std::string& name) { return ParseTableText(name, LoadText(name)); }
     static std::optional<TableGrid> ParseTableText(const std::string& name, const std::optional<std::string>& text);
 
     // Which field each column of the variable-name row fills, by ascending column.
