@@ -26,7 +26,7 @@ TEST(OutboxKillTest, AKilledWriterLeavesAGapFreePrefix) {
     const pid_t child = fork();
     ASSERT_GE(child, 0);
     if (child == 0) {
-        execl(KILL_CHILD, KILL_CHILD, file.c_str(), static_cast<char*>(nullptr));
+        execl(KILL_CHILD, KILL_CHILD, dir.path().c_str(), static_cast<char*>(nullptr));
         _exit(127);
     }
     const auto deadline = std::chrono::steady_clock::now() + 20s;
