@@ -29,6 +29,12 @@ std::string FileNamePart(const std::string& path) {
     return slash == std::string::npos ? path : path.substr(slash + 1);
 }
 
+// The routine's frame owns the request and the wait only refers to it: a shared copy captured
+// in the temporary wait crashed the resumed routine under g++ 12.
+eng::WaitUntil RequestDone(const eng::WebRequest& request) {
+    return eng::WaitUntil{[&request] { return request.isDone(); }};
+}
+
 std::vector<std::string> BootGroups() { return {Consts::RES_GROUP_CONFIG(), Consts::RES_GROUP_RES}; }
 
 }  // namespace
@@ -144,9 +150,9 @@ void ResourceManager::LoadText(const std::string& file, TextCallback onload, Pro
 
 eng::Routine ResourceManager::IEUrlDownload(std::string url, std::function<void(std::optional<std::string>)> onload,
                                             int /*timeout*/) {
-    auto request = eng::WebRequest::Get(std::move(url));
+    std::shared_ptr<eng::WebRequest> request = eng::WebRequest::Get(url);
     request->Send();
-    co_await eng::WaitUntil{[request] { return request->isDone(); }};
+    co_await RequestDone(*request);
     if (request->result() == eng::WebResult::Success)
         onload(request->text());
     else
@@ -159,9 +165,10 @@ void ResourceManager::urlDownload(std::string url, std::function<void(std::optio
 }
 
 eng::Routine ResourceManager::NoteDownload(std::string file, std::function<void(std::optional<eng::Bytes>)> onload) {
-    auto request = eng::WebRequest::Get(fmt::format(fmt::runtime(remoteUrl), "resources/" + file));
+    std::shared_ptr<eng::WebRequest> request =
+        eng::WebRequest::Get(fmt::format(fmt::runtime(remoteUrl), "resources/" + file));
     request->Send();
-    co_await eng::WaitUntil{[request] { return request->isDone(); }};
+    co_await RequestDone(*request);
     if (request->result() == eng::WebResult::Success)
         onload(request->bytes());
     else
@@ -170,9 +177,10 @@ eng::Routine ResourceManager::NoteDownload(std::string file, std::function<void(
 
 eng::Routine ResourceManager::AudioDownload(std::string file,
                                             std::function<void(std::shared_ptr<eng::AudioClip>)> onload) {
-    auto request = eng::WebRequest::Get(fmt::format(fmt::runtime(remoteUrl), "resources/" + file));
+    std::shared_ptr<eng::WebRequest> request =
+        eng::WebRequest::Get(fmt::format(fmt::runtime(remoteUrl), "resources/" + file));
     request->Send();
-    co_await eng::WaitUntil{[request] { return request->isDone(); }};
+    co_await RequestDone(*request);
     if (request->result() != eng::WebResult::Success) {
         onload(nullptr);
         co_return;

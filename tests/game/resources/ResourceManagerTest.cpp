@@ -1,0 +1,143 @@
+#include <gtest/gtest.h>
+
+#include <mutex>
+
+#include "engine/crypto/Hash.h"
+#include "engine/log/Log.h"
+#include "game/resources/Encryption.h"
+#include "game/resources/ResourceManager.h"
+#include "tests/engine/net/TestServer.h"
+#include "tests/game/resources/ResourceTestEnv.h"
+
+namespace {
+
+using restest::HashOf;
+
+const std::filesystem::path kFixtures = VORMEL_SOURCE_DIR "/../shared/fixtures";
+
+std::string TableFile(const std::string& table) { return "Tables/" + Consts::GetBase64Name(table + ".txt"); }
+
+std::string Encrypted(const std::string& text) {
+    eng::Bytes bytes = Encryption::Encrypt(eng::Bytes(text.begin(), text.end()), "demokey1");
+    return {bytes.begin(), bytes.end()};
+}
+
+class ResourceManagerTest : public restest::ResourceTest {
+protected:
+    void SetUp() override {
+        ResourceTest::SetUp();
+        ResourceManager::ResetForTests();
+        server.server().Get(R"(/server/(.*))", [this](const httplib::Request& req, httplib::Response& res) {
+            std::lock_guard lock(mutex);
+            auto found = files.find(req.matches[1]);
+            if (found == files.end()) {
+                res.status = 404;
+                return;
+            }
+            res.set_content(found->second, "application/octet-stream");
+        });
+        server.Start();
+        eng::Settings::Set("content.server_url", server.Url("/server"));
+    }
+    void TearDown() override {
+        ResourceManager::ResetForTests();
+        ResourceTest::TearDown();
+    }
+    void Serve(const std::string& path, const std::string& body) {
+        std::lock_guard lock(mutex);
+        files[path] = body;
+    }
+    // The component's own Update drives the queue here.
+    bool Tick(const std::function<bool()>& done, int maxFrames = 3000) {
+        for (int frame = 0; frame < maxFrames && !done(); ++frame) {
+            engine.Tick(1.0f / 60);
+            if (frame > 20) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+        return done();
+    }
+    // Packages the table group with the given files (name -> stored bytes; nullopt: listed only).
+    void PackageTables(const std::vector<std::pair<std::string, std::optional<std::string>>>& tables) {
+        std::string manifest = "Ver:1|FileCount:" + std::to_string(tables.size()) + "\n";
+        for (const auto& [name, content] : tables) {
+            manifest += name + "|" + HashOf(content.value_or("")) + "|" + std::to_string(content.value_or("").size()) + "\n";
+            if (content) Packaged(group() + "/" + name, *content);
+        }
+        PackagedSet(1, {{group(), manifest}, {"resources", "Ver:1|FileCount:0\n"}});
+    }
+    void Boot() {
+        bool booted = false;
+        ResourceManager::Instance().BeginInit([&] { booted = true; });
+        ASSERT_TRUE(Tick([&] { return booted; }));
+    }
+
+    nettest::TestServer server;
+    std::mutex mutex;
+    std::map<std::string, std::string> files;
+};
+
+TEST_F(ResourceManagerTest, LoadAllConfigCountsMissingAndUndecryptableTables) {
+    PackageTables({{TableFile("sample"), testsupport::ReadFile(kFixtures / "sample.enc")},
+                   {TableFile("missing"), std::nullopt},
+                   {TableFile("broken"), "not a cipher text"}});
+    Boot();
+    eng::LogCapture log;
+    int finished = 0;
+    ResourceManager::Instance().LoadAllConfig([&] { ++finished; });
+    ASSERT_TRUE(Tick([&] { return finished > 0; }));
+    Tick([] { return false; }, 30);
+    EXPECT_EQ(finished, 1);
+    const std::string sample = testsupport::ReadFile(kFixtures / "sample.txt");
+    EXPECT_EQ(ResourceManager::Instance().LoadText("Tables/sample"), sample);
+    EXPECT_EQ(ResourceManager::Instance().LoadText("Tables/sample.txt"), sample);
+    EXPECT_FALSE(ResourceManager::Instance().LoadText("Tables/missing"));
+    EXPECT_FALSE(ResourceManager::Instance().LoadText("Tables/broken"));
+    EXPECT_TRUE(log.ContainsSubstring(TableFile("missing")));
+    EXPECT_TRUE(log.ContainsSubstring("(Res) table file cannot be decrypted: " + TableFile("broken")));
+}
+
+TEST_F(ResourceManagerTest, EmptyTableGroupFinishesAtOnce) {
+    PackageTables({});
+    Boot();
+    int finished = 0;
+    ResourceManager::Instance().LoadAllConfig([&] { ++finished; });
+    EXPECT_EQ(finished, 1);
+}
+
+TEST_F(ResourceManagerTest, BootWithoutServerStillFinishes) {
+    eng::Settings::Set("content.server_url", "http://127.0.0.1:" + std::to_string(nettest::ClosedPort()));
+    PackageTables({{TableFile("t"), Encrypted("a\tb")}});
+    Boot();
+    int finished = 0;
+    ResourceManager::Instance().LoadAllConfig([&] { ++finished; });
+    ASSERT_TRUE(Tick([&] { return finished == 1; }));
+    EXPECT_EQ(ResourceManager::Instance().LoadText("Tables/t"), "a\tb");
+}
+
+TEST_F(ResourceManagerTest, ChangedTableIsDownloadedInTheBackgroundForTheNextStart) {
+    PackageTables({{TableFile("t"), Encrypted("old")}});
+    const std::string fresh = Encrypted("new");
+    Serve(Consts::FILE_VERSION(), "Ver:2\n" + group() + "|rh|1\n");
+    Serve(group() + ".ver.txt", "Ver:2|FileCount:1\n" + TableFile("t") + "|" + HashOf(fresh) + "|" +
+                                    std::to_string(fresh.size()) + "\n");
+    Serve(group() + "/" + TableFile("t"), fresh);
+    eng::LogCapture log;
+    int finished = 0;
+    ResourceManager::Instance().BeginInit([&] { ResourceManager::Instance().LoadAllConfig([&] { ++finished; }); });
+    ASSERT_TRUE(Tick([&] { return finished == 1 && ReadCached(group() + ".ver.txt").ends_with("|2\n"); }));
+    EXPECT_TRUE(log.ContainsSubstring("Backgroud Update File Is " + Consts::GetBase64Name("t.txt")));
+    // This run keeps the copy that was current when it began.
+    EXPECT_EQ(ResourceManager::Instance().LoadText("Tables/t"), "old");
+    EXPECT_EQ(testsupport::ReadFile(cache() / group() / TableFile("t")), fresh);
+}
+
+TEST_F(ResourceManagerTest, UrlDownloadHandsOnTextOrNothing) {
+    Serve("list.txt", "US\nGB\n");
+    std::vector<std::optional<std::string>> got;
+    ResourceManager::Instance().urlDownload(server.Url("/server/list.txt"), [&](auto text) { got.push_back(text); }, 5);
+    ResourceManager::Instance().urlDownload(server.Url("/server/none.txt"), [&](auto text) { got.push_back(text); }, 5);
+    ASSERT_TRUE(Tick([&] { return got.size() == 2; }));
+    EXPECT_NE(std::find(got.begin(), got.end(), std::optional<std::string>("US\nGB\n")), got.end());
+    EXPECT_NE(std::find(got.begin(), got.end(), std::nullopt), got.end());
+}
+
+}  // namespace
