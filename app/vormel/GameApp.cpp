@@ -10,6 +10,7 @@
 #include "engine/log/Log.h"
 #include "engine/net/WebRequestPump.h"
 #include "engine/platform/sdl_audio/SdlAudioDevice.h"
+#include "engine/platform/sdl_render/RenderSystem.h"
 #include "engine/platform/sdl_window/SdlWindow.h"
 #include "engine/prefs/Prefs.h"
 #include "engine/settings/Settings.h"
@@ -55,6 +56,9 @@ void GameApp::StartEngine(eng::Engine& engine) {
     if (!_options.script.empty()) {
         try {
             _script = std::make_unique<eng::InputScriptPlayer>(engine, eng::InputScript::Load(_options.script.string()));
+            _script->SetScreenshotHandler([this](const std::string& file) {
+                if (_render) _render->Screenshot(file);
+            });
         } catch (const std::exception& e) {
             eng::Log::Error(e.what());
         }
@@ -62,8 +66,10 @@ void GameApp::StartEngine(eng::Engine& engine) {
 }
 
 void GameApp::StopEngine(eng::Engine& engine, int frames) {
+    if (!_options.screenshot.empty() && _render) _render->Screenshot(_options.screenshot);
     engine.SendApplicationQuit();
     _script.reset();
+    _render.reset();
     if (!_options.record.empty() && _audio) {
         std::string error;
         if (_audio->WriteRecording(_options.record.string(), &error))
@@ -79,6 +85,8 @@ int GameApp::RunHeadless() {
     eng::Engine engine;
     engine.SetRenderEnabled(false);
     _audio = std::make_unique<eng::AudioSystem>(engine, true, !_options.record.empty());
+    // Headless frames are drawn only when a screenshot asks for one.
+    if (!_options.screenshot.empty() || !_options.script.empty()) _render = eng::RenderSystem::Headless();
     StartEngine(engine);
     int frames = 0;
     double seconds = 0;
@@ -106,6 +114,8 @@ int GameApp::RunWindowed() {
     } catch (const std::exception& e) {
         eng::Log::Warning(std::string("no sound: ") + e.what());
     }
+    _render = eng::RenderSystem::ForWindow(window->nativeRenderer());
+    if (_render) _render->Attach(engine);
     StartEngine(engine);
     int frames = 0;
     double seconds = 0;
@@ -113,7 +123,6 @@ int GameApp::RunWindowed() {
     while (!ShouldStop(frames, seconds) && !engine.quitRequested()) {
         if (!window->PumpEvents()) break;
         const float dt = window->PaceFrame(eng::Time::targetFrameRate());
-        window->Clear(0.08f, 0.07f, 0.12f);
         engine.Tick(dt);
         window->Present();
         ++frames;

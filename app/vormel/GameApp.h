@@ -8,6 +8,7 @@ namespace eng {
 class Engine;
 class AudioSystem;
 class InputScriptPlayer;
+class RenderSystem;
 }  // namespace eng
 
 // One run of the game: sets up folders, log, settings, preferences and the engine, opens the
@@ -28,5 +29,6 @@ private:
 
     Options _options;
     std::unique_ptr<eng::AudioSystem> _audio;
+    std::unique_ptr<eng::RenderSystem> _render;
     std::unique_ptr<eng::InputScriptPlayer> _script;
 };

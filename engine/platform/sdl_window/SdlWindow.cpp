@@ -63,12 +63,6 @@ bool SdlWindow::PumpEvents() {
     return open;
 }
 
-void SdlWindow::Clear(float r, float g, float b) {
-    auto* renderer = static_cast<SDL_Renderer*>(_renderer);
-    SDL_SetRenderDrawColor(renderer, static_cast<Uint8>(r * 255), static_cast<Uint8>(g * 255), static_cast<Uint8>(b * 255), 255);
-    SDL_RenderClear(renderer);
-}
-
 void SdlWindow::Present() { SDL_RenderPresent(static_cast<SDL_Renderer*>(_renderer)); }
 
 float SdlWindow::PaceFrame(int fps) {

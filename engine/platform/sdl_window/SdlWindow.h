@@ -17,7 +17,6 @@ public:
     // Handles pending window events and hands pointer input to the event system; false once
     // the user closed the window.
     bool PumpEvents();
-    void Clear(float r, float g, float b);
     void Present();
     // Waits so that frames come at most fps times a second; returns the seconds since the last call.
     float PaceFrame(int fps);
