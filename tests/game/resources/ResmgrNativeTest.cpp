@@ -162,6 +162,26 @@ TEST_F(ResmgrNativeTest, FailedDownloadReportsItsError) {
     EXPECT_TRUE(native().GetResInfo(group(), "Tables/new")->needupdate);
 }
 
+TEST_F(ResmgrNativeTest, RangeErrorDeletesTheTemporaryFileAndOtherErrorsKeepIt) {
+    native().remoteurl = RemoteUrl();
+    Serve("g/whole", "hello");
+    struct Case {
+        std::string path;
+        bool tempKept;
+    };
+    for (const Case& c : {Case{"g/whole", false}, Case{"g/absent", true}}) {
+        SCOPED_TRACE(c.path);
+        // A temporary file already holding every byte asks for a range past the end.
+        testsupport::WriteFile(cache() / (c.path + ".temp"), "hello");
+        std::string error = "not called";
+        native().LoadFromRemote(c.path, "", [&](eng::WebRequest& request, const std::string&) { error = request.error(); },
+                                nullptr, true);
+        ASSERT_TRUE(RunUntil([&] { return error != "not called"; }));
+        EXPECT_NE(error, "");
+        EXPECT_EQ(std::filesystem::exists(cache() / (c.path + ".temp")), c.tempKept);
+    }
+}
+
 TEST_F(ResmgrNativeTest, VersionQueries) {
     PackagedSet(1, {{group(), "Ver:1|FileCount:3\nTables/a|ha|3\nTables/Thumbs.db|h|1\nthumbs.db|h|1\n"}});
     Init({group()}, false);
