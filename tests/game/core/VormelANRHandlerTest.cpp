@@ -19,6 +19,7 @@ namespace {
 
 struct RecordingSink : IUserPropertySink {
     void UserSet(const std::string& name, int value) override { set.emplace_back(name, value); }
+    void UserSet(const std::string& name, const std::string&) override { set.emplace_back(name, -1); }
     std::vector<std::pair<std::string, int>> set;
 };
 
