@@ -5,11 +5,16 @@
 #include <any>
 
 #include "engine/core/Engine.h"
+#include "engine/core/GameObject.h"
+#include "engine/template/Template.h"
+#include "engine/ui/Text.h"
+#include "engine/ui/UiTypes.h"
 #include "engine/device/Device.h"
 #include "engine/log/Log.h"
 #include "engine/text/ArabicShaper.h"
 #include "game/core/EMessageType.h"
 #include "game/core/GameData.h"
+#include "game/tables/LocalizationText.h"
 #include "game/tables/TableError.h"
 #include "tests/game/tables/TableTexts.h"
 
@@ -119,6 +124,37 @@ TEST_F(LanguagesTableTest, MissingTableFailsAndKeysStayReadable) {
     EXPECT_THROW(Table().InitLanguage(), TableError);
     EXPECT_TRUE(log.Contains("无法加载表格文件：Languages"));
     EXPECT_EQ(Table().Name("Loading"), "Loading");
+}
+
+}  // namespace
+
+namespace {
+
+// A label from a screen template: its placeholder text is the key unless the template names one.
+eng::Text* Label(const std::string& placeholder, const std::string& key = "") {
+    eng::RegisterUiTypes();
+    LocalizationText::RegisterType();
+    const auto label = eng::Template::ParseText(R"({"name": "Label", "components": [{"type": "Text", "text": ")" +
+                                                     placeholder + R"("}, {"type": "LocalizationText", "key": ")" + key +
+                                                     R"("}]})",
+                                                 "label");
+    return eng::Instantiate(*label)->GetComponent<eng::Text>();
+}
+
+TEST_F(LanguagesTableTest, LabelsShowTheirKeyUntilTheTextsArriveThenFollowThem) {
+    eng::Text* early = Label("Loading");
+    engine.Tick(1.0f / 60);
+    EXPECT_EQ(early->text, "Loading");
+    Table().InitLanguage();
+    EXPECT_EQ(early->text, "Loading...");
+
+    eng::Text* late = Label("placeholder", "two_lines");
+    engine.Tick(1.0f / 60);
+    EXPECT_EQ(late->text, "One\nTwo");
+
+    eng::DestroyImmediate(early->gameObject());
+    eng::DestroyImmediate(late->gameObject());
+    EXPECT_TRUE(Table().OnLanguageChange.empty());
 }
 
 }  // namespace

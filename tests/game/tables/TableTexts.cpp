@@ -1,17 +1,22 @@
 #include "tests/game/tables/TableTexts.h"
 
-#include "game/tables/TableFiles.h"
+#include "engine/core/Engine.h"
+#include "game/core/Consts.h"
+#include "game/resources/ResourceManager.h"
+
+namespace {
+std::string StoredName(const std::string& name) { return "Tables/" + Consts::GetBase64Name(name + ".txt"); }
+}  // namespace
 
 TableTexts::TableTexts() {
-    TableFiles::SetSource([this](const std::string& file) -> std::optional<std::string> {
-        const auto it = _texts.find(file);
-        if (it == _texts.end()) return std::nullopt;
-        return it->second;
-    });
+    if (!eng::Engine::TryCurrent()) _engine = std::make_unique<eng::Engine>();
+    ResourceManager::ResetForTests();
 }
 
-TableTexts::~TableTexts() { TableFiles::SetSource(nullptr); }
+TableTexts::~TableTexts() { ResourceManager::ResetForTests(); }
 
-void TableTexts::Set(const std::string& name, std::string text) { _texts["Tables/" + name] = std::move(text); }
+void TableTexts::Set(const std::string& name, std::string text) {
+    ResourceManager::Instance().loadedTexts[StoredName(name)] = std::move(text);
+}
 
-void TableTexts::Remove(const std::string& name) { _texts.erase("Tables/" + name); }
+void TableTexts::Remove(const std::string& name) { ResourceManager::Instance().loadedTexts.erase(StoredName(name)); }

@@ -1,8 +1,13 @@
 #pragma once
-#include <map>
+#include <memory>
 #include <string>
 
-// The table files one test offers the parser, by table name (what "Tables/" + name decodes to).
+namespace eng {
+class Engine;
+}
+
+// The table files one test offers the parser, by table name: put into the resource manager as
+// if read and decrypted from the table group at boot. Runs its own engine when the test has none.
 class TableTexts {
 public:
     TableTexts();
@@ -14,5 +19,5 @@ public:
     void Remove(const std::string& name);
 
 private:
-    std::map<std::string, std::string> _texts;
+    std::unique_ptr<eng::Engine> _engine;
 };
