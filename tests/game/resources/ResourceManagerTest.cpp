@@ -2,6 +2,8 @@
 
 #include <mutex>
 
+#include "engine/audio/AudioClip.h"
+#include "engine/audio/WavWriter.h"
 #include "engine/crypto/Hash.h"
 #include "engine/log/Log.h"
 #include "game/resources/Encryption.h"
@@ -128,6 +130,30 @@ TEST_F(ResourceManagerTest, ChangedTableIsDownloadedInTheBackgroundForTheNextSta
     // This run keeps the copy that was current when it began.
     EXPECT_EQ(ResourceManager::Instance().LoadText("Tables/t"), "old");
     EXPECT_EQ(testsupport::ReadFile(cache() / group() / TableFile("t")), fresh);
+}
+
+TEST_F(ResourceManagerTest, AudioIsReadUnderItsHashedNameAndKept) {
+    // A tenth of a second of real decoded audio, stored as the mod's sound "x".
+    const std::string stored = "Audio/Mod3/" + Consts::GetBase64Name("x") + ".mp3";
+    std::vector<float> samples(2 * 4800, 0.25f);
+    ASSERT_TRUE(eng::WavWriter::Write(tmp / "x.wav", samples, 48000, eng::WavSampleFormat::Pcm16));
+    const std::string wav = testsupport::ReadFile(tmp / "x.wav");
+    Packaged("resources/" + stored, wav);
+    PackagedSet(1, {{group(), "Ver:1|FileCount:0\n"},
+                    {"resources", "Ver:1|FileCount:1\n" + stored + "|" + HashOf(wav) + "|" +
+                                      std::to_string(wav.size()) + "\n"}});
+    Boot();
+    std::shared_ptr<eng::AudioClip> clip;
+    std::string error = "not called";
+    ResourceManager::Instance().LoadAudio(3, "x", [&](auto c, const std::string& e) { clip = c, error = e; }, nullptr);
+    ASSERT_TRUE(Tick([&] { return error != "not called"; }));
+    ASSERT_TRUE(clip) << error;
+    EXPECT_NEAR(clip->length(), 0.1f, 0.001f);
+    EXPECT_TRUE(ResourceManager::Instance().IsLoaded(3, "x"));
+    EXPECT_FALSE(ResourceManager::Instance().IsLoaded(3, "y"));
+    bool again = false;
+    ResourceManager::Instance().LoadAudio(3, "x", [&](auto c, const std::string&) { again = c == clip; }, nullptr);
+    EXPECT_TRUE(again);
 }
 
 TEST_F(ResourceManagerTest, UrlDownloadHandsOnTextOrNothing) {
