@@ -1,9 +1,15 @@
 #include "app/vormel-content/Commands.h"
+#include "app/vormel-content/BuildCommand.h"
 #include "app/vormel-content/EventsCommand.h"
+#include "app/vormel-content/ServeCommand.h"
+#include "app/vormel-content/SyncCommand.h"
 #include "app/vormel-content/TablesCommand.h"
 
 const std::vector<Command>& AllCommands() {
     static const std::vector<Command> commands = {
+        {"build", "encrypt the tables into the packaged and server trees with their manifests", RunBuild},
+        {"serve", "serve a content tree on 127.0.0.1 (byte ranges included) until Ctrl-C", RunServe},
+        {"sync", "run a client's boot against a content server and print what it fetched", RunSync},
         {"events", "print the analytics outbox of a data folder in order", RunEvents},
         {"tables", "print the packaged tables' row counts and the mod lists in display order", RunTables},
     };

@@ -1,0 +1,7 @@
+#pragma once
+#include <string>
+#include <vector>
+
+// `vormel-content build [--src DIR] [--out DIR] [--bump] [--config FILE]`: encrypts the tables of
+// DIR/tables into the packaged and server trees under the output folder, with their manifests.
+int RunBuild(const std::vector<std::string>& args);
