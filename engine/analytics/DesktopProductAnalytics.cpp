@@ -50,9 +50,6 @@ void DesktopProductAnalytics::EnableAutoTrack(int events) { Note("automatic even
 
 std::string DesktopProductAnalytics::DeviceId() { return DeviceIdentity::UniqueIdentifier(); }
 
-// Nobody logs in on the desktop, so the distinct id is the device's.
-std::string DesktopProductAnalytics::DistinctId() { return DeviceIdentity::UniqueIdentifier(); }
-
 void DesktopProductAnalytics::Track(const std::string& name, std::optional<AnalyticsProperties> properties) {
     Note("track " + name);
     _writer.Record(kService, "event", name, std::move(properties));

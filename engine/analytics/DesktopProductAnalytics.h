@@ -22,7 +22,6 @@ public:
     void EnableLog(bool enabled) override { _log = enabled; }
     void EnableAutoTrack(int events) override;
     std::string DeviceId() override;
-    std::string DistinctId() override;
 
     void Track(const std::string& name, std::optional<AnalyticsProperties> properties) override;
     void UserSet(AnalyticsProperties properties) override;

@@ -31,7 +31,6 @@ public:
     // A set of automatic-event flags: 1 app start, 2 app end, 16 app crash, 32 app install.
     virtual void EnableAutoTrack(int events) = 0;
     virtual std::string DeviceId() = 0;
-    virtual std::string DistinctId() = 0;
 
     // properties: none for an event that has none.
     virtual void Track(const std::string& name, std::optional<AnalyticsProperties> properties) = 0;

@@ -26,7 +26,6 @@ public:
     void EnableLog(bool) override {}
     void EnableAutoTrack(int) override {}
     std::string DeviceId() override { return {}; }
-    std::string DistinctId() override { return {}; }
     void Track(const std::string&, std::optional<AnalyticsProperties>) override { Dropped(); }
     void UserSet(AnalyticsProperties) override { Dropped(); }
     void SetSuperProperties(AnalyticsProperties) override { Dropped(); }
