@@ -141,7 +141,7 @@ void ResmgrNative::StartRunners() {
 }
 
 // At most one request completes per frame; runners that give up are delivered as they go.
-bool ResmgrNative::CompleteRunners() {
+void ResmgrNative::CompleteRunners() {
     for (auto it = runners.begin(); it != runners.end();) {
         DownTaskRunner& runner = **it;
         // Held here: the callbacks below may drop the task from every other owner.
@@ -160,7 +160,7 @@ bool ResmgrNative::CompleteRunners() {
             if (current.download)
                 GameLog::Debug("(GameLog)=> 下载完成 {0} : {1}", current.url, request.downloadProgress());
             runners.erase(it);
-            return true;
+            return;
         }
         if (current.onProgress) {
             current.onProgress(request.downloadProgress());
@@ -179,7 +179,6 @@ bool ResmgrNative::CompleteRunners() {
             GameLog::Debug("(GameLog)=> 下载超过三次结束 {0} : {1}", current.path, runner.www().downloadProgress());
         it = runners.erase(it);
     }
-    return false;
 }
 
 void ResmgrNative::ServeFrameRead() {

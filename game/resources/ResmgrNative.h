@@ -96,7 +96,7 @@ private:
 
     void RunRemoteCheck(InitCallback onInit, std::vector<std::string> groups);
     void StartRunners();
-    bool CompleteRunners();
+    void CompleteRunners();
     void ServeFrameRead();
     void FireTaskFinish();
 
