@@ -38,12 +38,12 @@ double Fastest(F&& run) {
 }  // namespace
 
 int main() {
-    const std::optional<std::string> text = MakeTable();
+    const std::string text = MakeTable();
     size_t sink = 0;
     const double parse = Fastest([&] { sink += TableParser::ParseText<ModTableData>("bench", text).size(); });
     const double split = Fastest([&] {
         std::vector<std::string_view> cells;
-        for (const auto line : TableText::CutLines(*text)) {
+        for (const auto line : TableText::CutLines(text)) {
             TableText::SplitCells(line, true, cells);
             sink += cells.size();
         }

@@ -9,7 +9,7 @@ constexpr std::string_view kLineCountError = "表格文件行数错误：";
 constexpr std::string_view kTooFewLines = "表格文件行数错误，【1】属性名称【2】变量名称【3-...】值：";
 }  // namespace
 
-std::optional<TableGrid> TableParser::ParseTableText(const std::string& name, const std::optional<std::string>& text) {
+std::optional<TableGrid> TableParser::ParseTableText(const std::string& name, std::optional<std::string_view> text) {
     if (!text) {
         eng::Log::Error("无法加载表格文件：" + name);
         return std::nullopt;

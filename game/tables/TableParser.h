@@ -29,7 +29,7 @@ public:
 
     // Parse over a text already in hand; name is only for the logs.
     template <class T>
-    static std::vector<T> ParseText(const std::string& name, const std::optional<std::string>& text) {
+    static std::vector<T> ParseText(const std::string& name, std::optional<std::string_view> text) {
         try {
             if (!text) throw TableError("no text");
             const auto lines = TableText::CutLines(*text);
@@ -63,7 +63,7 @@ public:
     // Nothing, after a log, for missing text or too few lines; a line with more cells than the
     // variable-name row allows throws TableError.
     static std::optional<TableGrid> ParseTable(const std::string& name) { return ParseTableText(name, LoadText(name)); }
-    static std::optional<TableGrid> ParseTableText(const std::string& name, const std::optional<std::string>& text);
+    static std::optional<TableGrid> ParseTableText(const std::string& name, std::optional<std::string_view> text);
 
     // Which field each column of the variable-name row fills, by ascending column.
     template <class T>
