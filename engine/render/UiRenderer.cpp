@@ -88,6 +88,8 @@ void UiRenderer::DrawImage(ui::Image& image, const Rect& screen, const Inherited
     const Color color = WithAlpha(image.color, at.alpha);
     if (color.a <= 0) return;
     const auto sprite = image.sprite();
+    // A named sprite whose atlas is still loading shows nothing rather than a white box.
+    if (!sprite && !image.spriteRef.name.empty()) return;
     const Image* texture = sprite ? sprite->texture().get() : nullptr;
     if (auto fan = ImageGeometry::RadialFill(image, sprite.get(), screen); !fan.empty()) {
         for (Vertex& v : fan) v.position = at.transform.Apply(v.position);

@@ -64,7 +64,7 @@ TEST_F(UiRendererTest, DrawsCanvasesBySortingOrderEachParentBeforeChildren) {
     EXPECT_EQ(DrawnIds(), (std::vector<int>{1, 2, 3, 4, 5, 7}));
 }
 
-TEST_F(UiRendererTest, SkipsInactiveSubtreesAndDisabledGraphicsButNotTheirChildren) {
+TEST_F(UiRendererTest, SkipsInactiveSubtreesDisabledGraphicsAndSpritesStillLoading) {
     GameObject* canvas = MakeCanvas("Canvas", 0);
     GameObject* hidden = Box(canvas, {0, 0, 10, 10}, 1);
     Box(hidden, {0, 0, 10, 10}, 2);
@@ -74,8 +74,10 @@ TEST_F(UiRendererTest, SkipsInactiveSubtreesAndDisabledGraphicsButNotTheirChildr
     Box(off, {0, 0, 10, 10}, 4);
     GameObject* clear = Box(canvas, {0, 0, 10, 10}, 5);
     clear->GetComponent<ui::Image>()->color.a = 0;
+    GameObject* loading = Box(canvas, {0, 0, 10, 10}, 6);
+    loading->GetComponent<ui::Image>()->spriteRef = {"Atlas/not/loaded", "icon", nullptr};
     GameObject* other = MakeCanvas("Other", 2);
-    Box(other, {0, 0, 10, 10}, 6);
+    Box(other, {0, 0, 10, 10}, 7);
     other->GetComponent<Canvas>()->SetEnabled(false);
     EXPECT_EQ(DrawnIds(), (std::vector<int>{4}));
 }
