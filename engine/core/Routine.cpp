@@ -37,7 +37,7 @@ std::function<bool()> WaitForSecondsRealtime::MakeReadyCheck() const {
 
 std::function<bool()> NextFrame::MakeReadyCheck() const { return AfterThisFrame(nullptr); }
 
-std::function<bool()> WaitUntil::MakeReadyCheck() const { return AfterThisFrame(predicate); }
+std::function<bool()> WaitUntil::MakeReadyCheck() { return AfterThisFrame(std::move(predicate)); }
 
 Routine::promise_type::Suspend Routine::promise_type::await_transform(Routine child) {
     RoutineScheduler* sched = scheduler ? scheduler : &Engine::Current().routines();

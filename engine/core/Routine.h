@@ -12,20 +12,32 @@
 namespace eng {
 
 // Waits a routine (or a Task body) can co_await. Each resumes on a later frame, never the same one.
+// g++ 12 may destroy a temporary of a co_await expression twice. The waits are built so that what
+// they own has been moved out by then (constructors rather than braced aggregates, MakeReadyCheck
+// moving the predicate out). A lambda written inside the co_await is still such a temporary:
+// name it first when it captures anything that owns memory:
+//     auto loaded = [request] { return request->isDone(); };
+//     co_await WaitUntil{loaded};
 struct WaitForSeconds {
+    explicit WaitForSeconds(float s) : seconds(s) {}
     float seconds;
     std::function<bool()> MakeReadyCheck() const;
 };
 struct WaitForSecondsRealtime {
+    explicit WaitForSecondsRealtime(float s) : seconds(s) {}
     float seconds;
     std::function<bool()> MakeReadyCheck() const;
 };
 struct NextFrame {
+    NextFrame() {}
     std::function<bool()> MakeReadyCheck() const;
 };
 struct WaitUntil {
+    template <class F>
+    explicit WaitUntil(F p) : predicate(std::move(p)) {}
     std::function<bool()> predicate;
-    std::function<bool()> MakeReadyCheck() const;
+    // Moves the predicate out, so a second destruction of this temporary finds nothing to free.
+    std::function<bool()> MakeReadyCheck();
 };
 
 class RoutineScheduler;
@@ -51,8 +63,9 @@ public:
             void await_suspend(std::coroutine_handle<>) const {}
             void await_resume() const {}
         };
-        template <Waitable W>
-        Suspend await_transform(W wait) {
+        template <class W>
+            requires Waitable<std::remove_cvref_t<W>>
+        Suspend await_transform(W&& wait) {
             ready = wait.MakeReadyCheck();
             return {};
         }

@@ -107,7 +107,7 @@ private:
 void ParkUntil(std::function<bool()> ready, std::coroutine_handle<> handle);
 
 template <class W>
-concept Waitable = requires(const W& w) {
+concept Waitable = requires(W& w) {
     { w.MakeReadyCheck() } -> std::convertible_to<std::function<bool()>>;
 };
 

@@ -138,3 +138,20 @@ TEST(RoutineTest, RoutineAwaitsATaskResult) {
     engine.Tick(kDt);
     EXPECT_EQ(got, 42);
 }
+
+TEST(RoutineTest, WaitUntilReleasesItsCapturesExactlyOnce) {
+    Engine engine;
+    auto* host = GameObject::Create("h")->AddComponent<Host>();
+    auto token = std::make_shared<int>(7);
+    std::weak_ptr<int> watch = token;
+    bool resumed = false;
+    host->StartCoroutine([](std::shared_ptr<int> t, bool* r) -> Routine {
+        std::function<bool()> seven = [t] { return *t == 7; };
+        co_await WaitUntil{seven};
+        *r = true;
+    }(std::move(token), &resumed));
+    engine.Tick(kDt);
+    engine.Tick(kDt);
+    EXPECT_TRUE(resumed);
+    EXPECT_TRUE(watch.expired());
+}
