@@ -6,6 +6,8 @@
 #include "engine/core/Engine.h"
 #include "engine/device/Device.h"
 #include "engine/files/Paths.h"
+#include "engine/host/DesktopHost.h"
+#include "engine/host/JavaBridge.h"
 #include "engine/input/InputScriptPlayer.h"
 #include "engine/log/Log.h"
 #include "engine/net/WebRequestPump.h"
@@ -38,6 +40,7 @@ bool GameApp::SetUp(const std::filesystem::path& exeDir) {
     const auto streaming = _options.streamingAssets.empty() ? contentRoot / "StreamingAssets" : _options.streamingAssets;
     eng::Paths::Init(dataDir, streaming, contentRoot / "Resources");
     eng::Device::LoadFromSettings();
+    eng::DesktopHost::Install();
     eng::Log::Info("vormel " + eng::Device::appVersion() + " starting; data folder " + dataDir.string() + ", settings " +
                    config->string());
     eng::Prefs::Open(dataDir / "prefs.db");
@@ -52,6 +55,7 @@ bool GameApp::ShouldStop(int frames, double seconds) const {
 
 void GameApp::StartEngine(eng::Engine& engine) {
     engine.AddFrameHook(eng::FramePhase::HostMessages, [] { eng::WebRequestPump::Poll(); });
+    eng::JavaBridge::Attach(engine);
     BootScene::Build();
     if (!_options.script.empty()) {
         try {
