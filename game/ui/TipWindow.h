@@ -1,0 +1,34 @@
+#pragma once
+#include <memory>
+#include <string>
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Ref.h"
+#include "game/core/Singleton.h"
+
+namespace eng {
+class Template;
+}
+class TimeEvent;
+
+// The toast: a short text on the pop-up canvas that goes away by itself after a second. A new
+// toast replaces the one shown at once.
+class TipWindow : public Singleton<TipWindow> {
+public:
+    static constexpr const char* kPrefab = "LocalUI/Prefabs/Layers/TipWindow";
+    static constexpr float kShowSeconds = 1;
+
+    // text is a language key or a finished text; both go through the language table.
+    void Show(const std::string& text);
+
+private:
+    friend class Singleton<TipWindow>;
+    TipWindow() = default;
+
+    void Present(const std::shared_ptr<eng::Template>& prefab, const std::string& text);
+    void CancelPendingDestroy();
+
+    eng::ObjectRef s_canvas;
+    eng::ObjectRef _tipObj;
+    std::shared_ptr<TimeEvent> _destroyEvent;
+};
