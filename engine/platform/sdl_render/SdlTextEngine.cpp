@@ -29,13 +29,13 @@ struct FaceFile {
 };
 
 // The file fontconfig picks for family; with exact, only when it really has that family.
-std::optional<FaceFile> FindFace(const std::string& family, bool exact) {
+std::optional<FaceFile> FindFace(FcConfig* config, const std::string& family, bool exact) {
     FcPattern* pattern = FcPatternCreate();
     FcPatternAddString(pattern, FC_FAMILY, reinterpret_cast<const FcChar8*>(family.c_str()));
-    FcConfigSubstitute(nullptr, pattern, FcMatchPattern);
+    FcConfigSubstitute(config, pattern, FcMatchPattern);
     FcDefaultSubstitute(pattern);
     FcResult result = FcResultNoMatch;
-    FcPattern* match = FcFontMatch(nullptr, pattern, &result);
+    FcPattern* match = FcFontMatch(config, pattern, &result);
     FcPatternDestroy(pattern);
     if (!match) return std::nullopt;
     std::optional<FaceFile> face;
@@ -61,6 +61,8 @@ struct Run {
 }  // namespace
 
 struct SdlTextEngine::Impl {
+    // Our own configuration rather than the process-wide one, so it is freed with the engine.
+    FcConfig* config = nullptr;
     std::map<std::string, std::optional<FaceFile>> faces;  // by asked family
     std::vector<FaceFile> fallbacks;
     std::map<std::tuple<std::string, int, int>, TTF_Font*> fonts;  // file, index, pixel size
@@ -84,7 +86,7 @@ struct SdlTextEngine::Impl {
     const std::optional<FaceFile>& FaceOf(const std::string& family) {
         auto it = faces.find(family);
         if (it != faces.end()) return it->second;
-        auto face = FindFace(family.empty() ? kDefaultFamily : family, false);
+        auto face = FindFace(config, family.empty() ? kDefaultFamily : family, false);
         if (!face) Log::Warning("no font for family '" + family + "'");
         return faces[family] = face;
     }
@@ -146,8 +148,10 @@ SdlTextEngine::SdlTextEngine() : _impl(std::make_unique<Impl>()) {
         return;
     }
     _impl->ready = true;
+    _impl->config = FcInitLoadConfigAndFonts();
+    if (!_impl->config) Log::Warning("fontconfig could not load its configuration");
     for (const char* family : kFallbackFamilies)
-        if (auto face = FindFace(family, true)) _impl->fallbacks.push_back(*face);
+        if (auto face = FindFace(_impl->config, family, true)) _impl->fallbacks.push_back(*face);
 }
 
 SdlTextEngine::~SdlTextEngine() {
@@ -155,6 +159,7 @@ SdlTextEngine::~SdlTextEngine() {
     for (auto& [key, font] : _impl->fonts)
         if (font) TTF_CloseFont(font);
     TTF_Quit();
+    if (_impl->config) FcConfigDestroy(_impl->config);
 }
 
 Vec2 SdlTextEngine::MeasureLine(std::string_view line, const std::string& font, int pixelSize) {
