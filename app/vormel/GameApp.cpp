@@ -16,6 +16,7 @@
 #include "engine/platform/sdl_window/SdlWindow.h"
 #include "engine/prefs/Prefs.h"
 #include "engine/settings/Settings.h"
+#include "game/analytics/AnalyticsBoot.h"
 #include "game/core/BootScene.h"
 
 namespace {
@@ -57,6 +58,7 @@ void GameApp::StartEngine(eng::Engine& engine) {
     engine.AddFrameHook(eng::FramePhase::HostMessages, [] { eng::WebRequestPump::Poll(); });
     eng::JavaBridge::Attach(engine);
     BootScene::Build();
+    AnalyticsBoot::AddTo(engine.scene().Find("Global"));
     if (!_options.script.empty()) {
         try {
             _script = std::make_unique<eng::InputScriptPlayer>(engine, eng::InputScript::Load(_options.script.string()));
@@ -139,6 +141,7 @@ int GameApp::RunWindowed() {
 int GameApp::Run(const std::filesystem::path& exeDir) {
     if (!SetUp(exeDir)) return 1;
     const int code = _options.headless ? RunHeadless() : RunWindowed();
+    AnalyticsBoot::Shutdown();
     eng::WebRequestPump::Shutdown();
     eng::Prefs::Close();
     eng::Log::Shutdown();

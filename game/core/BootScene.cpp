@@ -12,6 +12,7 @@
 #include "game/core/LayerBase.h"
 #include "game/core/LayerManager.h"
 #include "game/core/NoDestroyComponent.h"
+#include "game/tables/LocalizationText.h"
 
 namespace {
 
@@ -38,6 +39,7 @@ void BootScene::RegisterTypes() {
         .Field("mOpenMode", &LayerBase::mOpenMode)
         .Field("mCloseMode", &LayerBase::mCloseMode);
     r.Register<NoDestroyComponent>("NoDestroyComponent");
+    LocalizationText::RegisterType();
 }
 
 void BootScene::Build() {

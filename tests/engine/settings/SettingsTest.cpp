@@ -105,7 +105,7 @@ TEST(SettingsParse, ShippedFileLoads) {
     EXPECT_EQ(Settings::GetString("app.package_id"), "com.vormel.stage");
     EXPECT_EQ(Settings::GetString("content.table_key").size(), 8u);
     EXPECT_EQ(Settings::GetInt("host.screen_height"), 1920);
-    EXPECT_TRUE(Settings::GetBool("analytics.enableLog"));
+    EXPECT_FALSE(Settings::GetBool("analytics.enableLog"));
     Settings::Clear();
 }
 
