@@ -4,7 +4,7 @@ ASAN_BUILD ?= build-asan
 JOBS ?= $(shell nproc)
 RUN_ARGS ?=
 
-.PHONY: setup build run test asan bench clean
+.PHONY: setup build run test asan fuzz bench clean
 
 setup:
 	@bash scripts/install-deps.sh
@@ -12,6 +12,7 @@ setup:
 build: setup
 	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo > /dev/null
 	cmake --build $(BUILD) -j$(JOBS)
+	./$(BUILD)/bin/vormel-content gen --src content --out $(BUILD)/content
 
 run: build
 	@if [ -n "$$DISPLAY$$WAYLAND_DISPLAY" ]; then ./$(BUILD)/bin/vormel $(RUN_ARGS); \
@@ -25,8 +26,17 @@ asan: setup
 	cmake --build $(ASAN_BUILD) -j$(JOBS)
 	ctest --test-dir $(ASAN_BUILD) -j$(JOBS) -L unit --output-on-failure
 
+# Each parser of outside input under libFuzzer (clang) for FUZZ_SECONDS.
+FUZZ_BUILD ?= build-fuzz
+FUZZ_SECONDS ?= 60
+fuzz: setup
+	cmake -S . -B $(FUZZ_BUILD) -DCMAKE_C_COMPILER=clang-14 -DCMAKE_CXX_COMPILER=clang++-14 -DVORMEL_FUZZ=ON -DCMAKE_BUILD_TYPE=RelWithDebInfo > /dev/null
+	cmake --build $(FUZZ_BUILD) -j$(JOBS) --target fuzz_tables
+	rm -rf $(FUZZ_BUILD)/corpus-tables && cp -r tests/fuzz/tables/corpus $(FUZZ_BUILD)/corpus-tables
+	./$(FUZZ_BUILD)/bin/fuzz_tables -max_total_time=$(FUZZ_SECONDS) -close_fd_mask=2 $(FUZZ_BUILD)/corpus-tables
+
 bench: build
 	@bash bench/run.sh $(BUILD)
 
 clean:
-	rm -rf $(BUILD) $(ASAN_BUILD)
+	rm -rf $(BUILD) $(ASAN_BUILD) $(FUZZ_BUILD)
