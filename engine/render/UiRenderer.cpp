@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <numbers>
 
 #include "engine/core/Engine.h"
 #include "engine/device/Device.h"
@@ -31,7 +32,7 @@ bool Overlaps(const Rect& a, const Rect& b) {
 // The screen-aligned box around a placed rectangle, for culling.
 Rect Bounds(const Affine2D::Placed& p) {
     if (p.rotation == 0) return p.rect;
-    const float r = p.rotation * 3.14159265f / 180.0f;
+    const float r = p.rotation * std::numbers::pi_v<float> / 180.0f;
     const float w = std::fabs(p.rect.width * std::cos(r)) + std::fabs(p.rect.height * std::sin(r));
     const float h = std::fabs(p.rect.width * std::sin(r)) + std::fabs(p.rect.height * std::cos(r));
     const Vec2 c = p.rect.center();
