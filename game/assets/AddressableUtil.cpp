@@ -16,42 +16,34 @@ std::shared_ptr<eng::Sprite> SpriteOf(const std::shared_ptr<eng::SpriteAtlas>& a
     return atlas ? atlas->GetSprite(spriteName) : nullptr;
 }
 
+// One catalogue load whose outcome reaches callBack as the typed asset; a failure is logged
+// with failText + name, but only when someone is told about it.
+template <class T>
+void LoadTyped(const std::string& name, const std::string& extension, const std::string& failText,
+               std::shared_ptr<T> (eng::Asset::*as)() const, std::function<void(std::shared_ptr<T>, bool)> callBack) {
+    Catalogue().LoadAsset(name + extension, [=](const eng::Asset& asset, bool ok) {
+        if (ok) {
+            if (callBack) callBack((asset.*as)(), true);
+            return;
+        }
+        if (!callBack) return;
+        callBack(nullptr, false);
+        GameLog::Error(failText + name);
+    });
+}
+
 }  // namespace
 
 void AddressableUtil::LoadPrefab(const std::string& name, PrefabCallback callBack) {
-    Catalogue().LoadAsset(name + kPrefab, [name, callBack](const eng::Asset& asset, bool ok) {
-        if (ok) {
-            if (callBack) callBack(asset.asTemplate(), true);
-            return;
-        }
-        if (!callBack) return;
-        callBack(nullptr, false);
-        GameLog::Error("加载失败[预制体]: " + name);
-    });
+    LoadTyped(name, kPrefab, "加载失败[预制体]: ", &eng::Asset::asTemplate, std::move(callBack));
 }
 
 void AddressableUtil::LoadAudio(const std::string& name, AudioCallback callBack) {
-    Catalogue().LoadAsset(name + kAudio, [name, callBack](const eng::Asset& asset, bool ok) {
-        if (ok) {
-            if (callBack) callBack(asset.asAudio(), true);
-            return;
-        }
-        if (!callBack) return;
-        callBack(nullptr, false);
-        GameLog::Error("加载失败[声音]: " + name);
-    });
+    LoadTyped(name, kAudio, "加载失败[声音]: ", &eng::Asset::asAudio, std::move(callBack));
 }
 
 void AddressableUtil::LoadAtlas(const std::string& name, AtlasCallback callBack) {
-    Catalogue().LoadAsset(name + kAtlas, [name, callBack](const eng::Asset& asset, bool ok) {
-        if (ok) {
-            if (callBack) callBack(asset.asAtlas(), true);
-            return;
-        }
-        if (!callBack) return;
-        callBack(nullptr, false);
-        GameLog::Error("加载失败[图集]:" + name);
-    });
+    LoadTyped(name, kAtlas, "加载失败[图集]:", &eng::Asset::asAtlas, std::move(callBack));
 }
 
 eng::Task<> AddressableUtil::LoadPrefabAsync(const std::string& name, PrefabCallback callBack) {
