@@ -95,7 +95,7 @@ void CharacterPainter::BodyPath(cairo_t* cr, int build) {
 }
 
 void CharacterPainter::Body(cairo_t* cr, const CharacterLook& look) {
-    if (look.alternate && !look.waiting) {  // horns behind the head
+    if (look.alternate) {  // horns behind the head
         for (double side : {-1.0, 1.0}) {
             cairo_move_to(cr, 50 + side * 12, 38);
             cairo_curve_to(cr, 50 + side * 16, 26, 50 + side * 22, 20, 50 + side * 26, 16);

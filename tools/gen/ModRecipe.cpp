@@ -120,7 +120,8 @@ ModRecipe ModRecipe::Load(const std::filesystem::path& file, const ModEntry& mod
         r.music.root = music.value("root", r.music.root);
         r.music.scale = music.value("scale", r.music.scale);
         r.music.progression = music.value("progression", r.music.progression);
-        for (const auto& [name, s] : j.value("sounds", nlohmann::json::object()).items()) r.sounds[name] = ReadSound(name, s);
+        const nlohmann::json sounds = j.value("sounds", nlohmann::json::object());
+        for (const auto& [name, s] : sounds.items()) r.sounds[name] = ReadSound(name, s);
     } catch (const std::exception& e) {
         throw std::runtime_error(file.string() + ": " + e.what());
     }

@@ -79,7 +79,9 @@ std::vector<NoteEvent> Patterns::Bass(const SoundRecipe& s, const Harmony& h, in
     std::vector<NoteEvent> out;
     for (int c = 0; c < h.chordCount() * loops; ++c) {
         const double start = c * chordBeats;
-        const int root = h.Degree(h.ChordDegreeAt(start)) - 12 + 12 * s.octave;
+        int root = h.Degree(h.ChordDegreeAt(start)) - 12;
+        while (root > 52) root -= 12;  // keep every key's bass between F2 and E3
+        root += 12 * s.octave;
         for (const auto& [step, len, up] : rhythm) {
             if (step >= chordSteps) continue;
             NoteEvent e;

@@ -172,7 +172,8 @@ std::vector<float> ToneVoices::Riser(const Note& n, Rng& rng) {
         const double t = i / kRate;
         const double x = std::min(1.0, t / n.seconds);
         filter.Set(300 * std::pow(30.0, x), 3, kRate);
-        const double env = x * x * (t <= n.seconds ? 1 : 0);
+        // Swells to the note's end, then lets go in a few milliseconds: no step at the cut.
+        const double env = t <= n.seconds ? x * x : std::exp(-(t - n.seconds) / 0.008);
         out[i] = static_cast<float>(n.velocity * 0.8 * env * filter.Step(static_cast<float>(rng.Range(-1, 1))).band);
     }
     return out;

@@ -1,0 +1,48 @@
+#include "app/vormel-content/GenCommand.h"
+
+#include <filesystem>
+#include <iostream>
+
+#include "tools/gen/ContentGenerator.h"
+
+namespace {
+
+// Size and time of this executable: a rebuilt tool redoes the content it made before.
+std::string ToolIdentity() {
+    std::error_code ec;
+    const auto self = std::filesystem::read_symlink("/proc/self/exe", ec);
+    if (ec) return "";
+    const auto size = std::filesystem::file_size(self, ec);
+    const auto time = std::filesystem::last_write_time(self, ec).time_since_epoch().count();
+    return ec ? "" : std::to_string(size) + ":" + std::to_string(time);
+}
+
+int Usage() {
+    std::cerr << "usage: vormel-content gen --src DIR --out DIR [--force]\n";
+    return 2;
+}
+
+}  // namespace
+
+int RunGen(const std::vector<std::string>& args) {
+    gen::GenOptions options;
+    options.toolIdentity = ToolIdentity();
+    for (size_t i = 0; i < args.size(); ++i) {
+        if (args[i] == "--src" && i + 1 < args.size()) options.src = args[++i];
+        else if (args[i] == "--out" && i + 1 < args.size()) options.out = args[++i];
+        else if (args[i] == "--force") options.force = true;
+        else return Usage();
+    }
+    if (options.src.empty() || options.out.empty()) return Usage();
+    try {
+        const gen::GenReport r = gen::ContentGenerator::Run(options);
+        if (r.skipped) std::cout << "gen: content up to date (" << r.files << " files, version " << r.catalogueVersion << ")\n";
+        else
+            std::cout << "gen: wrote " << r.files << " files, " << r.catalogueEntries << " catalogue entries, version "
+                      << r.catalogueVersion << "\n";
+        return 0;
+    } catch (const std::exception& e) {
+        std::cerr << "vormel-content gen: " << e.what() << "\n";
+        return 1;
+    }
+}
