@@ -133,8 +133,19 @@ float DownloadTaskHandler::GetProgress() const {
 void DownloadTaskHandler::SaveTemp() {
     if (!std::filesystem::exists(tempPath())) return;
     FileUtility::SafeRenameFile(tempPath().string(), mPath.string());
-    auto data = FileUtility::LoadFile(mPath.string(), true);
-    mData = data ? std::move(*data) : std::vector<uint8_t>{};
+    mData = ReadWhole(mPath);
+}
+
+// One read of the known size: downloads can be large, and this is their only read-back.
+std::vector<uint8_t> DownloadTaskHandler::ReadWhole(const std::filesystem::path& file) {
+    std::error_code error;
+    const auto size = std::filesystem::file_size(file, error);
+    std::ifstream in(file, std::ios::binary);
+    if (error || !in) return {};
+    std::vector<uint8_t> data(size);
+    in.read(reinterpret_cast<char*>(data.data()), static_cast<std::streamsize>(size));
+    data.resize(static_cast<size_t>(in.gcount()));
+    return data;
 }
 
 void DownloadTaskHandler::Clean() {

@@ -17,7 +17,9 @@ namespace fs = std::filesystem;
 
 namespace {
 
-constexpr float kFrame = 1.0f / 60;
+using Clock = std::chrono::steady_clock;
+// Short frames: the queue completes one request per frame.
+constexpr auto kFrame = std::chrono::milliseconds(1);
 constexpr std::string_view kRemoteErrorLine = "ssss  error ";
 
 // The remote check logs its outcome on this line; the boot path itself ignores it.
@@ -68,12 +70,15 @@ ClientSync::Report ClientSync::Run(const Options& options) {
         initDone = true;
     });
 
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(options.timeoutSeconds);
-    while (std::chrono::steady_clock::now() < deadline) {
-        engine.Tick(kFrame);
+    // Frames follow the wall clock, so a stalled server meets the client's real 5-second limit.
+    const auto deadline = Clock::now() + std::chrono::duration<double>(options.timeoutSeconds);
+    for (auto last = Clock::now(); last < deadline;) {
+        std::this_thread::sleep_for(kFrame);
+        const auto now = Clock::now();
+        engine.Tick(std::chrono::duration<float>(now - last).count());
+        last = now;
         report.finished = initDone && tablesRead && native.taskCount() == 0 && native.runnerCount() == 0;
         if (report.finished) break;
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }
     eng::WebRequestPump::Shutdown();
 

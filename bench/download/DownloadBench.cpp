@@ -1,0 +1,167 @@
+// Download throughput of the client's queue against nginx on loopback, as a share of what the
+// curl tool reaches on the same file in the same run; and the rate at which the boot reads and
+// decrypts the table group into memory.
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "engine/core/Engine.h"
+#include "engine/files/Paths.h"
+#include "engine/log/Log.h"
+#include "engine/net/WebRequest.h"
+#include "engine/net/WebRequestPump.h"
+#include "engine/settings/Settings.h"
+#include "game/core/Consts.h"
+#include "game/resources/Encryption.h"
+#include "game/resources/ResmgrNative.h"
+#include "game/resources/ResourceManager.h"
+#include "tests/app/content/NginxServer.h"
+#include "tools/content/ContentBuilder.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using Seconds = std::chrono::duration<double>;
+
+constexpr size_t kDownloadBytes = 64u << 20;
+constexpr int kTables = 30;
+constexpr size_t kTableGroupBytes = 5u << 20;
+constexpr int kRounds = 5;
+const fs::path kCurl = "/usr/bin/curl";
+
+double Now() { return Seconds(std::chrono::steady_clock::now().time_since_epoch()).count(); }
+
+void WriteRandom(const fs::path& file, size_t bytes) {
+    fs::create_directories(file.parent_path());
+    std::vector<uint32_t> words(bytes / 4);
+    std::mt19937 random(7);
+    for (auto& word : words) word = random();
+    std::ofstream(file, std::ios::binary).write(reinterpret_cast<const char*>(words.data()), static_cast<long>(bytes));
+}
+
+// Table text of about `bytes`: rows of numbers and words, as the catalogue tables are.
+std::string TableText(int table, size_t bytes) {
+    std::string text = "modID\tmodName\tloopTime\tp1\tlockSlot\n";
+    for (int row = 0; text.size() < bytes; ++row)
+        text += std::to_string(row) + "\tmod_" + std::to_string(table) + "_" + std::to_string(row) +
+                "\t8.0\t0\t1,3,5\n";
+    return text;
+}
+
+class Bench {
+public:
+    Bench() {
+        _engine.SetRenderEnabled(false);
+        _engine.AddFrameHook(eng::FramePhase::HostMessages, [] { eng::WebRequestPump::Poll(); });
+        // Its Update drives the request queue every frame, as in the game.
+        _manager = &ResourceManager::Instance();
+    }
+    ~Bench() { eng::WebRequestPump::Shutdown(); }
+
+    // Seconds for LoadAllConfig over the packaged table group, best of kRounds.
+    double TableRead() {
+        bool ready = false;
+        ResmgrNative::Instance().BeginInit("", [&](const std::string&) { ready = true; },
+                                           {Consts::RES_GROUP_CONFIG(), Consts::RES_GROUP_RES}, false, 5);
+        RunUntil(ready);
+        double best = 1e9;
+        for (int round = 0; round < kRounds; ++round) {
+            _manager->loadedTexts.clear();
+            bool done = false;
+            double start = Now();
+            _manager->LoadAllConfig([&] { done = true; });
+            RunUntil(done);
+            best = std::min(best, Now() - start);
+        }
+        if (_manager->loadedTexts.size() != kTables) std::fprintf(stderr, "tables read: %zu\n", _manager->loadedTexts.size());
+        return best;
+    }
+
+    // Seconds for one download of `path` into the cache through the request queue.
+    double Download(const std::string& baseUrl, const std::string& path) {
+        ResmgrNative& native = ResmgrNative::Instance();
+        native.remoteurl = baseUrl + "/{0}";
+        fs::remove(fs::path(native.cacheurl) / path);
+        bool done = false;
+        size_t received = 0;
+        double start = Now();
+        native.LoadFromRemote(path, "", [&](eng::WebRequest& request, const std::string&) {
+            received = request.bytes().size();
+            done = true;
+        }, nullptr, true);
+        RunUntil(done);
+        double elapsed = Now() - start;
+        if (received == kDownloadBytes) return elapsed;
+        std::fprintf(stderr, "download received %zu bytes\n", received);
+        return 1e9;
+    }
+
+private:
+    // Frames take real time here, so the stall limit means what it means in the game.
+    void RunUntil(const bool& flag) {
+        const double deadline = Now() + 120;
+        for (double last = Now(); !flag && last < deadline;) {
+            const double now = Now();
+            _engine.Tick(static_cast<float>(now - last));
+            last = now;
+        }
+    }
+
+    eng::Engine _engine;
+    ResourceManager* _manager = nullptr;
+};
+
+double CurlDownload(const std::string& url, const fs::path& out) {
+    fs::remove(out);
+    double start = Now();
+    nginxtest::Process curl({kCurl, "-s", "-o", out, url}, out.string() + ".log");
+    curl.Wait(std::chrono::seconds(120));
+    double elapsed = Now() - start;
+    if (fs::exists(out) && fs::file_size(out) == kDownloadBytes) return elapsed;
+    std::fprintf(stderr, "curl download incomplete\n");
+    return 1e9;
+}
+
+double MiBPerSecond(size_t bytes, double seconds) { return static_cast<double>(bytes) / (1 << 20) / seconds; }
+
+}  // namespace
+
+int main() {
+    eng::Settings::Load(fs::path(VORMEL_SOURCE_DIR) / "vormel.toml");
+    char pattern[] = "/tmp/vormel-bench-XXXXXX";
+    const fs::path root = mkdtemp(pattern);
+    const fs::path src = root / "src";
+    fs::create_directories(src / "tables");
+    for (int table = 0; table < kTables; ++table)
+        std::ofstream(src / "tables" / ("table" + std::to_string(table) + ".txt"))
+            << TableText(table, kTableGroupBytes / kTables);
+    ContentBuilder({src, root / "out", false}).Build();
+    WriteRandom(root / "out" / "server" / "big.bin", kDownloadBytes);
+    eng::Paths::Init(root / "data", root / "out" / "StreamingAssets", {});
+
+    Bench bench;
+    const double tables = bench.TableRead();
+    std::printf("table_decrypt_mb_s: %.1f\n", static_cast<double>(kTableGroupBytes) / 1e6 / tables);
+
+    if (!fs::exists(nginxtest::kNginx) || !fs::exists(kCurl)) {
+        std::fprintf(stderr, "nginx or curl missing: download figures skipped\n");
+    } else {
+        nginxtest::Nginx nginx(root / "nginx", root / "out");
+        double ours = 1e9;
+        double theirs = 1e9;
+        for (int round = 0; round < kRounds; ++round) {
+            theirs = std::min(theirs, CurlDownload(nginx.Url("/server/big.bin"), root / "curl.bin"));
+            ours = std::min(ours, bench.Download(nginx.Url("/server"), "big.bin"));
+        }
+        std::printf("download_mib_s: %.0f\n", MiBPerSecond(kDownloadBytes, ours));
+        std::printf("curl_mib_s: %.0f\n", MiBPerSecond(kDownloadBytes, theirs));
+        std::printf("download_ratio_vs_curl: %.2f\n", theirs / ours);
+    }
+    fs::remove_all(root);
+    return 0;
+}
