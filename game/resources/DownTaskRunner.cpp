@@ -20,8 +20,6 @@ DownTaskRunner::DownTaskRunner(std::shared_ptr<DownTask> task, std::filesystem::
     WebRequest();
 }
 
-DownTaskRunner::~DownTaskRunner() = default;
-
 void DownTaskRunner::WebRequest() {
     _www = eng::WebRequest::Get(_task->url);
     _handler = nullptr;

@@ -19,7 +19,6 @@ public:
 
     // Starts the first attempt. Downloads are written below cacheFolder at task->path.
     DownTaskRunner(std::shared_ptr<DownTask> task, std::filesystem::path cacheFolder);
-    ~DownTaskRunner();
     DownTaskRunner(const DownTaskRunner&) = delete;
     DownTaskRunner& operator=(const DownTaskRunner&) = delete;
 
@@ -37,7 +36,6 @@ public:
     static bool IsImage(const std::string& url);
 
     eng::WebRequest& www() const { return *_www; }
-    const std::shared_ptr<eng::WebRequest>& request() const { return _www; }
     const std::shared_ptr<DownTask>& task() const { return _task; }
     // The file-writing handler of the current attempt; null unless the task is a download.
     DownloadTaskHandler* handler() const { return _handler; }

@@ -39,7 +39,8 @@ std::filesystem::path DownloadTaskHandler::tempPath() const {
 }
 
 // Unbuffered: an attempt that fails is never told so, and its bytes must already be in the file
-// when the next attempt measures it. Chunks are large, so this costs no extra system calls.
+// when the next attempt measures it. Chunks are kilobytes each, so writing them through costs
+// nothing measurable.
 void DownloadTaskHandler::OpenTemp() {
     mFileStream.rdbuf()->pubsetbuf(nullptr, 0);
     mFileStream.open(tempPath(), std::ios::binary | std::ios::app);
