@@ -13,6 +13,7 @@ build: setup
 	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo > /dev/null
 	cmake --build $(BUILD) -j$(JOBS)
 	./$(BUILD)/bin/vormel-content gen --src content --out $(BUILD)/content
+	./$(BUILD)/bin/vormel-content build --src content --out $(BUILD)/content
 
 run: build
 	@if [ -n "$$DISPLAY$$WAYLAND_DISPLAY" ]; then ./$(BUILD)/bin/vormel $(RUN_ARGS); \
