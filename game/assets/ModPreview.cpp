@@ -14,9 +14,11 @@
 #include "engine/audio/WavWriter.h"
 #include "engine/core/Time.h"
 #include "engine/log/Log.h"
+#include "engine/ui/Image.h"
 #include "engine/ui/UiTypes.h"
 #include "game/assets/GameResourceManager.h"
 #include "game/assets/ModPreviewLayout.h"
+#include "game/assets/TemplateSpriteResolver.h"
 #include "game/tables/ModListTable.h"
 #include "game/tables/ModTable.h"
 
@@ -28,6 +30,13 @@ template <class P>
 P Expect(P asset, int modId, const std::string& what) {
     if (!asset) eng::Log::Warning(fmt::format("ModPreview: mod {0} has no {1}", modId, what));
     return asset;
+}
+
+// Asks every image for its sprite once, so the atlases the templates name start loading now
+// rather than at the first drawn frame.
+void TouchSprites(eng::GameObject* object) {
+    for (auto* image : object->GetComponents<eng::ui::Image>()) image->sprite();
+    for (const auto& child : object->children()) TouchSprites(child.get());
 }
 
 std::string Message(std::exception_ptr error) {
@@ -56,6 +65,7 @@ eng::Ref<ModPreview> ModPreview::Open(const ModListTableData& modData) {
     // The mod's templates are read as they load, so their component types must be known first.
     eng::RegisterUiTypes();
     eng::RegisterAnimTypes();
+    TemplateSpriteResolver::Install();
     eng::GameObject* canvas = ModPreviewLayout::MakeCanvas("ModPreview");
     auto* preview = canvas->AddComponent<ModPreview>();
     preview->_modData = modData;
@@ -85,11 +95,14 @@ eng::Routine ModPreview::Run() {
         co_return;
     }
     LayOut();
+    TouchSprites(gameObject());
     for (int loop = 0; loop < kLoops; ++loop) {
         Perform(loop);
         auto played = [this, loop] { return Reached(loop + 1); };
         co_await eng::WaitUntil{played};
     }
+    auto drawn = [] { return !TemplateSpriteResolver::Instance().loading(); };
+    co_await eng::WaitUntil{drawn};
     Finish(true);
 }
 

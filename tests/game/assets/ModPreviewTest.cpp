@@ -9,10 +9,14 @@
 #include "engine/audio/WavWriter.h"
 #include "engine/core/Engine.h"
 #include "engine/files/Paths.h"
+#include "engine/gfx/Image.h"
 #include "engine/log/Log.h"
+#include "engine/platform/sdl_image/ImageCodec.h"
+#include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "game/assets/AddressableUtil.h"
 #include "game/assets/GameResourceManager.h"
+#include "game/assets/TemplateSpriteResolver.h"
 #include "game/tables/ModTable.h"
 #include "tests/game/tables/TableTexts.h"
 #include "tests/support/CatalogueWriter.h"
@@ -34,19 +38,25 @@ protected:
         catalogue.AddTemplate("Mod1/Prefab/bg_0", R"({"name": "bg_0", "rect": {"stretch": true}})");
         catalogue.AddTemplate("Mod1/Prefab/default_0", R"({"name": "default_0"})");
         catalogue.AddTemplate("Mod1/Prefab/drum_0", R"({"name": "drum_0", "rect": {"sizeDelta": [400, 600]},
-            "children": [{"name": "pause"}, {"name": "mask", "children": [{"name": "image"}]}]})");
+            "children": [{"name": "pause"}, {"name": "mask", "children": [{"name": "image",
+                "components": [{"type": "Image", "sprite": "Mod1/Atlas/characters#drum"}]}]}]})");
+        catalogue.AddAtlas("Mod1/Atlas/characters", R"({"image": "c.png", "sprites": {"drum": {"x": 0, "y": 0, "w": 4, "h": 4}}})");
         catalogue.Write();
+        ASSERT_TRUE(eng::ImageCodec::SavePng(eng::Image(4, 4), catalogue.AtlasFolder() / "c.png"));
         AddLoop(catalogue, "drum", 1, 0.25f);
         AddLoop(catalogue, "hat", 2, 0.125f);
         eng::AddressableCatalogue::ResetForTests();
         AddressableUtil::ResetForTests();
         GameResourceManager::ResetForTests();
         ModTable::ResetForTests();
+        TemplateSpriteResolver::ResetForTests();
         row.modID = 1;
         row.modName = "Sunny";
         row.loopTime = kLoopTime;
     }
     void TearDown() override {
+        eng::ui::Image::SetSpriteResolver(nullptr);
+        TemplateSpriteResolver::ResetForTests();
         GameResourceManager::ResetForTests();
         AddressableUtil::ResetForTests();
         eng::AddressableCatalogue::ResetForTests();
@@ -96,6 +106,7 @@ TEST_F(ModPreviewTest, LaysTheSetOutAndRecordsEveryLoopTogetherForTwoLoopLengths
     ASSERT_NE(drum, nullptr);
     EXPECT_FALSE(drum->Find("pause")->activeSelf());
     EXPECT_FLOAT_EQ(drum->rectTransform().localScale.x, 0.5f);  // 600 high in a 300 high place
+    EXPECT_NE(drum->Find("mask/image")->GetComponent<eng::ui::Image>()->sprite(), nullptr);  // its atlas came too
     EXPECT_EQ(canvas->Find("hat/Performer")->childCount(), 0);
     for (const char* loop : {"Loop_drum", "Loop_hat"}) {
         ASSERT_NE(canvas->Find(loop), nullptr) << loop;
