@@ -79,8 +79,9 @@ private:
     std::vector<Segment> _segments;
 };
 
-// Wide enough for the widest sprite, near square for the total area, never past kMaxWidth.
-int PackedWidth(const std::vector<AtlasBuilder::Entry>& sprites) {
+}  // namespace
+
+int AtlasBuilder::PackedWidth(const std::vector<Entry>& sprites) {
     double area = 0;
     int widest = 0;
     for (const auto& e : sprites) {
@@ -90,8 +91,6 @@ int PackedWidth(const std::vector<AtlasBuilder::Entry>& sprites) {
     const int square = static_cast<int>(std::ceil(std::sqrt(area * 1.15)));
     return std::min(AtlasBuilder::kMaxWidth, (std::max(square, widest) + 3) / 4 * 4);
 }
-
-}  // namespace
 
 void AtlasBuilder::Add(const std::string& name, int w, int h, Painter paint) {
     if (w <= 0 || h <= 0 || w + 2 * kPadding > kMaxWidth) throw std::invalid_argument("sprite '" + name + "' has an unusable size");
@@ -105,12 +104,6 @@ void AtlasBuilder::Add(const std::string& name, int w, int h, Painter paint) {
 
 bool AtlasBuilder::Has(const std::string& name) const {
     return std::any_of(_sprites.begin(), _sprites.end(), [&](const Entry& e) { return e.name == name; });
-}
-
-std::vector<std::string> AtlasBuilder::names() const {
-    std::vector<std::string> n;
-    for (const Entry& e : _sprites) n.push_back(e.name);
-    return n;
 }
 
 std::filesystem::path AtlasBuilder::PngFor(const std::filesystem::path& tableFile) {

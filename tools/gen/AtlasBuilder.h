@@ -19,7 +19,6 @@ public:
     // A name already added is replaced.
     void Add(const std::string& name, int w, int h, Painter paint);
     bool Has(const std::string& name) const;
-    std::vector<std::string> names() const;
     bool empty() const { return _sprites.empty(); }
 
     // The PNG that goes with a table file: "x.atlas.json" -> "x.png" beside it.
@@ -28,14 +27,16 @@ public:
     // Throws std::runtime_error naming the file on failure.
     std::vector<std::filesystem::path> Write(const std::filesystem::path& tableFile) const;
 
+private:
     struct Entry {
         std::string name;
         int w = 0, h = 0;
         Painter paint;
         int x = 0, y = 0;
     };
+    // Wide enough for the widest sprite, near square for the total area, never past kMaxWidth.
+    static int PackedWidth(const std::vector<Entry>& sprites);
 
-private:
     std::vector<Entry> _sprites;
 };
 

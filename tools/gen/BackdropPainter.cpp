@@ -9,7 +9,7 @@ namespace {
 
 void Set(cairo_t* cr, const Rgb& c, double a = 1) { cairo_set_source_rgba(cr, c.r, c.g, c.b, a); }
 
-void Sky(cairo_t* cr, double w, double h, const Palette& p) {
+void Sky(cairo_t* cr, double h, const Palette& p) {
     cairo_pattern_t* g = cairo_pattern_create_linear(0, 0, 0, h);
     cairo_pattern_add_color_stop_rgb(g, 0, p.skyTop.r, p.skyTop.g, p.skyTop.b);
     cairo_pattern_add_color_stop_rgb(g, 0.7, p.skyBottom.r, p.skyBottom.g, p.skyBottom.b);
@@ -87,7 +87,7 @@ void Floor(cairo_t* cr, double w, double h, const Palette& p) {
 
 void BackdropPainter::Paint(cairo_t* cr, double w, double h, const Palette& palette, bool alternate) {
     cairo_save(cr);
-    Sky(cr, w, h, palette);
+    Sky(cr, h, palette);
     if (alternate) NightSky(cr, w, h, palette);
     Spotlights(cr, w, h, palette);
     Floor(cr, w, h, palette);

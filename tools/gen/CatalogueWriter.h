@@ -14,7 +14,6 @@ public:
 
     // address as the game asks for it, with its extension (".prefab", ".ogg", ".spriteatlas").
     void Add(const std::string& address, const std::string& file, Kind kind, bool remote = false);
-    bool Has(const std::string& address) const { return _entries.count(address) != 0; }
     size_t size() const { return _entries.size(); }
 
     // Throws std::runtime_error naming the file.

@@ -33,11 +33,9 @@ const ModEntry* DemoTables::Find(int modID) const {
 
 void DemoTables::ReadModList(const std::filesystem::path& file) {
     const TsvTable t = TsvTable::Load(file, "modID");
-    _files.push_back(file);
     for (size_t r = 0; r < t.rowCount(); ++r) {
         ModEntry m;
         m.modID = t.Int(r, "modID");
-        m.modName = t.Text(r, "modName");
         m.modCover = t.Text(r, "modCover");
         m.loopTime = t.Float(r, "loopTime");
         m.mod2ID = t.Int(r, "mod2ID");
@@ -56,7 +54,6 @@ void DemoTables::ReadModList(const std::filesystem::path& file) {
 void DemoTables::ReadSounds(const std::filesystem::path& folder, ModEntry& mod) {
     const auto file = folder / ("modTable_" + std::to_string(mod.modID) + ".txt");
     const TsvTable t = TsvTable::Load(file, "index");
-    _files.push_back(file);
     for (size_t r = 0; r < t.rowCount(); ++r) {
         SoundEntry s{t.Int(r, "index"), t.Text(r, "modName")};
         if (s.name.empty()) continue;
@@ -67,7 +64,6 @@ void DemoTables::ReadSounds(const std::filesystem::path& folder, ModEntry& mod) 
 
 void DemoTables::ReadPromotions(const std::filesystem::path& file) {
     const TsvTable t = TsvTable::Load(file, "Id");
-    _files.push_back(file);
     for (size_t r = 0; r < t.rowCount(); ++r) {
         AddOnce(_promotionIcons, t.Text(r, "AppIcon"));
         AddOnce(_promotionIcons, t.Text(r, "AdIcon"));

@@ -12,7 +12,6 @@ struct SoundEntry {
 
 struct ModEntry {
     int modID = 0;
-    std::string modName;
     std::string modCover;
     float loopTime = 0;
     int mod2ID = 0;
@@ -39,8 +38,6 @@ public:
     const ModEntry* Find(int modID) const;
     const std::vector<std::string>& cardCovers() const { return _cardCovers; }
     const std::vector<std::string>& promotionIcons() const { return _promotionIcons; }
-    // Every table file read, for the generation stamp.
-    const std::vector<std::filesystem::path>& files() const { return _files; }
 
 private:
     void ReadModList(const std::filesystem::path& file);
@@ -50,7 +47,6 @@ private:
     std::vector<ModEntry> _mods;
     std::vector<std::string> _cardCovers;
     std::vector<std::string> _promotionIcons;
-    std::vector<std::filesystem::path> _files;
 };
 
 }  // namespace gen

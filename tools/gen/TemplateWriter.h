@@ -34,11 +34,11 @@ public:
     static nlohmann::json WaitingTemplate(const Waiting& w);
     static nlohmann::json BackgroundTemplate(const std::string& name, const std::string& sprite);
 
-    // The clip of a performer, on its own so tests can check the frames against the loop.
-    static nlohmann::json PerformanceClip(const Performer& p);
-
     // Pretty-printed, so a designer can read what gen made. Throws std::runtime_error.
     static void Save(const nlohmann::json& tree, const std::filesystem::path& file);
+
+private:
+    static nlohmann::json PerformanceClip(const Performer& p);
 };
 
 }  // namespace gen

@@ -15,7 +15,6 @@ public:
     static TsvTable Parse(const std::string& text, const std::string& source, const std::string& keyColumn);
 
     size_t rowCount() const { return _rows.size(); }
-    bool HasColumn(const std::string& column) const { return _columns.count(column) != 0; }
     // Empty for a missing column or a short row.
     std::string Text(size_t row, const std::string& column) const;
     // 0 for an empty cell; throws naming file, row and column for a cell that is no number.
