@@ -28,8 +28,8 @@ int GameResourceManager::AtlasNumber(const ModListTableData& modData) {
 eng::Task<> GameResourceManager::InitData(ModListTableData modData, Callback callback) {
     _audioClips.clear();
     _gamePrefs.clear();
-    // Tasks are named before they are awaited: g++ 12 mishandles temporaries that live across
-    // a co_await.
+    // Tasks are named before they are awaited: g++ 12 may destroy a temporary of a co_await
+    // expression twice.
     const eng::Task<> atlas = LoadAtlasAsync(modData);
     co_await atlas;
 
