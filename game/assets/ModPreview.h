@@ -11,8 +11,7 @@
 
 namespace eng {
 class Animator;
-class AudioClip;
-}  // namespace eng
+}
 
 // The content designer's look at one mod: its asset set loaded as the stage gets it, laid out on
 // a canvas of its own, and every loop of the mod sounding together for two loop lengths. Runs
@@ -41,7 +40,6 @@ private:
 
     eng::Routine Run();
     void LayOut();
-    void StartLoops();
     void Perform(int loop);
     bool Reached(int loops) const;
     void Finish(bool ok);
