@@ -18,22 +18,23 @@ std::string ToolIdentity() {
 }
 
 int Usage() {
-    std::cerr << "usage: vormel-content gen --src DIR --out DIR [--force]\n";
+    std::cerr << "usage: vormel-content gen [--src DIR] [--out DIR] [--force]\n"
+                 "  --src DIR   content sources (default: content)\n"
+                 "  --out DIR   gets StreamingAssets/aa and cdn (default: build/content)\n"
+                 "  --force     regenerate even when the inputs are unchanged\n";
     return 2;
 }
 
 }  // namespace
 
 int RunGen(const std::vector<std::string>& args) {
-    gen::GenOptions options;
-    options.toolIdentity = ToolIdentity();
+    gen::GenOptions options{"content", "build/content", ToolIdentity(), false};
     for (size_t i = 0; i < args.size(); ++i) {
         if (args[i] == "--src" && i + 1 < args.size()) options.src = args[++i];
         else if (args[i] == "--out" && i + 1 < args.size()) options.out = args[++i];
         else if (args[i] == "--force") options.force = true;
         else return Usage();
     }
-    if (options.src.empty() || options.out.empty()) return Usage();
     try {
         const gen::GenReport r = gen::ContentGenerator::Run(options);
         if (r.skipped) std::cout << "gen: content up to date (" << r.files << " files, version " << r.catalogueVersion << ")\n";
