@@ -34,6 +34,9 @@ function(vormel_library target)
   endif()
   add_library(${target} STATIC ${sources})
   target_link_libraries(${target} PUBLIC vormel_flags ${ARG_DEPS})
+  # Game subsystems call each other both ways (core and tables, core and assets); the linker
+  # must pass over such a ring more than twice.
+  set_property(TARGET ${target} PROPERTY LINK_INTERFACE_MULTIPLICITY 4)
 endfunction()
 
 # vormel_test(<name> SOURCES <files...> DEPS <targets...> [LABELS <labels...>])

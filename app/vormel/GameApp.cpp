@@ -16,8 +16,13 @@
 #include "engine/platform/sdl_window/SdlWindow.h"
 #include "engine/prefs/Prefs.h"
 #include "engine/settings/Settings.h"
+#include "engine/assets/AddressableCatalogue.h"
 #include "game/analytics/AnalyticsBoot.h"
+#include "game/assets/ModPreview.h"
+#include "game/assets/TemplateSpriteResolver.h"
 #include "game/core/BootScene.h"
+#include "game/resources/ResourceManager.h"
+#include "game/ui/GameUiTypes.h"
 
 namespace {
 constexpr float kHeadlessStep = 1.0f / 60.0f;
@@ -57,6 +62,8 @@ bool GameApp::ShouldStop(int frames, double seconds) const {
 void GameApp::StartEngine(eng::Engine& engine) {
     engine.AddFrameHook(eng::FramePhase::HostMessages, [] { eng::WebRequestPump::Poll(); });
     eng::JavaBridge::Attach(engine);
+    GameUiTypes::Register();
+    TemplateSpriteResolver::Install();
     BootScene::Build();
     AnalyticsBoot::AddTo(engine.scene().Find("Global"));
     if (!_options.script.empty()) {
@@ -138,9 +145,42 @@ int GameApp::RunWindowed() {
     return 0;
 }
 
+template <class Done>
+bool GameApp::TickUntil(eng::Engine& engine, int maxFrames, Done done) {
+    for (int i = 0; i < maxFrames && !done(); ++i) engine.Tick(kHeadlessStep);
+    return done();
+}
+
+int GameApp::RunPreview() {
+    eng::Engine engine;
+    engine.SetRenderEnabled(false);
+    engine.AddFrameHook(eng::FramePhase::HostMessages, [] { eng::WebRequestPump::Poll(); });
+    _audio = std::make_unique<eng::AudioSystem>(engine, true, !_options.record.empty());
+    _render = eng::RenderSystem::Headless();
+    // The preview reads the mod's rows from the packaged tables and its assets from the catalogue.
+    bool tablesRead = false;
+    ResourceManager& resources = ResourceManager::Instance();
+    resources.BeginInit([&] { resources.LoadAllConfig([&] { tablesRead = true; }); });
+    auto catalogue = eng::AddressableCatalogue::Instance().InitializeAsync();
+    if (!TickUntil(engine, 600, [&] { return tablesRead && catalogue.IsCompleted(); }) || !catalogue.Result()) {
+        eng::Log::Error("preview: the packaged tables or the asset catalogue could not be read");
+        return 1;
+    }
+    auto preview = ModPreview::Open(*_options.previewMod);
+    const bool ok = preview && TickUntil(engine, 3600, [&] { return !preview || preview->finished(); }) && preview->succeeded();
+    if (!_options.screenshot.empty() && _render) _render->Screenshot(_options.screenshot);
+    std::string error;
+    if (ok && !_options.record.empty() && !preview->WriteRecording(_options.record, &error))
+        eng::Log::Error("cannot write " + _options.record.string() + ": " + error);
+    _render.reset();
+    _audio.reset();
+    if (!ok) eng::Log::Error("preview of mod " + std::to_string(*_options.previewMod) + " failed");
+    return ok ? 0 : 1;
+}
+
 int GameApp::Run(const std::filesystem::path& exeDir) {
     if (!SetUp(exeDir)) return 1;
-    const int code = _options.headless ? RunHeadless() : RunWindowed();
+    const int code = _options.previewMod ? RunPreview() : _options.headless ? RunHeadless() : RunWindowed();
     AnalyticsBoot::Shutdown();
     eng::WebRequestPump::Shutdown();
     eng::Prefs::Close();

@@ -25,6 +25,9 @@ private:
     void StopEngine(eng::Engine& engine, int frames);
     int RunHeadless();
     int RunWindowed();
+    int RunPreview();
+    template <class Done>
+    static bool TickUntil(eng::Engine& engine, int maxFrames, Done done);
     bool ShouldStop(int frames, double seconds) const;
 
     Options _options;
