@@ -125,11 +125,11 @@ private:
         return ++_hits;
     }
 
-    nettest::TestServer _server;
     std::string _body;
     std::atomic<int> _hits{0};
     mutable std::mutex _mutex;
     std::vector<std::string> _ranges;
+    nettest::TestServer _server;  // last: stopped before the state its handlers use goes
 };
 
 class DownloadTaskTest : public ::testing::Test {
