@@ -42,7 +42,7 @@ const char* Where(ResState state) {
 }  // namespace
 
 bool ClientSync::Report::ok() const {
-    if (!finished) return false;
+    if (!finished || !remoteError.empty()) return false;
     for (const auto& file : files)
         if (file.needupdate || file.state == ResState_Error) return false;
     return true;

@@ -36,6 +36,7 @@ public:
         int listVersion = 0;
         std::vector<File> files;
 
+        // The server answered, the queue went idle, and every file has a current copy.
         bool ok() const;
     };
 
