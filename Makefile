@@ -15,9 +15,13 @@ build: setup
 	./$(BUILD)/bin/vormel-content gen --src content --out $(BUILD)/content
 	./$(BUILD)/bin/vormel-content build --src content --out $(BUILD)/content
 
+# Until the screens arrive, the playable demo is a mod's band on stage with all its loops.
+DEMO_MOD ?= 1
 run: build
-	@if [ -n "$$DISPLAY$$WAYLAND_DISPLAY" ]; then ./$(BUILD)/bin/vormel $(RUN_ARGS); \
-	else echo "no display: running the headless demo"; ./$(BUILD)/bin/vormel --headless --seconds 10 $(RUN_ARGS); fi
+	@if [ -n "$$DISPLAY$$WAYLAND_DISPLAY" ]; then ./$(BUILD)/bin/vormel --preview-mod $(DEMO_MOD) $(RUN_ARGS); \
+	else echo "no display: running the headless demo"; \
+	  ./$(BUILD)/bin/vormel --headless --preview-mod $(DEMO_MOD) --screenshot $(BUILD)/demo.png --record $(BUILD)/demo.wav $(RUN_ARGS) && \
+	  echo "wrote $(BUILD)/demo.png (the stage) and $(BUILD)/demo.wav (every loop of the mod layered)"; fi
 
 test: build
 	ctest --test-dir $(BUILD) -j$(JOBS) --output-on-failure

@@ -122,27 +122,35 @@ int GameApp::RunWindowed() {
     eng::Device::SetScreenSize(window->width(), window->height());
     eng::Engine engine;
     _audio = std::make_unique<eng::AudioSystem>(engine, false, false);
+    StartSound();
+    _render = eng::RenderSystem::ForWindow(window->nativeRenderer());
+    if (_render) _render->Attach(engine);
+    StartEngine(engine);
+    StopEngine(engine, RunWindowLoop(engine, *window));
+    return 0;
+}
+
+void GameApp::StartSound() {
     try {
         _audio->SetDevice(std::make_unique<eng::SdlAudioDevice>(_audio->mixer()));
     } catch (const std::exception& e) {
         eng::Log::Warning(std::string("no sound: ") + e.what());
     }
-    _render = eng::RenderSystem::ForWindow(window->nativeRenderer());
-    if (_render) _render->Attach(engine);
-    StartEngine(engine);
+}
+
+int GameApp::RunWindowLoop(eng::Engine& engine, eng::SdlWindow& window) {
     int frames = 0;
     double seconds = 0;
-    window->PaceFrame(0);
+    window.PaceFrame(0);
     while (!ShouldStop(frames, seconds) && !engine.quitRequested()) {
-        if (!window->PumpEvents()) break;
-        const float dt = window->PaceFrame(eng::Time::targetFrameRate());
+        if (!window.PumpEvents()) break;
+        const float dt = window.PaceFrame(eng::Time::targetFrameRate());
         engine.Tick(dt);
-        window->Present();
+        window.Present();
         ++frames;
         seconds += dt;
     }
-    StopEngine(engine, frames);
-    return 0;
+    return frames;
 }
 
 template <class Done>
@@ -152,11 +160,19 @@ bool GameApp::TickUntil(eng::Engine& engine, int maxFrames, Done done) {
 }
 
 int GameApp::RunPreview() {
+    // In a window the loops go on playing until the window is closed; headless the run ends
+    // once the preview has played its loops.
+    std::unique_ptr<eng::SdlWindow> window;
+    if (!_options.headless) window = eng::SdlWindow::Open("Vormel Stage: mod preview", eng::Device::screenWidth() / 2,
+                                                          eng::Device::screenHeight() / 2);
+    if (window) eng::Device::SetScreenSize(window->width(), window->height());
     eng::Engine engine;
-    engine.SetRenderEnabled(false);
+    engine.SetRenderEnabled(window != nullptr);
     engine.AddFrameHook(eng::FramePhase::HostMessages, [] { eng::WebRequestPump::Poll(); });
-    _audio = std::make_unique<eng::AudioSystem>(engine, true, !_options.record.empty());
-    _render = eng::RenderSystem::Headless();
+    _audio = std::make_unique<eng::AudioSystem>(engine, !window, !_options.record.empty() && !window);
+    if (window) StartSound();
+    _render = window ? eng::RenderSystem::ForWindow(window->nativeRenderer()) : eng::RenderSystem::Headless();
+    if (window && _render) _render->Attach(engine);
     // The preview reads the mod's rows from the packaged tables and its assets from the catalogue.
     bool tablesRead = false;
     ResourceManager& resources = ResourceManager::Instance();
@@ -167,10 +183,13 @@ int GameApp::RunPreview() {
         return 1;
     }
     auto preview = ModPreview::Open(*_options.previewMod);
-    const bool ok = preview && TickUntil(engine, 3600, [&] { return !preview || preview->finished(); }) && preview->succeeded();
+    if (preview && window) RunWindowLoop(engine, *window);
+    if (preview && !window) TickUntil(engine, 3600, [&] { return !preview || preview->finished(); });
+    // A preview still playing in a window has not failed.
+    const bool ok = preview && (preview->finished() ? preview->succeeded() : window != nullptr);
     if (!_options.screenshot.empty() && _render) _render->Screenshot(_options.screenshot);
     std::string error;
-    if (ok && !_options.record.empty() && !preview->WriteRecording(_options.record, &error))
+    if (ok && !window && !_options.record.empty() && !preview->WriteRecording(_options.record, &error))
         eng::Log::Error("cannot write " + _options.record.string() + ": " + error);
     _render.reset();
     _audio.reset();

@@ -9,6 +9,7 @@ class Engine;
 class AudioSystem;
 class InputScriptPlayer;
 class RenderSystem;
+class SdlWindow;
 }  // namespace eng
 
 // One run of the game: sets up folders, log, settings, preferences and the engine, opens the
@@ -26,6 +27,9 @@ private:
     int RunHeadless();
     int RunWindowed();
     int RunPreview();
+    void StartSound();
+    // Frames paced to the display until the window closes or a stop option says so; returns their count.
+    int RunWindowLoop(eng::Engine& engine, eng::SdlWindow& window);
     template <class Done>
     static bool TickUntil(eng::Engine& engine, int maxFrames, Done done);
     bool ShouldStop(int frames, double seconds) const;
