@@ -50,6 +50,7 @@ void DownloadTaskHandler::OpenTemp() {
 void DownloadTaskHandler::ReceiveContentLength(uint64_t contentLength) {
     StartBody();
     _totalFileSize = mLocalFileSize + contentLength;
+    if (_keepInMemory) mData.reserve(static_cast<size_t>(_totalFileSize));
     _lastTime = EngineTime();
     _lastDataSize = static_cast<float>(_curFileSize);
     auto listeners = StartDownloadEvent;
@@ -64,6 +65,7 @@ bool DownloadTaskHandler::ReceiveData(std::span<const uint8_t> data) {
         eng::Log::Error("cannot write download file " + tempPath().string());
         return false;
     }
+    if (_keepInMemory) mData.insert(mData.end(), data.begin(), data.end());
     _curFileSize += data.size();
     SampleSpeed();
     return true;
@@ -84,6 +86,8 @@ bool DownloadTaskHandler::StartBody() {
         return _bodyUsable = false;
     }
     if (start < mLocalFileSize) RestartAt(start);
+    // A body that carries the whole file is kept as it arrives, so the finished file need not be read back.
+    _keepInMemory = mLocalFileSize == 0;
     return _bodyUsable = mFileStream.is_open();
 }
 
@@ -134,10 +138,12 @@ float DownloadTaskHandler::GetProgress() const {
 void DownloadTaskHandler::SaveTemp() {
     if (!std::filesystem::exists(tempPath())) return;
     FileUtility::SafeRenameFile(tempPath().string(), mPath.string());
-    mData = ReadWhole(mPath);
+    std::error_code error;
+    const auto size = std::filesystem::file_size(mPath, error);
+    if (!_keepInMemory || error || size != mData.size()) mData = ReadWhole(mPath);
 }
 
-// One read of the known size: downloads can be large, and this is their only read-back.
+// One read of the known size: a resumed download has its first part only on disk.
 std::vector<uint8_t> DownloadTaskHandler::ReadWhole(const std::filesystem::path& file) {
     std::error_code error;
     const auto size = std::filesystem::file_size(file, error);

@@ -73,4 +73,5 @@ private:
     float _downloadSpeed = 0;
     bool _bodyChecked = false;
     bool _bodyUsable = true;
+    bool _keepInMemory = false;  // the body started at byte 0, so mData holds the whole file
 };
