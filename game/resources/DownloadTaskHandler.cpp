@@ -140,19 +140,8 @@ void DownloadTaskHandler::SaveTemp() {
     FileUtility::SafeRenameFile(tempPath().string(), mPath.string());
     std::error_code error;
     const auto size = std::filesystem::file_size(mPath, error);
-    if (!_keepInMemory || error || size != mData.size()) mData = ReadWhole(mPath);
-}
-
-// One read of the known size: a resumed download has its first part only on disk.
-std::vector<uint8_t> DownloadTaskHandler::ReadWhole(const std::filesystem::path& file) {
-    std::error_code error;
-    const auto size = std::filesystem::file_size(file, error);
-    std::ifstream in(file, std::ios::binary);
-    if (error || !in) return {};
-    std::vector<uint8_t> data(size);
-    in.read(reinterpret_cast<char*>(data.data()), static_cast<std::streamsize>(size));
-    data.resize(static_cast<size_t>(in.gcount()));
-    return data;
+    // A resumed download has its first part only on disk.
+    if (!_keepInMemory || error || size != mData.size()) mData = FileUtility::LoadFile(mPath.string(), true).value_or(std::vector<uint8_t>{});
 }
 
 void DownloadTaskHandler::Clean() {

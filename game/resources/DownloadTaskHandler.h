@@ -59,7 +59,6 @@ private:
     std::optional<uint64_t> ContentRangeStart() const;
     void RestartAt(uint64_t offset);
     void SampleSpeed();
-    static std::vector<uint8_t> ReadWhole(const std::filesystem::path& file);
 
     std::vector<uint8_t> mData;
     std::filesystem::path mPath;

@@ -62,9 +62,15 @@ std::optional<std::vector<uint8_t>> FileUtility::LoadFile(const std::string& fil
     if (filePath.empty()) return std::nullopt;
     std::string path = ResolvePath(filePath, isAbsolutePath);
     if (!fs::is_regular_file(path)) return std::nullopt;
+    std::error_code error;
+    const auto size = fs::file_size(path, error);
     std::ifstream in(path, std::ios::binary);
-    if (!in) return std::nullopt;
-    return std::vector<uint8_t>(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    if (error || !in) return std::nullopt;
+    // One read of the known size: downloaded files can be large.
+    std::vector<uint8_t> data(static_cast<size_t>(size));
+    in.read(reinterpret_cast<char*>(data.data()), static_cast<std::streamsize>(size));
+    data.resize(static_cast<size_t>(in.gcount()));
+    return data;
 }
 
 void FileUtility::DeleteFile(const std::string& filePath, bool isAbsolutePath) {
