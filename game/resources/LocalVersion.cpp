@@ -82,19 +82,12 @@ void LocalVersion::EmbedDone() {
 }
 
 void LocalVersion::InitGroups(const std::string& text) {
-    for (const std::string& line : ManifestText::Lines(text)) {
-        try {
-            if (ManifestText::IsHeader(line)) {
-                ver = ManifestText::ParseAllVersionsHeader(line);
-                continue;
-            }
-            auto fields = ManifestText::Fields(line, "|");
-            if (fields.size() < 3) throw ManifestError("too few fields");
-            groups.insert_or_assign(fields[0], VerInfo(fields[0], fields[1], ManifestText::ParseInt(fields[2])));
-        } catch (const ManifestError& e) {
-            eng::Log::Error("(ver)" + Consts::FILE_VERSION() + " line skipped: \"" + line + "\": " + e.what());
-        }
-    }
+    ManifestText::ReadAllVersions(
+        text, ver,
+        [this](const std::string& name, const std::string& hash, int count) {
+            groups.insert_or_assign(name, VerInfo(name, hash, count));
+        },
+        "(ver)" + Consts::FILE_VERSION());
 }
 
 void LocalVersion::InitGroupOne(const std::string& text, const std::string& group) {

@@ -3,6 +3,7 @@
 #include <charconv>
 
 #include "engine/files/SafePath.h"
+#include "engine/log/Log.h"
 
 std::vector<std::string> ManifestText::Lines(std::string_view text) {
     std::vector<std::string> lines;
@@ -62,4 +63,22 @@ bool ManifestText::IsSafeGroup(std::string_view group) { return eng::SafePath::R
 bool ManifestText::IsSafeName(std::string_view group, std::string_view name) {
     auto groupFolder = eng::SafePath::Resolve(kRoot, group);
     return groupFolder && eng::SafePath::Resolve(*groupFolder, name).has_value();
+}
+
+void ManifestText::ReadAllVersions(const std::string& text, int& ver,
+                                   const std::function<void(const std::string&, const std::string&, int)>& onGroup,
+                                   const std::string& logPrefix) {
+    for (const std::string& line : Lines(text)) {
+        try {
+            if (IsHeader(line)) {
+                ver = ParseAllVersionsHeader(line);
+                continue;
+            }
+            auto fields = Fields(line, "|");
+            if (fields.size() < 3) throw ManifestError("too few fields");
+            onGroup(fields[0], fields[1], ParseInt(fields[2]));
+        } catch (const ManifestError& e) {
+            eng::Log::Error(logPrefix + " line skipped: \"" + line + "\": " + e.what());
+        }
+    }
 }

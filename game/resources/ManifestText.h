@@ -1,4 +1,5 @@
 #pragma once
+#include <functional>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -21,6 +22,11 @@ public:
     static int ParseInt(std::string_view text);
     // "Ver:" + n.
     static int ParseAllVersionsHeader(std::string_view line);
+    // Reads an all-versions manifest: the header line sets ver, each "name|hash|count" line goes to
+    // onGroup, and a line that does not parse is logged after logPrefix and skipped.
+    static void ReadAllVersions(const std::string& text, int& ver,
+                                const std::function<void(const std::string& name, const std::string& hash, int count)>& onGroup,
+                                const std::string& logPrefix);
     // "Ver:" + v + "|FileCount:" + c: the first two non-empty pieces between the two markers.
     static std::pair<int, int> ParseGroupHeader(std::string_view line);
     // Names from a manifest become paths below the group's folder: nothing absolute, no "..",

@@ -32,20 +32,13 @@ void RemoteVersion::Group::Read(const std::string& text) {
 }
 
 void RemoteVersion::ReadVerAll(const std::string& text) {
-    for (const std::string& line : ManifestText::Lines(text)) {
-        eng::Log::Info("(ver)Server Down File Data--------->" + line);
-        try {
-            if (ManifestText::IsHeader(line)) {
-                ver = ManifestText::ParseAllVersionsHeader(line);
-                continue;
-            }
-            auto fields = ManifestText::Fields(line, "|");
-            if (fields.size() < 3) throw ManifestError("too few fields");
-            groups.insert_or_assign(fields[0], Group(fields[0], fields[1], ManifestText::ParseInt(fields[2])));
-        } catch (const ManifestError& e) {
-            eng::Log::Error("(ver)remote " + Consts::FILE_VERSION() + " line skipped: \"" + line + "\": " + e.what());
-        }
-    }
+    for (const std::string& line : ManifestText::Lines(text)) eng::Log::Info("(ver)Server Down File Data--------->" + line);
+    ManifestText::ReadAllVersions(
+        text, ver,
+        [this](const std::string& name, const std::string& hash, int count) {
+            groups.insert_or_assign(name, Group(name, hash, count));
+        },
+        "(ver)remote " + Consts::FILE_VERSION());
     for (const auto& [name, group] : groups)
         eng::Log::Info(fmt::format("(ver)Server Down File ----Count = {0}, Hash = {1}, Ver = {2}", group.filecount,
                                    group.hash, ver));
