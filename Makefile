@@ -28,7 +28,7 @@ test: build
 
 asan: setup
 	cmake -S . -B $(ASAN_BUILD) -DCMAKE_BUILD_TYPE=Debug -DVORMEL_SANITIZE=ON > /dev/null
-	cmake --build $(ASAN_BUILD) -j$(JOBS)
+	cmake --build $(ASAN_BUILD) -j$(JOBS) --target unit_tests
 	ctest --test-dir $(ASAN_BUILD) -j$(JOBS) -L unit --output-on-failure
 
 # Each parser of outside input under libFuzzer (clang) for FUZZ_SECONDS.
