@@ -16,21 +16,8 @@ class ResmgrNativeTest : public restest::ResourceTest {
 protected:
     void SetUp() override {
         ResourceTest::SetUp();
-        server.server().Get(R"(/server/(.*))", [this](const httplib::Request& req, httplib::Response& res) {
-            std::lock_guard lock(mutex);
-            auto found = files.find(req.matches[1]);
-            if (found == files.end()) {
-                res.status = 404;
-                return;
-            }
-            res.set_content(found->second, "application/octet-stream");
-        });
-        server.Start();
     }
-    void Serve(const std::string& path, const std::string& body) {
-        std::lock_guard lock(mutex);
-        files[path] = body;
-    }
+    void Serve(const std::string& path, const std::string& body) { server.Serve(path, body); }
     std::string RemoteUrl() const { return server.Url("/server/{0}"); }
     ResmgrNative& native() { return ResmgrNative::Instance(); }
 
@@ -44,9 +31,7 @@ protected:
         ASSERT_EQ(Init({group()}, true, RemoteUrl()), "");
     }
 
-    nettest::TestServer server;
-    std::mutex mutex;
-    std::map<std::string, std::string> files;
+    restest::FileServer server;
 };
 
 TEST_F(ResmgrNativeTest, AtMostTaskMaxCountRunnersAndOneCompletionPerFrame) {

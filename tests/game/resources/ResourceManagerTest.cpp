@@ -29,26 +29,13 @@ protected:
     void SetUp() override {
         ResourceTest::SetUp();
         ResourceManager::ResetForTests();
-        server.server().Get(R"(/server/(.*))", [this](const httplib::Request& req, httplib::Response& res) {
-            std::lock_guard lock(mutex);
-            auto found = files.find(req.matches[1]);
-            if (found == files.end()) {
-                res.status = 404;
-                return;
-            }
-            res.set_content(found->second, "application/octet-stream");
-        });
-        server.Start();
         eng::Settings::Set("content.server_url", server.Url("/server"));
     }
     void TearDown() override {
         ResourceManager::ResetForTests();
         ResourceTest::TearDown();
     }
-    void Serve(const std::string& path, const std::string& body) {
-        std::lock_guard lock(mutex);
-        files[path] = body;
-    }
+    void Serve(const std::string& path, const std::string& body) { server.Serve(path, body); }
     // The component's own Update drives the queue here.
     bool Tick(const std::function<bool()>& done, int maxFrames = 3000) {
         for (int frame = 0; frame < maxFrames && !done(); ++frame) {
@@ -72,9 +59,7 @@ protected:
         ASSERT_TRUE(Tick([&] { return booted; }));
     }
 
-    nettest::TestServer server;
-    std::mutex mutex;
-    std::map<std::string, std::string> files;
+    restest::FileServer server;
 };
 
 TEST_F(ResourceManagerTest, LoadAllConfigCountsMissingAndUndecryptableTables) {

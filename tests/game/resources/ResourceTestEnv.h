@@ -1,9 +1,11 @@
 #pragma once
 #include <gtest/gtest.h>
 
-#include <filesystem>
 #include <chrono>
+#include <filesystem>
 #include <functional>
+#include <map>
+#include <mutex>
 #include <string>
 #include <thread>
 #include <vector>
@@ -16,6 +18,7 @@
 #include "game/core/Consts.h"
 #include "game/resources/ResmgrNative.h"
 #include "tests/support/TempDir.h"
+#include "tests/engine/net/TestServer.h"
 
 namespace restest {
 
@@ -25,6 +28,33 @@ inline std::string HashOf(const std::string& text) {
 
 // Folders, settings and a fresh engine and native resource manager per test. App version 1.2.3,
 // so the table group is "vormel2_config_123".
+// A loopback server answering /server/<path> with the files a test puts there, 404 otherwise.
+class FileServer {
+public:
+    FileServer() {
+        _server.server().Get(R"(/server/(.*))", [this](const httplib::Request& req, httplib::Response& res) {
+            std::lock_guard lock(_mutex);
+            auto found = _files.find(req.matches[1]);
+            if (found == _files.end()) {
+                res.status = 404;
+                return;
+            }
+            res.set_content(found->second, "application/octet-stream");
+        });
+        _server.Start();
+    }
+    void Serve(const std::string& path, const std::string& body) {
+        std::lock_guard lock(_mutex);
+        _files[path] = body;
+    }
+    std::string Url(const std::string& path) const { return _server.Url(path); }
+
+private:
+    std::mutex _mutex;
+    std::map<std::string, std::string> _files;
+    nettest::TestServer _server;  // last: stopped before the files its handler reads
+};
+
 class ResourceTest : public ::testing::Test {
 protected:
     void SetUp() override {
