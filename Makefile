@@ -3,6 +3,8 @@ BUILD ?= build
 ASAN_BUILD ?= build-asan
 JOBS ?= $(shell nproc)
 RUN_ARGS ?=
+# Unity batches make a clean build about four times faster; UNITY=OFF for quick rebuilds of one file.
+UNITY ?= ON
 
 .PHONY: setup build run test asan fuzz bench clean
 
@@ -10,7 +12,7 @@ setup:
 	@bash scripts/install-deps.sh
 
 build: setup
-	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo > /dev/null
+	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVORMEL_UNITY=$(UNITY) > /dev/null
 	cmake --build $(BUILD) -j$(JOBS)
 	./$(BUILD)/bin/vormel-content gen --src content --out $(BUILD)/content
 	./$(BUILD)/bin/vormel-content build --src content --out $(BUILD)/content
@@ -27,7 +29,7 @@ test: build
 	ctest --test-dir $(BUILD) -j$(JOBS) --output-on-failure
 
 asan: setup
-	cmake -S . -B $(ASAN_BUILD) -DCMAKE_BUILD_TYPE=Debug -DVORMEL_SANITIZE=ON > /dev/null
+	cmake -S . -B $(ASAN_BUILD) -DCMAKE_BUILD_TYPE=Debug -DVORMEL_SANITIZE=ON -DVORMEL_UNITY=$(UNITY) > /dev/null
 	cmake --build $(ASAN_BUILD) -j$(JOBS) --target unit_tests
 	ctest --test-dir $(ASAN_BUILD) -j$(JOBS) -L unit --output-on-failure
 

@@ -6,7 +6,7 @@
 namespace eng {
 
 namespace {
-constexpr const char* kService = "attribution";
+constexpr const char* kAttributionService = "attribution";
 }
 
 void DesktopAttribution::AttachTo(GameObject&) {
@@ -18,10 +18,10 @@ void DesktopAttribution::AttachTo(GameObject&) {
 }
 
 void DesktopAttribution::TrackAdRevenue(const AdRevenueRecord& record) {
-    _writer.Record(kService, "ad_revenue", record.source,
+    _writer.Record(kAttributionService, "ad_revenue", record.source,
                    AnalyticsProperties{{"revenue", record.revenue}, {"currency", record.currency}, {"network", record.network}});
 }
 
-void DesktopAttribution::TrackEvent(const std::string& token) { _writer.Record(kService, "event", token, std::nullopt); }
+void DesktopAttribution::TrackEvent(const std::string& token) { _writer.Record(kAttributionService, "event", token, std::nullopt); }
 
 }  // namespace eng

@@ -11,7 +11,7 @@ namespace eng {
 
 namespace {
 
-constexpr const char* kService = "product";
+constexpr const char* kProductService = "product";
 
 const char* ModeName(ProductAnalyticsMode mode) {
     switch (mode) {
@@ -40,7 +40,7 @@ void DesktopProductAnalytics::Start(const ProductAnalyticsConfig& config) {
     Log::Info(std::string("product analytics: started, mode ") + ModeName(config.mode) + ", time zone " +
               config.timeZone + (config.serverUrl.empty() ? ", recording only" : ", uploading"));
     if (config.serverUrl.empty() || _uploader) return;
-    _uploader = OutboxUploader::Create({_writer.file(), config.serverUrl, config.appId, kService});
+    _uploader = OutboxUploader::Create({_writer.file(), config.serverUrl, config.appId, kProductService});
     if (_pump && _uploader) _pump->SetUploader(_uploader);
 }
 
@@ -52,19 +52,19 @@ std::string DesktopProductAnalytics::DeviceId() { return DeviceIdentity::UniqueI
 
 void DesktopProductAnalytics::Track(const std::string& name, std::optional<AnalyticsProperties> properties) {
     Note("track " + name);
-    _writer.Record(kService, "event", name, std::move(properties));
+    _writer.Record(kProductService, "event", name, std::move(properties));
 }
 
 void DesktopProductAnalytics::UserSet(AnalyticsProperties properties) {
     std::string name = KeysOf(properties);
     Note("user_set " + name);
-    _writer.Record(kService, "user_set", std::move(name), std::move(properties));
+    _writer.Record(kProductService, "user_set", std::move(name), std::move(properties));
 }
 
 void DesktopProductAnalytics::SetSuperProperties(AnalyticsProperties properties) {
     std::string name = KeysOf(properties);
     Note("super_properties " + name);
-    _writer.Record(kService, "super_properties", std::move(name), std::move(properties));
+    _writer.Record(kProductService, "super_properties", std::move(name), std::move(properties));
 }
 
 void DesktopProductAnalytics::Note(const std::string& text) const {

@@ -8,7 +8,7 @@ namespace eng {
 
 namespace {
 
-constexpr const char* kSchema =
+constexpr const char* kOutboxSchema =
     "PRAGMA journal_mode=WAL;"
     "PRAGMA synchronous=NORMAL;"
     "CREATE TABLE IF NOT EXISTS outbox("
@@ -22,9 +22,9 @@ constexpr const char* kSchema =
     " state INTEGER NOT NULL DEFAULT 0);"
     "CREATE INDEX IF NOT EXISTS outbox_pending ON outbox(service, state, seq);";
 constexpr const char* kColumns = "SELECT seq, event_id, service, kind, name, properties, time, state FROM outbox ";
-constexpr int kBusyTimeoutMs = 5000;
+constexpr int kOutboxBusyTimeoutMs = 5000;
 
-void LogFailure(const std::string& what, sqlite3* db) {
+void LogOutboxFailure(const std::string& what, sqlite3* db) {
     Log::Error("Outbox: " + what + " failed: " + (db ? sqlite3_errmsg(db) : "out of memory"));
 }
 
@@ -71,7 +71,7 @@ std::vector<OutboxRow> ReadAll(Statement& s, sqlite3* db, const std::string& wha
     std::vector<OutboxRow> rows;
     int rc;
     while ((rc = sqlite3_step(s.get())) == SQLITE_ROW) rows.push_back(ReadRow(s));
-    if (rc != SQLITE_DONE) LogFailure(what, db);
+    if (rc != SQLITE_DONE) LogOutboxFailure(what, db);
     return rows;
 }
 
@@ -82,13 +82,13 @@ std::unique_ptr<Outbox> Outbox::Open(const std::filesystem::path& file) {
     if (file.has_parent_path()) std::filesystem::create_directories(file.parent_path(), ec);
     sqlite3* db = nullptr;
     if (sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr) != SQLITE_OK) {
-        LogFailure("opening " + file.string(), db);
+        LogOutboxFailure("opening " + file.string(), db);
         sqlite3_close(db);
         return nullptr;
     }
     std::unique_ptr<Outbox> outbox(new Outbox(db));
-    sqlite3_busy_timeout(db, kBusyTimeoutMs);
-    if (!outbox->Exec(kSchema, "setting up " + file.string())) return nullptr;
+    sqlite3_busy_timeout(db, kOutboxBusyTimeoutMs);
+    if (!outbox->Exec(kOutboxSchema, "setting up " + file.string())) return nullptr;
     return outbox;
 }
 
@@ -96,7 +96,7 @@ Outbox::~Outbox() { sqlite3_close(_db); }
 
 bool Outbox::Exec(const char* sql, const std::string& what) {
     if (sqlite3_exec(_db, sql, nullptr, nullptr, nullptr) == SQLITE_OK) return true;
-    LogFailure(what, _db);
+    LogOutboxFailure(what, _db);
     return false;
 }
 
@@ -105,7 +105,7 @@ bool Outbox::Append(const std::vector<OutboxRow>& rows) {
                      "INSERT INTO outbox(event_id, service, kind, name, properties, time, state)"
                      " VALUES(?1, ?2, ?3, ?4, ?5, ?6, ?7)");
     if (!insert) {
-        LogFailure("preparing an append", _db);
+        LogOutboxFailure("preparing an append", _db);
         return false;
     }
     if (!Exec("BEGIN IMMEDIATE", "starting an append")) return false;
@@ -120,7 +120,7 @@ bool Outbox::Append(const std::vector<OutboxRow>& rows) {
         const bool ok = sqlite3_step(insert.get()) == SQLITE_DONE;
         insert.Reset();
         if (!ok) {
-            LogFailure("appending '" + row.name + "'", _db);
+            LogOutboxFailure("appending '" + row.name + "'", _db);
             Exec("ROLLBACK", "rolling back an append");
             return false;
         }
@@ -131,7 +131,7 @@ bool Outbox::Append(const std::vector<OutboxRow>& rows) {
 std::vector<OutboxRow> Outbox::Pending(const std::string& service, int limit) {
     Statement select(_db, std::string(kColumns) + "WHERE service = ?1 AND state = 0 ORDER BY seq LIMIT ?2");
     if (!select) {
-        LogFailure("preparing a pending read", _db);
+        LogOutboxFailure("preparing a pending read", _db);
         return {};
     }
     select.BindText(1, service);
@@ -142,7 +142,7 @@ std::vector<OutboxRow> Outbox::Pending(const std::string& service, int limit) {
 bool Outbox::SetState(const std::vector<int64_t>& seqs, OutboxState state) {
     Statement update(_db, "UPDATE outbox SET state = ?1 WHERE seq = ?2");
     if (!update) {
-        LogFailure("preparing a state change", _db);
+        LogOutboxFailure("preparing a state change", _db);
         return false;
     }
     if (!Exec("BEGIN IMMEDIATE", "starting a state change")) return false;
@@ -152,7 +152,7 @@ bool Outbox::SetState(const std::vector<int64_t>& seqs, OutboxState state) {
         const bool ok = sqlite3_step(update.get()) == SQLITE_DONE;
         update.Reset();
         if (!ok) {
-            LogFailure("changing the state of row " + std::to_string(seq), _db);
+            LogOutboxFailure("changing the state of row " + std::to_string(seq), _db);
             Exec("ROLLBACK", "rolling back a state change");
             return false;
         }
@@ -166,7 +166,7 @@ std::vector<OutboxRow> Outbox::Tail(size_t count) {
                                              "ORDER BY seq DESC LIMIT ?1) ORDER BY seq";
     Statement select(_db, sql);
     if (!select) {
-        LogFailure("preparing a read", _db);
+        LogOutboxFailure("preparing a read", _db);
         return {};
     }
     if (count) sqlite3_bind_int64(select.get(), 1, static_cast<sqlite3_int64>(count));
@@ -176,7 +176,7 @@ std::vector<OutboxRow> Outbox::Tail(size_t count) {
 int64_t Outbox::Count() {
     Statement count(_db, "SELECT COUNT(*) FROM outbox");
     if (!count || sqlite3_step(count.get()) != SQLITE_ROW) {
-        LogFailure("counting rows", _db);
+        LogOutboxFailure("counting rows", _db);
         return 0;
     }
     return sqlite3_column_int64(count.get(), 0);

@@ -15,7 +15,6 @@ std::string PrefabAddress(int modId, const std::string& name) { return fmt::form
 std::string AudioAddress(int modId, const std::string& name) { return fmt::format("Mod{0}/Audio/{1}", modId, name); }
 std::string AtlasAddress(int number) { return fmt::format("Mod{0}/Atlas/mod{0}", number); }
 
-constexpr int kDefaultCharacters = 8;
 const std::string kBackground = "bg_0";
 const std::string kDefault = "default_0";
 

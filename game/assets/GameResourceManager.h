@@ -21,6 +21,9 @@ class Sprite;
 // at a time; the stage then takes what it needs synchronously by short name.
 class GameResourceManager : public Singleton<GameResourceManager> {
 public:
+    // Default characters of a mod with defaultType 1 (one otherwise).
+    static constexpr int kDefaultCharacters = 8;
+
     using Callback = std::function<void(bool ok)>;
 
     // A mod and its alternate share the icon atlas of the smaller id.

@@ -24,7 +24,6 @@
 
 namespace {
 
-constexpr int kDefaultCharacters = 8;
 
 template <class P>
 P Expect(P asset, int modId, const std::string& what) {
@@ -113,7 +112,7 @@ void ModPreview::LayOut() {
     ModPreviewLayout::Background(canvas, Expect(set.CreatePref("bg_0"), modId, "template bg_0"));
     ModPreviewLayout::Title(canvas, fmt::format("{0}  (mod {1})", _modData.modName, modId));
     std::vector<std::shared_ptr<eng::Template>> characters;
-    const int count = _modData.defaultType == 1 ? kDefaultCharacters : 1;
+    const int count = _modData.defaultType == 1 ? GameResourceManager::kDefaultCharacters : 1;
     for (int i = 0; i < count; ++i) {
         const std::string name = fmt::format("default_{0}", i);
         characters.push_back(Expect(set.CreatePref(name), modId, "template " + name));

@@ -3,18 +3,19 @@
 #include <algorithm>
 #include <cmath>
 
+#include "tools/gen/CairoSource.h"
+
 namespace gen {
 namespace {
 
 constexpr double kDesignW = 100, kDesignH = 125;
 constexpr double kLine = 3.2;
 
-void Set(cairo_t* cr, const Rgb& c, double a = 1) { cairo_set_source_rgba(cr, c.r, c.g, c.b, a); }
 
 void FillStroke(cairo_t* cr, const Rgb& fill, const Rgb& line, double width = kLine) {
-    Set(cr, fill);
+    SetSource(cr, fill);
     cairo_fill_preserve(cr);
-    Set(cr, line);
+    SetSource(cr, line);
     cairo_set_line_width(cr, width);
     cairo_stroke(cr);
 }
@@ -64,7 +65,7 @@ void CharacterPainter::Paint(cairo_t* cr, double w, double h, const CharacterLoo
     cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
 
     Ellipse(cr, 50, 121, 30, 3.5);  // shadow
-    Set(cr, kDark, 0.3);
+    SetSource(cr, kDark, 0.3);
     cairo_fill(cr);
     for (double x : {38.0, 62.0}) {  // legs
         RoundRect(cr, x - 6, 104, 12, 17, 5);
@@ -108,10 +109,10 @@ void CharacterPainter::Body(cairo_t* cr, const CharacterLook& look) {
     FillStroke(cr, look.skin, look.outline, kLine * 1.2);
     // A lighter belly and a soft top light give the flat shape some volume.
     Ellipse(cr, 50, 96, 18, 13);
-    Set(cr, look.skin.Mix(kWhite, 0.35));
+    SetSource(cr, look.skin.Mix(kWhite, 0.35));
     cairo_fill(cr);
     Ellipse(cr, 38, 44, 8, 5);
-    Set(cr, kWhite, 0.35);
+    SetSource(cr, kWhite, 0.35);
     cairo_fill(cr);
 }
 
@@ -121,7 +122,7 @@ void CharacterPainter::Face(cairo_t* cr, const CharacterLook& look, const Pose& 
         if (pose.blink) {
             cairo_move_to(cr, ex - 7, ey);
             cairo_curve_to(cr, ex - 3, ey + 4, ex + 3, ey + 4, ex + 7, ey);
-            Set(cr, look.outline);
+            SetSource(cr, look.outline);
             cairo_set_line_width(cr, kLine);
             cairo_stroke(cr);
             continue;
@@ -134,20 +135,20 @@ void CharacterPainter::Face(cairo_t* cr, const CharacterLook& look, const Pose& 
             cairo_set_source(cr, glow);
             cairo_fill_preserve(cr);
             cairo_pattern_destroy(glow);
-            Set(cr, look.outline);
+            SetSource(cr, look.outline);
             cairo_set_line_width(cr, kLine);
             cairo_stroke(cr);
             Ellipse(cr, ex + pose.look * 2, ey, 1.6, 5.5);
-            Set(cr, kDark);
+            SetSource(cr, kDark);
             cairo_fill(cr);
         } else {
             Ellipse(cr, ex, ey, 8, 9.5);
             FillStroke(cr, kWhite, look.outline);
             Ellipse(cr, ex + pose.look * 2.5, ey + 1, 4.5, 5);
-            Set(cr, kDark);
+            SetSource(cr, kDark);
             cairo_fill(cr);
             Ellipse(cr, ex + pose.look * 2.5 - 1.6, ey - 1.2, 1.5, 1.5);
-            Set(cr, kWhite);
+            SetSource(cr, kWhite);
             cairo_fill(cr);
         }
     }
@@ -162,7 +163,7 @@ void CharacterPainter::Face(cairo_t* cr, const CharacterLook& look, const Pose& 
     if (pose.mouth <= 0.05) {
         cairo_move_to(cr, 42, my);
         cairo_curve_to(cr, 46, my + 6, 54, my + 6, 58, my);
-        Set(cr, look.outline);
+        SetSource(cr, look.outline);
         cairo_set_line_width(cr, kLine);
         cairo_stroke(cr);
     } else {
@@ -200,7 +201,7 @@ void CharacterPainter::Headwear(cairo_t* cr, const CharacterLook& look) {
         FillStroke(cr, kWhite, look.outline);
     } else if (i == "chords" || i == "pad") {
         cairo_arc(cr, 50, 50, 30, M_PI * 1.05, M_PI * 1.95);
-        Set(cr, look.outline);
+        SetSource(cr, look.outline);
         cairo_set_line_width(cr, 5);
         cairo_stroke(cr);
         for (double side : {-1.0, 1.0}) {
@@ -213,11 +214,11 @@ void CharacterPainter::Headwear(cairo_t* cr, const CharacterLook& look) {
         RoundRect(cr, 26, 31, 48, 6, 3);
         FillStroke(cr, kDark, look.outline);
         cairo_rectangle(cr, 34, 26, 32, 4);
-        Set(cr, a);
+        SetSource(cr, a);
         cairo_fill(cr);
     } else if (i == "voice") {
         cairo_arc(cr, 50, 54, 29, M_PI * 1.1, M_PI * 1.9);
-        Set(cr, kDark);
+        SetSource(cr, kDark);
         cairo_set_line_width(cr, 3);
         cairo_stroke(cr);
         cairo_move_to(cr, 76, 60);
@@ -228,7 +229,7 @@ void CharacterPainter::Headwear(cairo_t* cr, const CharacterLook& look) {
     } else if (i == "fx") {
         cairo_move_to(cr, 50, 34);
         cairo_curve_to(cr, 48, 24, 56, 18, 54, 8);
-        Set(cr, look.outline);
+        SetSource(cr, look.outline);
         cairo_set_line_width(cr, 2.5);
         cairo_stroke(cr);
         Ellipse(cr, 54, 7, 5, 5);
@@ -270,10 +271,10 @@ void CharacterPainter::Arm(cairo_t* cr, const CharacterLook& look, double side, 
     const Point s = Shoulder(side), h = Hand(side, angle);
     cairo_move_to(cr, s.x, s.y);
     cairo_line_to(cr, h.x, h.y);
-    Set(cr, look.outline);
+    SetSource(cr, look.outline);
     cairo_set_line_width(cr, 10);
     cairo_stroke_preserve(cr);
-    Set(cr, look.skin);
+    SetSource(cr, look.skin);
     cairo_set_line_width(cr, 10 - 2 * kLine + 1);
     cairo_stroke(cr);
     Ellipse(cr, h.x, h.y, 6, 6);
@@ -289,7 +290,7 @@ void CharacterPainter::Prop(cairo_t* cr, const CharacterLook& look, const Pose& 
             const Point h = Hand(side, side < 0 ? pose.armLeft : pose.armRight);
             cairo_move_to(cr, h.x, h.y);
             cairo_line_to(cr, h.x + side * 10, h.y - 14);
-            Set(cr, look.outline);
+            SetSource(cr, look.outline);
             cairo_set_line_width(cr, 3.5);
             cairo_stroke(cr);
         }
@@ -309,7 +310,7 @@ void CharacterPainter::Prop(cairo_t* cr, const CharacterLook& look, const Pose& 
     } else if (i == "hats") {
         cairo_move_to(cr, 86, 122);
         cairo_line_to(cr, 86, 84);
-        Set(cr, look.outline);
+        SetSource(cr, look.outline);
         cairo_set_line_width(cr, 2.5);
         cairo_stroke(cr);
         Ellipse(cr, 86, 84 - (pose.hit ? 2 : 0), 13, 3.5);
@@ -324,7 +325,7 @@ void CharacterPainter::Prop(cairo_t* cr, const CharacterLook& look, const Pose& 
     } else if (i == "bass") {
         cairo_move_to(cr, 44, 98);
         cairo_line_to(cr, 86, 62);
-        Set(cr, look.outline);
+        SetSource(cr, look.outline);
         cairo_set_line_width(cr, 7);
         cairo_stroke_preserve(cr);
         cairo_set_source_rgb(cr, 0.55, 0.35, 0.2);
@@ -333,23 +334,23 @@ void CharacterPainter::Prop(cairo_t* cr, const CharacterLook& look, const Pose& 
         Ellipse(cr, 40, 100, 15, 12);
         FillStroke(cr, flash, look.outline);
         Ellipse(cr, 42, 99, 4, 4);
-        Set(cr, kDark);
+        SetSource(cr, kDark);
         cairo_fill(cr);
     } else if (i == "chords" || i == "pad" || i == "arp") {
         RoundRect(cr, 14, 94, 72, 18, 3);
         FillStroke(cr, i == "pad" ? a.Mix(kDark, 0.4) : kDark, look.outline);
         for (int k = 0; k < 8; ++k) {
             cairo_rectangle(cr, 17 + k * 8.3, 99, 7, 11);
-            Set(cr, pose.hit && k == (i == "arp" ? 5 : 2) ? a : kWhite);
+            SetSource(cr, pose.hit && k == (i == "arp" ? 5 : 2) ? a : kWhite);
             cairo_fill(cr);
         }
     } else if (i == "lead") {
         cairo_move_to(cr, 56, 78);
         cairo_line_to(cr, 80, 80);
-        Set(cr, look.outline);
+        SetSource(cr, look.outline);
         cairo_set_line_width(cr, 6);
         cairo_stroke_preserve(cr);
-        Set(cr, kGold);
+        SetSource(cr, kGold);
         cairo_set_line_width(cr, 3.5);
         cairo_stroke(cr);
         cairo_move_to(cr, 80, 80);
@@ -375,12 +376,12 @@ void CharacterPainter::Prop(cairo_t* cr, const CharacterLook& look, const Pose& 
         cairo_set_source(cr, glow);
         cairo_fill_preserve(cr);
         cairo_pattern_destroy(glow);
-        Set(cr, look.outline);
+        SetSource(cr, look.outline);
         cairo_set_line_width(cr, 2);
         cairo_stroke(cr);
     }
     if (pose.hit && i != "chords" && i != "pad" && i != "arp") {  // motion marks
-        Set(cr, look.accent.Mix(kWhite, 0.3));
+        SetSource(cr, look.accent.Mix(kWhite, 0.3));
         cairo_set_line_width(cr, 2.5);
         for (double side : {-1.0, 1.0}) {
             cairo_move_to(cr, 50 + side * 40, 60);

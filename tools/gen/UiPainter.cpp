@@ -5,6 +5,8 @@
 #include <set>
 #include <stdexcept>
 
+#include "tools/gen/CairoSource.h"
+
 namespace gen {
 namespace {
 
@@ -12,7 +14,6 @@ const std::set<std::string> kGlyphs = {"sun",  "moon", "play",  "pause", "home",
                                        "ad",   "close", "star", "hot",   "check", "gear",  "plus"};
 const std::set<std::string> kPanels = {"panel", "bar", "circle", "select", "tip", "frame"};
 
-void Set(cairo_t* cr, const Rgb& c, double a = 1) { cairo_set_source_rgba(cr, c.r, c.g, c.b, a); }
 
 void RoundRect(cairo_t* cr, double x, double y, double w, double h, double r) {
     r = std::min({r, w / 2, h / 2});
@@ -52,7 +53,7 @@ void UiPainter::Panel(cairo_t* cr, double w, double h, const UiSprite& s) {
     const double m = 2;
     if (s.glyph == "circle") {
         cairo_arc(cr, w / 2, h / 2, std::min(w, h) / 2 - m, 0, 2 * M_PI);
-        Set(cr, s.color);
+        SetSource(cr, s.color);
         cairo_fill(cr);
     } else if (s.glyph == "select") {
         cairo_pattern_t* g = cairo_pattern_create_radial(w / 2, h / 2, 0, w / 2, h / 2, std::min(w, h) / 2);
@@ -69,9 +70,9 @@ void UiPainter::Panel(cairo_t* cr, double w, double h, const UiSprite& s) {
     } else {
         const double r = s.glyph == "bar" ? h / 2 : std::min(w, h) * 0.18;
         RoundRect(cr, m, m, w - 2 * m, h - 2 * m, r);
-        Set(cr, s.color);
+        SetSource(cr, s.color);
         cairo_fill_preserve(cr);
-        Set(cr, s.color.Scaled(0.6));
+        SetSource(cr, s.color.Scaled(0.6));
         cairo_set_line_width(cr, s.glyph == "frame" ? 6 : 3);
         cairo_stroke(cr);
     }
@@ -86,9 +87,9 @@ void UiPainter::Button(cairo_t* cr, double w, double h, const UiSprite& s) {
         cairo_set_source_rgba(cr, 0, 0, 0, 0.3);
         cairo_fill(cr);
         cairo_arc(cr, 50, 49, 46, 0, 2 * M_PI);
-        Set(cr, s.background);
+        SetSource(cr, s.background);
         cairo_fill_preserve(cr);
-        Set(cr, s.color, 0.9);
+        SetSource(cr, s.color, 0.9);
         cairo_set_line_width(cr, 4);
         cairo_stroke(cr);
     }
@@ -96,7 +97,7 @@ void UiPainter::Button(cairo_t* cr, double w, double h, const UiSprite& s) {
 }
 
 void UiPainter::Glyph(cairo_t* cr, const std::string& g, const Rgb& c, const Rgb& back) {
-    Set(cr, c);
+    SetSource(cr, c);
     cairo_set_line_width(cr, 8);
     if (g == "sun") {
         cairo_arc(cr, 50, 50, 16, 0, 2 * M_PI);
@@ -111,9 +112,9 @@ void UiPainter::Glyph(cairo_t* cr, const std::string& g, const Rgb& c, const Rgb
         cairo_arc(cr, 50, 50, 28, 0, 2 * M_PI);
         cairo_fill(cr);
         cairo_arc(cr, 62, 42, 24, 0, 2 * M_PI);
-        Set(cr, back);
+        SetSource(cr, back);
         cairo_fill(cr);
-        Set(cr, c);
+        SetSource(cr, c);
         Star(cr, 70, 66, 7, 3, 4);
         cairo_fill(cr);
     } else if (g == "play") {
@@ -184,7 +185,7 @@ void UiPainter::Glyph(cairo_t* cr, const std::string& g, const Rgb& c, const Rgb
         cairo_line_to(cr, 60, 50);
         cairo_line_to(cr, 44, 60);
         cairo_close_path(cr);
-        Set(cr, back);
+        SetSource(cr, back);
         cairo_fill(cr);
     } else if (g == "star") {
         Star(cr, 50, 52, 30, 13, 5);
@@ -207,7 +208,7 @@ void UiPainter::Glyph(cairo_t* cr, const std::string& g, const Rgb& c, const Rgb
         Star(cr, 50, 50, 30, 22, 8);
         cairo_fill(cr);
         cairo_arc(cr, 50, 50, 10, 0, 2 * M_PI);
-        Set(cr, back);
+        SetSource(cr, back);
         cairo_fill(cr);
     } else if (g == "plus") {
         cairo_move_to(cr, 50, 30);

@@ -10,11 +10,11 @@
 #include "game/core/Consts.h"
 #include "game/resources/Encryption.h"
 #include "game/resources/FileUtility.h"
+#include "tests/game/resources/ResourceTestEnv.h"
 #include "tests/support/TempDir.h"
 
 namespace {
 
-const std::filesystem::path kFixtures = VORMEL_SOURCE_DIR "/../shared/fixtures";
 
 eng::Bytes ReadBytes(const std::filesystem::path& file) {
     std::ifstream in(file, std::ios::binary);
@@ -32,13 +32,13 @@ eng::Bytes AsBytes(const std::string& text) { return {text.begin(), text.end()};
 // The fixtures were made with the command-line tools, independently of this code.
 TEST(EncryptionTest, MatchesTheFixtureMadeWithOutsideTools) {
     eng::Settings::Set("content.table_key", "demokey1");
-    eng::Bytes encrypted = ReadBytes(kFixtures / "sample.enc");
-    eng::Bytes plain = ReadBytes(kFixtures / "sample.txt");
+    eng::Bytes encrypted = ReadBytes(restest::kFixtures / "sample.enc");
+    eng::Bytes plain = ReadBytes(restest::kFixtures / "sample.txt");
     EXPECT_EQ(Encryption::Decrypt(encrypted, Consts::EncryptionKey()), plain);
     EXPECT_EQ(Encryption::Encrypt(plain, Consts::EncryptionKey()), encrypted);
-    EXPECT_EQ(Consts::GetBase64Name("sample.txt"), FirstLine(kFixtures / "sample.md5name"));
-    EXPECT_EQ(eng::Hash::Sha1Base64(encrypted), FirstLine(kFixtures / "sample.enc.sha1b64"));
-    EXPECT_EQ(std::to_string(encrypted.size()), FirstLine(kFixtures / "sample.enc.size"));
+    EXPECT_EQ(Consts::GetBase64Name("sample.txt"), FirstLine(restest::kFixtures / "sample.md5name"));
+    EXPECT_EQ(eng::Hash::Sha1Base64(encrypted), FirstLine(restest::kFixtures / "sample.enc.sha1b64"));
+    EXPECT_EQ(std::to_string(encrypted.size()), FirstLine(restest::kFixtures / "sample.enc.size"));
 }
 
 TEST(EncryptionTest, KeyIsCutOrZeroFilledToSixteenBytes) {

@@ -15,7 +15,6 @@ namespace {
 
 using restest::HashOf;
 
-const std::filesystem::path kFixtures = VORMEL_SOURCE_DIR "/../shared/fixtures";
 
 std::string TableFile(const std::string& table) { return "Tables/" + Consts::GetBase64Name(table + ".txt"); }
 
@@ -63,7 +62,7 @@ protected:
 };
 
 TEST_F(ResourceManagerTest, LoadAllConfigCountsMissingAndUndecryptableTables) {
-    PackageTables({{TableFile("sample"), testsupport::ReadFile(kFixtures / "sample.enc")},
+    PackageTables({{TableFile("sample"), testsupport::ReadFile(restest::kFixtures / "sample.enc")},
                    {TableFile("missing"), std::nullopt},
                    {TableFile("broken"), "not a cipher text"}});
     Boot();
@@ -73,7 +72,7 @@ TEST_F(ResourceManagerTest, LoadAllConfigCountsMissingAndUndecryptableTables) {
     ASSERT_TRUE(Tick([&] { return finished > 0; }));
     Tick([] { return false; }, 30);
     EXPECT_EQ(finished, 1);
-    const std::string sample = testsupport::ReadFile(kFixtures / "sample.txt");
+    const std::string sample = testsupport::ReadFile(restest::kFixtures / "sample.txt");
     EXPECT_EQ(ResourceManager::Instance().LoadText("Tables/sample"), sample);
     EXPECT_EQ(ResourceManager::Instance().LoadText("Tables/sample.txt"), sample);
     EXPECT_FALSE(ResourceManager::Instance().LoadText("Tables/missing"));

@@ -22,6 +22,9 @@
 
 namespace restest {
 
+// The table encrypted, named and hashed with the command-line tools.
+inline const std::filesystem::path kFixtures = VORMEL_SOURCE_DIR "/../shared/fixtures";
+
 inline std::string HashOf(const std::string& text) {
     return eng::Hash::Sha1Base64({reinterpret_cast<const uint8_t*>(text.data()), text.size()});
 }
