@@ -47,7 +47,6 @@ public:
     void SetActive(bool active);
 
     Scene* scene() const { return _scene; }
-    bool isDormant() const { return _scene == nullptr; }
     bool isDestroying() const { return _destroying; }
     bool persistent() const { return _persistent; }
     // Marks the root of this object's hierarchy to survive scene reloads.

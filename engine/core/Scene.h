@@ -52,8 +52,6 @@ public:
     void DestroyNow(GameObject* object);
     void DestroyNow(Component* component);
 
-    size_t componentCount() const { return _components.size() + _joining.size(); }
-
 private:
     friend class GameObject;
     friend class Component;
