@@ -5,7 +5,7 @@
 #include <set>
 #include <stdexcept>
 
-#include "tools/gen/CairoSource.h"
+#include "tools/gen/CairoKit.h"
 
 namespace gen {
 namespace {
@@ -14,16 +14,6 @@ const std::set<std::string> kGlyphs = {"sun",  "moon", "play",  "pause", "home",
                                        "ad",   "close", "star", "hot",   "check", "gear",  "plus"};
 const std::set<std::string> kPanels = {"panel", "bar", "circle", "select", "tip", "frame"};
 
-
-void RoundRect(cairo_t* cr, double x, double y, double w, double h, double r) {
-    r = std::min({r, w / 2, h / 2});
-    cairo_new_sub_path(cr);
-    cairo_arc(cr, x + w - r, y + r, r, -M_PI / 2, 0);
-    cairo_arc(cr, x + w - r, y + h - r, r, 0, M_PI / 2);
-    cairo_arc(cr, x + r, y + h - r, r, M_PI / 2, M_PI);
-    cairo_arc(cr, x + r, y + r, r, M_PI, 1.5 * M_PI);
-    cairo_close_path(cr);
-}
 
 void Star(cairo_t* cr, double cx, double cy, double outer, double inner, int points) {
     for (int i = 0; i < points * 2; ++i) {
