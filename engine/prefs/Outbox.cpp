@@ -2,6 +2,9 @@
 
 #include <sqlite3.h>
 
+#include <chrono>
+#include <thread>
+
 #include "engine/log/Log.h"
 
 namespace eng {
@@ -23,6 +26,7 @@ constexpr const char* kOutboxSchema =
     "CREATE INDEX IF NOT EXISTS outbox_pending ON outbox(service, state, seq);";
 constexpr const char* kColumns = "SELECT seq, event_id, service, kind, name, properties, time, state FROM outbox ";
 constexpr int kOutboxBusyTimeoutMs = 5000;
+constexpr int kSchemaAttempts = 200;
 
 void LogOutboxFailure(const std::string& what, sqlite3* db) {
     Log::Error("Outbox: " + what + " failed: " + (db ? sqlite3_errmsg(db) : "out of memory"));
@@ -88,8 +92,15 @@ std::unique_ptr<Outbox> Outbox::Open(const std::filesystem::path& file) {
     }
     std::unique_ptr<Outbox> outbox(new Outbox(db));
     sqlite3_busy_timeout(db, kOutboxBusyTimeoutMs);
-    if (!outbox->Exec(kOutboxSchema, "setting up " + file.string())) return nullptr;
-    return outbox;
+    // Connections opening a new file at the same moment can find the switch to WAL locked without
+    // the busy handler being asked; that passes within milliseconds, so try again for a while.
+    for (int attempt = 0;; ++attempt) {
+        if (sqlite3_exec(db, kOutboxSchema, nullptr, nullptr, nullptr) == SQLITE_OK) return outbox;
+        if (sqlite3_errcode(db) != SQLITE_BUSY || attempt >= kSchemaAttempts) break;
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    LogOutboxFailure("setting up " + file.string(), db);
+    return nullptr;
 }
 
 Outbox::~Outbox() { sqlite3_close(_db); }
