@@ -20,6 +20,8 @@
 #include <thread>
 #include <vector>
 
+#include "tests/support/LoopbackPort.h"
+
 extern char** environ;
 
 // Starting a real nginx on loopback for the delivery test and the download benchmark.
@@ -89,18 +91,6 @@ private:
     int _exitCode = -1;
 };
 
-inline int FreePort() {
-    int s = socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in address{};
-    address.sin_family = AF_INET;
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    bind(s, reinterpret_cast<sockaddr*>(&address), sizeof address);
-    socklen_t length = sizeof address;
-    getsockname(s, reinterpret_cast<sockaddr*>(&address), &length);
-    close(s);
-    return ntohs(address.sin_port);
-}
-
 inline bool Accepts(int port) {
     int s = socket(AF_INET, SOCK_STREAM, 0);
     sockaddr_in address{};
@@ -119,7 +109,7 @@ public:
     Nginx(const fs::path& dir, const fs::path& root) : _dir(dir) {
         fs::create_directories(dir);
         for (int attempt = 0; attempt < 3 && !_process; ++attempt) {
-            _port = FreePort();
+            _port = testsupport::FreeLoopbackPort();
             std::ofstream(dir / "nginx.conf") << Config(root);
             _process = std::make_unique<Process>(
                 std::vector<std::string>{kNginx, "-p", dir, "-c", dir / "nginx.conf", "-e", dir / "error.log"},

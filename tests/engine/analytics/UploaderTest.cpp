@@ -1,9 +1,5 @@
-#include <arpa/inet.h>
 #include <gtest/gtest.h>
 #include <httplib.h>
-#include <netinet/in.h>
-#include <sys/socket.h>
-#include <unistd.h>
 
 #include <atomic>
 #include <chrono>
@@ -17,6 +13,7 @@
 #include "engine/log/Log.h"
 #include "engine/net/WebRequestPump.h"
 #include "engine/prefs/Outbox.h"
+#include "tests/support/LoopbackPort.h"
 #include "tests/support/TempDir.h"
 
 namespace {
@@ -61,19 +58,6 @@ private:
     std::thread _thread;
     int _port = 0;
 };
-
-// A loopback port that nothing listens on.
-int ClosedPort() {
-    const int s = socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in address{};
-    address.sin_family = AF_INET;
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    bind(s, reinterpret_cast<sockaddr*>(&address), sizeof address);
-    socklen_t length = sizeof address;
-    getsockname(s, reinterpret_cast<sockaddr*>(&address), &length);
-    close(s);
-    return ntohs(address.sin_port);
-}
 
 void RecordEvents(const std::filesystem::path& file, int count) {
     eng::OutboxWriter writer(file);
@@ -152,7 +136,7 @@ TEST(OutboxUploaderTest, NetworkErrorsKeepTheRowsAndDoubleTheWaitUpToAMinute) {
     testsupport::TempDir dir;
     RecordEvents(dir / "analytics.db", 5);
     Receiver receiver([](int) { return 200; });
-    const int closed = ClosedPort();
+    const int closed = testsupport::FreeLoopbackPort();
     auto uploader = eng::OutboxUploader::Create(
         {dir / "analytics.db", "http://127.0.0.1:" + std::to_string(closed) + "/collect/", "k", "product"});
     eng::LogCapture log;

@@ -1,7 +1,5 @@
 #include "tests/engine/net/TestServer.h"
 
-#include <arpa/inet.h>
-#include <netinet/in.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -9,24 +7,13 @@
 #include <stdexcept>
 
 #include "engine/net/WebRequestPump.h"
+#include "tests/support/LoopbackPort.h"
 
 namespace nettest {
 
 namespace {
 
 constexpr auto kBound = std::chrono::seconds(5);
-
-// A loopback socket bound to a free port; returns the port.
-int BindLoopback(int socket) {
-    sockaddr_in address{};
-    address.sin_family = AF_INET;
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    if (bind(socket, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0)
-        throw std::runtime_error("cannot bind a loopback socket");
-    socklen_t length = sizeof address;
-    getsockname(socket, reinterpret_cast<sockaddr*>(&address), &length);
-    return ntohs(address.sin_port);
-}
 
 }  // namespace
 
@@ -51,7 +38,7 @@ std::string TestServer::Url(const std::string& path) const {
 
 SilentServer::SilentServer() {
     _socket = socket(AF_INET, SOCK_STREAM, 0);
-    _port = BindLoopback(_socket);
+    _port = testsupport::BindLoopback(_socket);
     listen(_socket, 8);
 }
 
@@ -61,12 +48,7 @@ std::string SilentServer::Url(const std::string& path) const {
     return "http://127.0.0.1:" + std::to_string(_port) + path;
 }
 
-int ClosedPort() {
-    int s = socket(AF_INET, SOCK_STREAM, 0);
-    int port = BindLoopback(s);
-    close(s);
-    return port;
-}
+int ClosedPort() { return testsupport::FreeLoopbackPort(); }
 
 bool WaitDone(const eng::WebRequest& request) {
     auto deadline = std::chrono::steady_clock::now() + kBound;
