@@ -1,25 +1,18 @@
 #include "engine/analytics/PropertiesJson.h"
 
-#include <charconv>
 #include <nlohmann/json.hpp>
+
+#include "engine/core/Math.h"
 
 namespace eng {
 
 namespace {
 
-double Widen(float value) {
-    char text[32];
-    const auto written = std::to_chars(text, text + sizeof text, value);
-    double wide = value;
-    std::from_chars(text, written.ptr, wide);
-    return wide;
-}
-
 nlohmann::ordered_json ToJson(const AnalyticsValue& value) {
     return std::visit(
         [](const auto& v) -> nlohmann::ordered_json {
             if constexpr (std::is_same_v<std::decay_t<decltype(v)>, float>)
-                return Widen(v);
+                return WidenFloat(v);
             else
                 return v;
         },

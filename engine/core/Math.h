@@ -1,4 +1,5 @@
 #pragma once
+#include <charconv>
 #include <cmath>
 
 namespace eng {
@@ -29,6 +30,16 @@ struct Rect {
     constexpr bool Contains(Vec2 p) const { return p.x >= x && p.x < x + width && p.y >= y && p.y < y + height; }
     constexpr bool operator==(const Rect&) const = default;
 };
+
+// The double nearest a float's shortest decimal form: it reads back as the same float, and
+// stored or sent as a double it shows 0.1 rather than 0.100000001490116.
+inline double WidenFloat(float value) {
+    char text[32];
+    const auto written = std::to_chars(text, text + sizeof text, value);
+    double wide = value;
+    std::from_chars(text, written.ptr, wide);
+    return wide;
+}
 
 struct Color {
     float r = 1, g = 1, b = 1, a = 1;

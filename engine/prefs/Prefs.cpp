@@ -2,10 +2,10 @@
 
 #include <sqlite3.h>
 
-#include <charconv>
 #include <memory>
 #include <mutex>
 
+#include "engine/core/Math.h"
 #include "engine/log/Log.h"
 
 namespace eng {
@@ -95,16 +95,6 @@ std::unique_ptr<Store> OpenStore(const std::filesystem::path& file) {
     return prepared ? std::move(store) : nullptr;
 }
 
-// The double nearest the float's shortest decimal form: reads back as the same float, and the
-// sqlite3 client shows 0.1 rather than 0.100000001490116.
-double Widen(float value) {
-    char text[32];
-    const auto written = std::to_chars(text, text + sizeof text, value);
-    double wide = value;
-    std::from_chars(text, written.ptr, wide);
-    return wide;
-}
-
 // Calls read(statement) when key holds a value of the wanted kind; fallback otherwise.
 template <class T, class Read>
 T Get(const std::string& key, Kind kind, T fallback, Read read) {
@@ -175,7 +165,7 @@ float Prefs::GetFloat(const std::string& key, float defaultValue) {
 }
 
 void Prefs::SetFloat(const std::string& key, float value) {
-    Put(key, kFloat, [value](sqlite3_stmt* s) { sqlite3_bind_double(s, 3, Widen(value)); });
+    Put(key, kFloat, [value](sqlite3_stmt* s) { sqlite3_bind_double(s, 3, WidenFloat(value)); });
 }
 
 std::string Prefs::GetString(const std::string& key, const std::string& defaultValue) {
