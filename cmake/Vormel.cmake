@@ -38,9 +38,6 @@ function(vormel_library target)
   endif()
   add_library(${target} STATIC ${sources})
   target_link_libraries(${target} PUBLIC vormel_flags ${ARG_DEPS})
-  # Game subsystems call each other both ways (core and tables, core and assets); the linker
-  # must pass over such a ring more than twice.
-  set_property(TARGET ${target} PROPERTY LINK_INTERFACE_MULTIPLICITY 4)
   set_target_properties(${target} PROPERTIES UNITY_BUILD ${VORMEL_UNITY} UNITY_BUILD_BATCH_SIZE 8)
 endfunction()
 

@@ -20,7 +20,7 @@
 #include "game/analytics/AnalyticsBoot.h"
 #include "game/assets/ModPreview.h"
 #include "game/assets/TemplateSpriteResolver.h"
-#include "game/core/BootScene.h"
+#include "app/vormel/BootScene.h"
 #include "game/resources/ResourceManager.h"
 #include "game/ui/GameUiTypes.h"
 

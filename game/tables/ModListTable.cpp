@@ -5,7 +5,7 @@
 #include "engine/device/Device.h"
 #include "engine/log/Log.h"
 #include "engine/prefs/Prefs.h"
-#include "game/core/AndroidDataManager.h"
+#include "game/tables/AndroidDataManager.h"
 #include "game/core/GameData.h"
 #include "game/core/IUserPropertySink.h"
 #include "game/core/VormelGlobalFunc.h"

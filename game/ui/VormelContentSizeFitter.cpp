@@ -3,7 +3,7 @@
 #include <stdexcept>
 
 #include "engine/ui/UiLayout.h"
-#include "game/core/LayerManager.h"
+#include "game/ui/LayerManager.h"
 
 namespace {
 

@@ -8,7 +8,7 @@
 #include "engine/files/Paths.h"
 #include "engine/log/Log.h"
 #include "game/core/GameData.h"
-#include "game/core/NationOrganic.h"
+#include "game/tables/NationOrganic.h"
 #include "game/tables/JsonUtils.h"
 #include "game/tables/LanguagesTable.h"
 #include "game/tables/ModListTable.h"

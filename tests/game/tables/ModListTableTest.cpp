@@ -12,7 +12,7 @@
 #include "engine/log/Log.h"
 #include "engine/prefs/Prefs.h"
 #include "engine/settings/Settings.h"
-#include "game/core/AndroidDataManager.h"
+#include "game/tables/AndroidDataManager.h"
 #include "game/core/GameData.h"
 #include "game/core/IUserPropertySink.h"
 #include "tests/game/tables/TableTexts.h"

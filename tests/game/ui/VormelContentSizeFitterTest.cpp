@@ -7,7 +7,7 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasScaler.h"
 #include "engine/ui/UiLayout.h"
-#include "game/core/LayerManager.h"
+#include "game/ui/LayerManager.h"
 
 namespace {
 

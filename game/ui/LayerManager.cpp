@@ -1,4 +1,4 @@
-#include "game/core/LayerManager.h"
+#include "game/ui/LayerManager.h"
 
 #include <fmt/format.h>
 

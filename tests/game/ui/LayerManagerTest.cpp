@@ -6,8 +6,8 @@
 #include "engine/files/Paths.h"
 #include "engine/prefs/Prefs.h"
 #include "game/assets/AddressableUtil.h"
-#include "game/core/BootScene.h"
-#include "game/core/LayerManager.h"
+#include "app/vormel/BootScene.h"
+#include "game/ui/LayerManager.h"
 #include "tests/support/CatalogueWriter.h"
 #include "tests/support/TempDir.h"
 

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "game/core/NationOrganic.h"
+#include "game/tables/NationOrganic.h"
 #include "game/core/Singleton.h"
 
 // The install-country table: the list packaged with the app, replaced by the list on the content

@@ -1,4 +1,4 @@
-#include "game/core/BootScene.h"
+#include "app/vormel/BootScene.h"
 
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
@@ -9,8 +9,8 @@
 #include "engine/ui/UiTypes.h"
 #include "game/core/GameLog.h"
 #include "game/core/GlobalComponent.h"
-#include "game/core/LayerBase.h"
-#include "game/core/LayerManager.h"
+#include "game/ui/LayerBase.h"
+#include "game/ui/LayerManager.h"
 #include "game/core/NoDestroyComponent.h"
 #include "game/tables/LocalizationText.h"
 

@@ -1,4 +1,4 @@
-#include "game/core/NationOrganic.h"
+#include "game/tables/NationOrganic.h"
 
 const TableFields<NationOrganic>& NationOrganic::Fields() {
     static const auto fields = TableFields<NationOrganic>()

@@ -1,8 +1,8 @@
 #pragma once
 #include "engine/core/Component.h"
 #include "game/core/Consts.h"
-#include "game/core/eLayerClose.h"
-#include "game/core/eLayerOpen.h"
+#include "game/ui/eLayerClose.h"
+#include "game/ui/eLayerOpen.h"
 
 // Base of every screen. The template sets the open and close modes; the layer manager sets the id.
 class LayerBase : public eng::Component {

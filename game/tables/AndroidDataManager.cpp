@@ -1,4 +1,4 @@
-#include "game/core/AndroidDataManager.h"
+#include "game/tables/AndroidDataManager.h"
 
 #include <exception>
 

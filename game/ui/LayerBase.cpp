@@ -1,6 +1,6 @@
-#include "game/core/LayerBase.h"
+#include "game/ui/LayerBase.h"
 
-#include "game/core/LayerManager.h"
+#include "game/ui/LayerManager.h"
 
 void LayerBase::Close() {
     if (mCloseMode == eLayerClose::Hide) {

@@ -6,7 +6,7 @@
 #include "engine/core/Task.h"
 #include "engine/ui/CanvasScaler.h"
 #include "game/core/Consts.h"
-#include "game/core/LayerBase.h"
+#include "game/ui/LayerBase.h"
 
 // Opens, hides and re-shows the screens by id. Normal-mode layers are registered while they live,
 // so showing one again re-activates the same object with its state.
