@@ -4,7 +4,7 @@
 #include <filesystem>
 #include <iostream>
 
-#include "engine/prefs/Outbox.h"
+#include "engine/store/Outbox.h"
 
 namespace {
 

@@ -14,7 +14,7 @@
 #include "engine/platform/sdl_audio/SdlAudioDevice.h"
 #include "engine/platform/sdl_render/RenderSystem.h"
 #include "engine/platform/sdl_window/SdlWindow.h"
-#include "engine/prefs/Prefs.h"
+#include "engine/store/Prefs.h"
 #include "engine/settings/Settings.h"
 #include "engine/assets/AddressableCatalogue.h"
 #include "game/analytics/AnalyticsBoot.h"

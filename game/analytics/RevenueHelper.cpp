@@ -4,7 +4,7 @@
 #include "engine/analytics/AnalyticsServices.h"
 #include "engine/core/Engine.h"
 #include "engine/core/TextUtil.h"
-#include "engine/prefs/Prefs.h"
+#include "engine/store/Prefs.h"
 #include "engine/settings/Settings.h"
 #include "game/analytics/AnalyticHelper.h"
 #include "game/analytics/AnalyticProperties.h"

@@ -10,7 +10,7 @@
 
 #include "engine/core/Engine.h"
 #include "engine/core/TextUtil.h"
-#include "engine/prefs/Prefs.h"
+#include "engine/store/Prefs.h"
 
 using eng::Prefs;
 

@@ -4,7 +4,7 @@
 
 #include "engine/device/Device.h"
 #include "engine/log/Log.h"
-#include "engine/prefs/Prefs.h"
+#include "engine/store/Prefs.h"
 #include "game/tables/AndroidDataManager.h"
 #include "game/core/GameData.h"
 #include "game/core/IUserPropertySink.h"

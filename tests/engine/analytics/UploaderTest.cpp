@@ -12,7 +12,7 @@
 #include "engine/analytics/OutboxWriter.h"
 #include "engine/log/Log.h"
 #include "engine/net/WebRequestPump.h"
-#include "engine/prefs/Outbox.h"
+#include "engine/store/Outbox.h"
 #include "tests/support/LoopbackPort.h"
 #include "tests/support/TempDir.h"
 

@@ -8,7 +8,7 @@
 #include "engine/audio/WavWriter.h"
 #include "engine/files/Paths.h"
 #include "engine/net/WebRequestPump.h"
-#include "engine/platform/sdl_image/ImageCodec.h"
+#include "engine/image/ImageCodec.h"
 #include "engine/settings/Settings.h"
 #include "engine/template/ComponentRegistry.h"
 

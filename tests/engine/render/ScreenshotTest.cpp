@@ -9,7 +9,7 @@
 #include "engine/core/Engine.h"
 #include "engine/device/Device.h"
 #include "engine/gfx/SpriteAtlas.h"
-#include "engine/platform/sdl_image/ImageCodec.h"
+#include "engine/image/ImageCodec.h"
 #include "engine/platform/sdl_render/RenderSystem.h"
 #include "engine/template/Template.h"
 #include "engine/ui/Image.h"

@@ -8,7 +8,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/log/Log.h"
 #include "engine/net/WebRequestPump.h"
-#include "engine/prefs/Prefs.h"
+#include "engine/store/Prefs.h"
 #include "engine/settings/Settings.h"
 #include "game/analytics/RevenueHelper.h"
 #include "tests/game/analytics/AnalyticsFixture.h"

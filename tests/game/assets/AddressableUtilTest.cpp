@@ -6,7 +6,7 @@
 #include "engine/gfx/Image.h"
 #include "engine/gfx/SpriteAtlas.h"
 #include "engine/log/Log.h"
-#include "engine/platform/sdl_image/ImageCodec.h"
+#include "engine/image/ImageCodec.h"
 #include "game/assets/AddressableUtil.h"
 #include "game/assets/AtlasUtil.h"
 #include "tests/support/CatalogueWriter.h"

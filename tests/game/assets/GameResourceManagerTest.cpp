@@ -12,7 +12,7 @@
 #include "engine/files/Paths.h"
 #include "engine/gfx/Image.h"
 #include "engine/gfx/SpriteAtlas.h"
-#include "engine/platform/sdl_image/ImageCodec.h"
+#include "engine/image/ImageCodec.h"
 #include "engine/template/Template.h"
 #include "game/assets/AddressableUtil.h"
 #include "game/assets/GameResourceManager.h"

@@ -11,7 +11,7 @@
 #include "engine/files/Paths.h"
 #include "engine/gfx/Image.h"
 #include "engine/log/Log.h"
-#include "engine/platform/sdl_image/ImageCodec.h"
+#include "engine/image/ImageCodec.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "game/assets/AddressableUtil.h"

@@ -10,7 +10,7 @@
 #include "engine/host/DesktopHost.h"
 #include "engine/host/JavaBridge.h"
 #include "engine/log/Log.h"
-#include "engine/prefs/Prefs.h"
+#include "engine/store/Prefs.h"
 #include "engine/settings/Settings.h"
 #include "game/tables/AndroidDataManager.h"
 #include "game/core/GameData.h"

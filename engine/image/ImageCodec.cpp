@@ -1,4 +1,4 @@
-#include "engine/platform/sdl_image/ImageCodec.h"
+#include "engine/image/ImageCodec.h"
 
 #include <SDL.h>
 #include <SDL_image.h>

@@ -1,4 +1,4 @@
-#include "engine/prefs/Outbox.h"
+#include "engine/store/Outbox.h"
 
 #include <sqlite3.h>
 

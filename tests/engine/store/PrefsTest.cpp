@@ -1,4 +1,4 @@
-#include "engine/prefs/Prefs.h"
+#include "engine/store/Prefs.h"
 
 #include <gtest/gtest.h>
 #include <sqlite3.h>
