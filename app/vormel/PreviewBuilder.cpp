@@ -4,6 +4,7 @@
 #include "engine/assets/AddressableCatalogue.h"
 #include "engine/log/Log.h"
 #include "game/resources/ResourceManager.h"
+#include "game/tables/ABTestTable.h"
 
 namespace {
 constexpr int kLoadingFrames = 600;
@@ -14,7 +15,11 @@ void PreviewBuilder::Build(AppPlatform& platform) {
     _windowed = platform.windowed();
     // The preview reads the mod's rows from the packaged tables and its assets from the catalogue.
     ResourceManager& resources = ResourceManager::Instance();
-    resources.BeginInit([&resources, read = _tablesRead] { resources.LoadAllConfig([read] { *read = true; }); });
+    resources.BeginInit([&resources, read = _tablesRead] { resources.LoadAllConfig([read] {
+            ABTestTable::InstallHook();
+            *read = true;
+        });
+    });
     _catalogue = eng::AddressableCatalogue::Instance().InitializeAsync();
 }
 

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/store/Prefs.h"
 #include "tests/app/content/NginxServer.h"
 #include "tests/support/LoopbackPort.h"
 #include "tests/support/TempDir.h"
@@ -125,6 +126,27 @@ TEST_F(GameRunTest, BootRunStopsAfterTheFrameTimeAskedFor) {
     EXPECT_TRUE(Said("stopped after 120 frames")) << Output();
     EXPECT_TRUE(fs::exists(_dir / "data" / "prefs.db"));
     EXPECT_TRUE(fs::exists(_dir / "data" / "vormel.log"));
+}
+
+TEST_F(GameRunTest, FirstRunIsMarkedAndTheDeviceIdOutlivesAChangedSettingsFile) {
+    ASSERT_EQ(Game({"--frames", "2"}), 0) << Output();
+    const std::string id = ReadFile(_dir / "data" / "device_id");
+    ASSERT_EQ(id.size(), 33u) << id;
+    eng::Prefs::Open(_dir / "data" / "prefs.db");
+    EXPECT_EQ(eng::Prefs::GetInt("IsNewUserTag", 1), 0) << "the first run is marked as done";
+    eng::Prefs::Close();
+
+    // Another package id, no [links] section and a content address that is not a web address.
+    std::string settings = ReadFile(_config);
+    settings.replace(settings.find("package_id = "), 13, "package_id = \"com.other\" # ");
+    const size_t links = settings.find("[links]");
+    settings.erase(links, settings.find("[analytics]") - links);
+    settings.replace(settings.find("server_url = "), 13, "server_url = \"file:///etc\" # ");
+    WriteFile(_config, settings);
+    ASSERT_EQ(Game({"--frames", "2"}), 0) << Output();
+    EXPECT_TRUE(Said("Settings: no [links] section; its settings take their defaults")) << Output();
+    EXPECT_TRUE(Said("Settings: content.server_url is not an http or https address, ignored: file:///etc")) << Output();
+    EXPECT_EQ(ReadFile(_dir / "data" / "device_id"), id);
 }
 
 TEST_F(GameRunTest, PreviewWritesTheStageAndExactlyTwoLoopLengthsOfTheMix) {
