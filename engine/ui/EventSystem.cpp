@@ -40,7 +40,7 @@ void Execute(GameObject* object, const char* where, const std::function<void(H&)
 bool Hit(const Graphic& g, Vec2 p) {
     const GameObject* o = g.gameObject();
     if (!g.raycastTarget || !g.isActiveAndEnabled()) return false;
-    if (!UiLayout::ScreenRect(o).Contains(p)) return false;
+    if (!UiLayout::DrawnContains(o, p)) return false;
     Rect clip;
     if (RectMask2D::ClipRectOf(o, clip) && !clip.Contains(p)) return false;
     return CanvasGroup::BlocksRaycastsAt(o);
