@@ -2,7 +2,7 @@
 # Installs the Debian packages the build, the game and the tests need; does nothing when all are present.
 set -euo pipefail
 packages=(
-  build-essential cmake pkg-config git
+  build-essential cmake pkg-config git python3
   libsdl2-dev libsdl2-image-dev libsdl2-ttf-dev libfontconfig-dev libfribidi-dev
   libsndfile1-dev libsoxr-dev libcurl4-openssl-dev libssl-dev
   nlohmann-json3-dev libsqlite3-dev libtomlplusplus-dev libfmt-dev libspdlog-dev

@@ -1,0 +1,2 @@
+#include <unistd.h>
+#include "engine/platform/sdl_image/ImageCodec.h"

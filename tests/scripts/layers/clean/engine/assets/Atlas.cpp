@@ -1,0 +1,2 @@
+#include "engine/platform/sdl_image/ImageCodec.h"
+#include "engine/gfx/Texture.h"
