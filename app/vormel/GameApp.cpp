@@ -21,6 +21,7 @@
 #include "game/assets/ModPreview.h"
 #include "game/assets/TemplateSpriteResolver.h"
 #include "app/vormel/BootScene.h"
+#include "app/vormel/StageScene.h"
 #include "game/resources/ResourceManager.h"
 #include "game/ui/GameUiTypes.h"
 
@@ -199,7 +200,10 @@ int GameApp::RunPreview() {
 
 int GameApp::Run(const std::filesystem::path& exeDir) {
     if (!SetUp(exeDir)) return 1;
-    const int code = _options.previewMod ? RunPreview() : _options.headless ? RunHeadless() : RunWindowed();
+    const int code = _options.previewMod ? RunPreview()
+                     : _options.stageMod ? StageScene(_options).Run()
+                     : _options.headless ? RunHeadless()
+                                         : RunWindowed();
     AnalyticsBoot::Shutdown();
     eng::WebRequestPump::Shutdown();
     eng::Prefs::Close();

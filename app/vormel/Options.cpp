@@ -25,6 +25,7 @@ std::string Options::Usage() {
            "  --screenshot FILE    write the last frame as PNG when the run ends\n"
            "  --record FILE        write the mix as a WAV file when the run ends\n"
            "  --preview-mod ID     show one mod's characters, performers and icons and play all its loops\n"
+           "  --stage-mod ID       open the stage for one mod directly (with --record: the whole mix)\n"
            "  --help               this text\n";
 }
 
@@ -75,14 +76,14 @@ std::optional<Options> Options::Parse(const std::vector<std::string>& args, std:
                            : a == "--screenshot" ? o.screenshot
                                                  : o.record;
             target = *v;
-        } else if (a == "--preview-mod") {
+        } else if (a == "--preview-mod" || a == "--stage-mod") {
             const std::string* v = value();
             int id = 0;
             if (!v || !ParseNumber(*v, id)) {
-                if (v) error = "--preview-mod needs a mod id, not '" + *v + "'";
+                if (v) error = a + " needs a mod id, not '" + *v + "'";
                 return std::nullopt;
             }
-            o.previewMod = id;
+            (a == "--preview-mod" ? o.previewMod : o.stageMod) = id;
         } else {
             error = "unknown option '" + a + "'";
             return std::nullopt;

@@ -10,6 +10,7 @@
 #include "engine/template/Template.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/LayoutRebuilder.h"
 #include "engine/ui/Text.h"
 #include "game/analytics/AnalyticDataHelper.h"
 #include "game/assets/AddressableUtil.h"
@@ -19,7 +20,6 @@
 #include "game/stage/LoadPanel.h"
 #include "game/stage/ModItem.h"
 #include "game/stage/ModPlayerItem.h"
-#include "game/stage/StagePlacement.h"
 #include "game/tables/LanguagesTable.h"
 #include "game/tables/ModTable.h"
 #include "game/ui/Blocker.h"
@@ -149,6 +149,8 @@ void GameLayer::CreateGameItems() {
         if (item) item->InitData(row, _curModId, _curState, k, this);
         ++k;
     }
+    // Placed now rather than at the next drawn frame, so a press finds each icon where it shows.
+    if (gameItemRoot) eng::LayoutRebuilder::Rebuild(gameItemRoot.get());
 }
 
 void GameLayer::Update() {
@@ -252,7 +254,7 @@ bool GameLayer::AnySlotAboutToStart() const {
 void GameLayer::ItemBeginDrag(ModItem*) {
     for (const auto& [key, item] : _gameItems) {
         item->SetIsRay(false);
-        StagePlacement::MoveKeepingPlace(item->gameObject(), gameObject());
+        item->gameObject()->SetParent(gameObject(), true);
     }
 }
 
@@ -287,6 +289,7 @@ void GameLayer::ReturnItems() {
         if (gameItemRoot) item->gameObject()->SetParent(gameItemRoot.get());
         item->RefreshShow();
     }
+    if (gameItemRoot) eng::LayoutRebuilder::Rebuild(gameItemRoot.get());
 }
 
 void GameLayer::RefreshDragItem(ModPlayerItem* slot) {

@@ -12,7 +12,6 @@
 #include "game/stage/GameLayer.h"
 #include "game/stage/ModItem.h"
 #include "game/stage/ModPlayerItem.h"
-#include "game/stage/StagePlacement.h"
 #include "game/tables/ModListTable.h"
 #include "game/ui/LayerManager.h"
 #include "game/ui/TipWindow.h"
@@ -29,7 +28,7 @@ void GameLayer::SelectPlayerMod(ModPlayerItem* slot) {
     if (!btnPanel) return;
     btnPanel->SetParent(slot->gameObject());
     btnPanel->rectTransform().anchoredPosition = {0, 0};
-    StagePlacement::MoveKeepingPlace(btnPanel.get(), gameObject());
+    btnPanel->SetParent(gameObject(), true);
     btnPanel->SetAsLastSibling();
     btnPanel->SetActive(true);
 }

@@ -20,7 +20,12 @@ int64_t StageClock::now() const {
     return std::llround(static_cast<double>(eng::Time::unscaledTime()) * rate());
 }
 
-int64_t StageClock::horizon() const { return std::llround(kHorizonSeconds * rate()); }
+int64_t StageClock::horizon() const {
+    const int64_t floor = std::llround(kHorizonSeconds * rate());
+    eng::AudioSystem* audio = eng::AudioSystem::Current();
+    // A sound card with large blocks needs more room than the usual block and two frames.
+    return audio ? std::max<int64_t>(floor, audio->mixer().blockFrames() + 2 * rate() / 60) : floor;
+}
 
 void StageClock::SetLoopSeconds(float seconds) {
     _loop = std::max<int64_t>(1, std::llround(static_cast<double>(seconds) * rate()));
@@ -47,12 +52,14 @@ int64_t StageClock::BoundaryAfter(int64_t sample) const {
 int64_t StageClock::NextStartSample() const { return std::max(now() + horizon(), _lastScheduled); }
 
 void StageClock::Schedule(int64_t at, const std::function<void()>& fn) {
-    eng::AudioSystem* audio = eng::AudioSystem::Current();
-    if (audio) audio->mixer().Commit();
     const int64_t outer = _batch;
     _batch = at;
-    fn();
-    _batch = outer;
     _lastScheduled = std::max(_lastScheduled, at);
-    if (audio) audio->mixer().Commit(at);
+    if (eng::AudioSystem* audio = eng::AudioSystem::Current()) {
+        const eng::ScheduledBatch batch = audio->Schedule(at);
+        fn();
+    } else {
+        fn();
+    }
+    _batch = outer;
 }

@@ -32,8 +32,7 @@ public:
     // The earliest sample a new batch may name: a horizon ahead, never before an earlier batch.
     int64_t NextStartSample() const;
 
-    // Runs fn; every audio change it makes is applied at sample `at`. Changes made earlier in
-    // the frame are committed first, on their own.
+    // Runs fn; every audio change it makes is applied at sample `at`, in a batch of its own.
     void Schedule(int64_t at, const std::function<void()>& fn);
     // The sample of the batch being built, or -1 outside Schedule.
     int64_t batchSample() const { return _batch; }
