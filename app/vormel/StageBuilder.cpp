@@ -14,6 +14,7 @@
 #include "engine/log/Log.h"
 #include "engine/platform/sdl_render/RenderSystem.h"
 #include "game/ads/AdsManager.h"
+#include "game/ads/AdsTypes.h"
 #include "game/analytics/AnalyticsBoot.h"
 #include "game/assets/GameResourceManager.h"
 #include "game/assets/TemplateSpriteResolver.h"
@@ -53,6 +54,7 @@ void StageBuilder::Build(AppPlatform& platform) {
     BootScene::Build();
     GameUiTypes::Register();
     StageTypes::Register();
+    AdsTypes::Register();
     eng::RegisterAnimTypes();
     TemplateSpriteResolver::Install();
     AnalyticsBoot::AddTo(engine.scene().Find("Global"));
@@ -85,7 +87,7 @@ void StageBuilder::Read(int frames) {
         return;
     }
     LanguagesTable::Instance().InitLanguage();
-    AdsManager::Instance()->Init();
+    if (AdsManager* ads = AdsManager::Instance()) ads->Init();
     const auto row = ModListTable::Instance().GetItem(*_options.stageMod);
     if (!row) {
         eng::Log::Error(fmt::format("stage: the mod list has no mod {0}", *_options.stageMod));
