@@ -31,6 +31,7 @@ AppPlatform::AppPlatform(const PlatformOptions& options)
       _audio(_engine, {.offline = !_window, .record = _recording}),
       _realtime(options.realtime) {
     _engine.SetRenderEnabled(_window != nullptr);
+    if (!_window && !options.realtime) _engine.SetClock(std::make_unique<eng::FrameClock>(eng::SystemClock().Now(), _engine.time()));
     _engine.AddFrameHook(eng::FramePhase::HostMessages, [] { eng::WebRequestPump::Poll(); });
     if (_window) {
         StartSound();
