@@ -51,7 +51,8 @@ public:
     void SetVolume(VoiceId voice, float volume);
     void SetLoop(VoiceId voice, bool loop);
     void SetMasterVolume(float volume);
-    // Paused: fades out over fadeFrames(), then silence with every voice held where it was.
+    // Paused: fades out over fadeFrames(), then silence with every voice held where it was and
+    // the sample clock standing still until the pause ends.
     void SetMasterPause(bool paused);
     // atSample < 0: at the start of the next rendered block; otherwise on that mixer sample,
     // or at the next block start when it has already passed (counted in lateBatches()).
@@ -111,7 +112,8 @@ private:
     void Apply(const AudioCommand& command);
     void ApplyMaster(const AudioCommand& command);
     bool Silent() const;
-    void MixSegment(float* out, int frames);
+    // Returns the frames mixed: fewer than asked once the master pause has faded out.
+    int MixSegment(float* out, int frames);
     void ApplyMasterGain(float* out, int frames);
     void Publish();
 

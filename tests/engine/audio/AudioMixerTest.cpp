@@ -298,7 +298,7 @@ TEST_F(MixerTest, MasterPauseSilencesAndFreezesEveryVoice) {
     EXPECT_EQ(mixer.VoicePosition(voice), 1000 + fade);
     EXPECT_TRUE(mixer.VoicePlaying(voice));
     EXPECT_EQ(Onset(mix, 0, 1000 + fade), -1);
-    EXPECT_EQ(mixer.sampleClock(), 4000);
+    EXPECT_EQ(mixer.sampleClock(), 1000 + fade) << "the timeline stands still with the voices";
 
     mixer.SetMasterPause(false);
     mixer.SetMasterVolume(0.5f);
@@ -518,4 +518,28 @@ TEST_F(MixerTest, CaptureCopiesExactlyTheFramesAskedForFromItsSample) {
     EXPECT_TRUE(std::equal(captured.begin(), captured.end(), mix.begin() + 2 * 1000));
     EXPECT_FALSE(mixer.capture().finished());
     EXPECT_TRUE(mixer.capture().Arm(0, 10)) << "free again";
+}
+
+TEST_F(MixerTest, ABatchScheduledAcrossAPauseLandsOnItsSampleOfTheTimeline) {
+    const auto clip = Clip("noise", Noise(20000, 4));
+    const VoiceId first = Voice(clip, true);
+    const VoiceId second = Voice(clip, true);
+    mixer.Play(first);
+    mixer.Commit();
+    Render(1000);
+    // Restart both at timeline sample 1500, then pause long before it and resume.
+    mixer.BeginSchedule(1500);
+    mixer.SetPosition(first, 0);
+    mixer.Play(second);
+    mixer.EndSchedule();
+    mixer.SetMasterPause(true);
+    mixer.Commit();
+    Render(4000);
+    EXPECT_FALSE(mixer.VoicePlaying(second)) << "its sample has not come yet";
+    const int64_t pausedAt = mixer.sampleClock();
+    mixer.SetMasterPause(false);
+    mixer.Commit();
+    Render(1500 - pausedAt + 10);
+    EXPECT_TRUE(mixer.VoicePlaying(second));
+    EXPECT_EQ(mixer.VoicePosition(first), mixer.VoicePosition(second)) << "both restarted on the same sample";
 }
