@@ -1,0 +1,173 @@
+// Headless runs of the stage with the desktop ad host and scripted input: rewarded unlocks,
+// the ad break's interstitial, faults of the host, and what reaches analytics.db.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "engine/store/Outbox.h"
+#include "engine/store/Prefs.h"
+#include "tests/app/content/NginxServer.h"
+#include "tests/support/TempDir.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using nginxtest::Process;
+using testsupport::ReadFile;
+using testsupport::WriteFile;
+
+const fs::path kSource = VORMEL_SOURCE_DIR;
+const fs::path kContent = fs::path(VORMEL_GAME).parent_path().parent_path() / "content";
+
+class AdsRunTest : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() {
+        if (fs::exists(kContent / "StreamingAssets" / "aa" / "catalog.json")) return;
+        testsupport::TempDir logs;
+        for (const char* command : {"gen", "build"}) {
+            Process tool({VORMEL_CONTENT_TOOL, command, "--src", (kSource / "content").string(), "--out", kContent.string()},
+                         logs / "content.log");
+            ASSERT_EQ(tool.Wait(std::chrono::seconds(120)), 0) << ReadFile(logs / "content.log");
+        }
+    }
+    // The shipped settings with the content server on a port nobody serves, and lines replaced.
+    void Settings(const std::vector<std::pair<std::string, std::string>>& replace = {}) {
+        std::string settings = ReadFile(kSource / "vormel.toml");
+        for (size_t at; (at = settings.find("127.0.0.1:8765")) != std::string::npos;) settings.replace(at, 14, "127.0.0.1:9");
+        for (const auto& [from, to] : replace) {
+            const size_t at = settings.find(from);
+            ASSERT_NE(at, std::string::npos) << from;
+            settings.replace(at, from.size(), to);
+        }
+        WriteFile(_config, settings);
+    }
+    int Stage(int mod, const fs::path& script, const std::vector<std::string>& more = {}) {
+        if (!fs::exists(_config)) Settings();
+        std::vector<std::string> args{VORMEL_GAME,  "--headless", "--data-dir", (_dir / "data").string(), "--config",
+                                      _config.string(), "--stage-mod", std::to_string(mod), "--script", script.string()};
+        args.insert(args.end(), more.begin(), more.end());
+        Process game(args, _dir / "game.log");
+        if (!game.started()) return -1;
+        const int code = game.Wait(std::chrono::seconds(120)).value_or(-1);
+        _logs += ReadFile(_dir / "game.log");
+        return code;
+    }
+    fs::path Script(const std::string& name, const std::string& text = "") {
+        if (text.empty()) return kSource / "tests" / "app" / "vormel" / "scripts" / name;
+        WriteFile(_dir / name, text);
+        return _dir / name;
+    }
+    int Said(const std::string& text) const {
+        int n = 0;
+        for (size_t at = _logs.find(text); at != std::string::npos; at = _logs.find(text, at + 1)) ++n;
+        return n;
+    }
+    // Events in analytics.db by "service/name".
+    std::map<std::string, int> Events() const {
+        std::map<std::string, int> out;
+        auto outbox = eng::Outbox::Open(_dir / "data" / "analytics.db");
+        if (!outbox) return out;
+        for (const auto& row : outbox->Tail(100000)) ++out[row.service + "/" + row.name];
+        return out;
+    }
+    std::vector<eng::OutboxRow> Rows(const std::string& name) const {
+        std::vector<eng::OutboxRow> out;
+        auto outbox = eng::Outbox::Open(_dir / "data" / "analytics.db");
+        if (!outbox) return out;
+        for (auto& row : outbox->Tail(100000))
+            if (row.name == name) out.push_back(row);
+        return out;
+    }
+    int Pref(const std::string& key) const {
+        eng::Prefs::Open(_dir / "data" / "prefs.db");
+        const int value = eng::Prefs::GetInt(key, 0);
+        eng::Prefs::Close();
+        return value;
+    }
+
+    testsupport::TempDir _dir;
+    fs::path _config = _dir / "vormel.toml";
+    std::string _logs;
+};
+
+TEST_F(AdsRunTest, TheDemoUnlocksTheSwitchOnceAndSitsThroughTheAdBreak) {
+    ASSERT_EQ(Stage(2, kSource / "content" / "demo" / "ads.txt"), 0) << _logs;
+    auto events = Events();
+    EXPECT_EQ(events["product/ad_reward_shouldshow"], 1) << _logs;
+    EXPECT_EQ(events["product/ad_reward_given"], 1);
+    EXPECT_EQ(events["product/click_swap"], 1);
+    EXPECT_EQ(events["product/ad_inter_shouldshow"], 1);
+    EXPECT_EQ(events["product/ad_inter_show_success"], 1);
+    EXPECT_EQ(events["app/adi_show_success"], 1);
+    EXPECT_EQ(events["product/paid_ad_impression"], 2);
+    EXPECT_EQ(events["app/ad_impression_rewardad"], 1);
+    EXPECT_EQ(Pref("IsUnlockPlayerItem3"), 1) << "the pair 2/3 is unlocked for good";
+    EXPECT_EQ(Said("广告展示设置当前Time0"), 2);
+    EXPECT_EQ(Said("广告关闭设置当前Time1"), 2);
+
+    ASSERT_EQ(Stage(2, kSource / "content" / "demo" / "ads.txt"), 0) << _logs;
+    events = Events();
+    EXPECT_EQ(events["product/ad_reward_shouldshow"], 1) << "the second run switches without an ad";
+    EXPECT_EQ(events["product/click_swap"], 2);
+}
+
+TEST_F(AdsRunTest, ALockedIconAndALockedSlotStayUnlockedAfterTheirVideo) {
+    struct Case {
+        int mod;
+        const char* script;
+        const char* key;
+    };
+    for (const Case& c : {Case{2, "ads-locked-icon.txt", "IsUnlockItem2_8"}, Case{4, "ads-locked-slot.txt", "IsUnlockPlayerItem4_5"}}) {
+        ASSERT_EQ(Stage(c.mod, Script(c.script)), 0) << _logs;
+        EXPECT_EQ(Pref(c.key), 1) << c.script << "\n" << _logs;
+        const int asked = Events()["product/ad_reward_shouldshow"];
+        EXPECT_GE(asked, 1) << c.script;
+        // After a restart the same press needs no video.
+        ASSERT_EQ(Stage(c.mod, Script(c.script)), 0) << _logs;
+        EXPECT_EQ(Events()["product/ad_reward_shouldshow"], asked) << c.script;
+    }
+}
+
+TEST_F(AdsRunTest, AVideoClosedWithoutARewardReportEarnsItOnlyAfterTenSeconds) {
+    const std::string script = ReadFile(Script("ads-reward-closed.txt"));
+    for (const auto& [seconds, unlocked] : {std::pair{"8", 0}, std::pair{"12", 1}}) {
+        fs::remove_all(_dir / "data");
+        std::string text = script;
+        text.replace(text.find("CLOSE_AFTER"), 11, seconds);
+        ASSERT_EQ(Stage(2, Script("closed.txt", text)), 0) << _logs;
+        EXPECT_EQ(Pref("IsUnlockPlayerItem3"), unlocked) << seconds;
+        const auto closes = Rows("ad_reward_close");
+        ASSERT_EQ(closes.size(), 1u) << seconds;
+        EXPECT_NE(closes[0].properties->find(unlocked ? "true" : "false"), std::string::npos) << *closes[0].properties;
+        EXPECT_EQ(Events()["product/ad_reward_given"], 0) << "no reward report came";
+    }
+}
+
+TEST_F(AdsRunTest, NoFillGivesOneToastAndOneOutcome) {
+    Settings({{"nativeAd = 0.0", "nativeAd = 0.0\nrewardAd = 0.0"}});
+    ASSERT_EQ(Stage(2, Script("ads-no-fill.txt")), 0) << _logs;
+    EXPECT_EQ(Events()["product/ad_reward_shouldshow"], 0);
+    EXPECT_EQ(Events()["product/click_swap"], 0);
+    EXPECT_EQ(Pref("IsUnlockPlayerItem3"), 0);
+    EXPECT_GE(Events()["product/ad_reward_request_fail"], 1);
+}
+
+TEST_F(AdsRunTest, AHideThatNeverComesIsResolvedByTheWatchdog) {
+    Settings({{"hide_timeout_s = 120", "hide_timeout_s = 30"}});
+    ASSERT_EQ(Stage(2, Script("ads-hide-never.txt")), 0) << _logs;
+    EXPECT_EQ(Said("广告展示设置当前Time0"), 1) << _logs;
+    EXPECT_EQ(Said("no hide report 30 s after the show; resuming the game"), 1) << _logs;
+    EXPECT_EQ(Said("广告关闭设置当前Time1"), 1);
+}
+
+TEST_F(AdsRunTest, TheAdBreakPausesTheLoopsAndTheyResumeOnTheirGrid) {
+    const fs::path wav = _dir / "mix.wav";
+    ASSERT_EQ(Stage(2, kSource / "content" / "demo" / "ads.txt", {"--record", wav.string()}), 0) << _logs;
+    ASSERT_TRUE(fs::exists(wav));
+    EXPECT_EQ(Said("late batch"), 0) << "no scheduled restart reached the mixer after its sample";
+}
+
+}  // namespace
