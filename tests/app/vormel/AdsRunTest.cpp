@@ -2,8 +2,11 @@
 // the ad break's interstitial, faults of the host, and what reaches analytics.db.
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <cstring>
 #include <filesystem>
 #include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -24,6 +27,67 @@ const fs::path kContent = fs::path(VORMEL_GAME).parent_path().parent_path() / "c
 
 class AdsRunTest : public ::testing::Test {
 protected:
+    static constexpr int64_t kRate = 48000;
+
+    // The interleaved stereo samples of a recorded mix (16-bit or float WAV).
+    static std::vector<float> Samples(const fs::path& file) {
+        const std::string bytes = ReadFile(file);
+        std::vector<float> out;
+        auto u32 = [&](size_t at) {
+            uint32_t v = 0;
+            std::memcpy(&v, bytes.data() + at, 4);
+            return v;
+        };
+        int bits = 0;
+        for (size_t at = 12; at + 8 <= bytes.size(); at += 8 + u32(at + 4)) {
+            if (bytes.compare(at, 4, "fmt ") == 0) bits = bytes[at + 22];
+            if (bytes.compare(at, 4, "data") != 0) continue;
+            const size_t size = std::min<size_t>(u32(at + 4), bytes.size() - at - 8);
+            for (size_t i = 0; i + bits / 8 <= size; i += bits / 8) {
+                if (bits == 16) {
+                    int16_t v = 0;
+                    std::memcpy(&v, bytes.data() + at + 8 + i, 2);
+                    out.push_back(v / 32768.0f);
+                } else {
+                    float v = 0;
+                    std::memcpy(&v, bytes.data() + at + 8 + i, 4);
+                    out.push_back(v);
+                }
+            }
+        }
+        return out;
+    }
+    static int64_t Onset(const std::vector<float>& s, int64_t from) {
+        for (int64_t i = from; i < static_cast<int64_t>(s.size() / 2); ++i)
+            if (s[2 * i] != 0) return i;
+        return -1;
+    }
+    // Frames in [from, to) of x that differ from y shifted by `shift` frames.
+    static int64_t Differing(const std::vector<float>& x, const std::vector<float>& y, int64_t from, int64_t to, int64_t shift) {
+        int64_t n = 0;
+        for (int64_t i = from; i < to; ++i) {
+            const int64_t j = i + shift;
+            if (j < 0 || 2 * j + 1 >= static_cast<int64_t>(y.size()) || 2 * i + 1 >= static_cast<int64_t>(x.size())) return -1;
+            n += std::fabs(x[2 * i] - y[2 * j]) > 1e-3f || std::fabs(x[2 * i + 1] - y[2 * j + 1]) > 1e-3f;
+        }
+        return n;
+    }
+    // Frames [from, to) of the longest run of exact silence.
+    static std::pair<int64_t, int64_t> LongestSilence(const std::vector<float>& s) {
+        std::pair<int64_t, int64_t> best{0, 0};
+        int64_t start = -1;
+        const int64_t frames = static_cast<int64_t>(s.size() / 2);
+        for (int64_t i = 0; i <= frames; ++i) {
+            const bool silent = i < frames && s[2 * i] == 0 && s[2 * i + 1] == 0;
+            if (silent && start < 0) start = i;
+            if (!silent && start >= 0) {
+                if (i - start > best.second - best.first) best = {start, i};
+                start = -1;
+            }
+        }
+        return best;
+    }
+
     static void SetUpTestSuite() {
         if (fs::exists(kContent / "StreamingAssets" / "aa" / "catalog.json")) return;
         testsupport::TempDir logs;
@@ -164,10 +228,33 @@ TEST_F(AdsRunTest, AHideThatNeverComesIsResolvedByTheWatchdog) {
 }
 
 TEST_F(AdsRunTest, TheAdBreakPausesTheLoopsAndTheyResumeOnTheirGrid) {
-    const fs::path wav = _dir / "mix.wav";
-    ASSERT_EQ(Stage(2, kSource / "content" / "demo" / "ads.txt", {"--record", wav.string()}), 0) << _logs;
-    ASSERT_TRUE(fs::exists(wav));
-    EXPECT_EQ(Said("late batch"), 0) << "no scheduled restart reached the mixer after its sample";
+    // The same play twice: with the ad break's interstitial, and with no interstitial to show.
+    const fs::path paused = _dir / "paused.wav", straight = _dir / "straight.wav";
+    ASSERT_EQ(Stage(2, Script("ads-break-mix.txt"), {"--record", paused.string()}), 0) << _logs;
+    ASSERT_EQ(Said("广告展示设置当前Time0"), 1) << _logs;
+    fs::remove_all(_dir / "data");
+    Settings({{"nativeAd = 0.0", "nativeAd = 0.0\ninterstitialAd = 0.0"}});
+    ASSERT_EQ(Stage(2, Script("ads-break-mix.txt"), {"--record", straight.string()}), 0) << _logs;
+    const std::vector<float> a = Samples(paused), b = Samples(straight);
+    ASSERT_FALSE(b.empty());
+
+    // The pause is one stretch of silence of the ad's length, in the middle of the song.
+    const auto [from, to] = LongestSilence(a);
+    const double seconds = double(to - from) / kRate;
+    EXPECT_NEAR(seconds, 16.0, 0.2) << "silent while the interstitial shows";
+    ASSERT_GT(from, 40 * kRate);
+    // Without the silence, what is heard is the straight mix: the loops went on where they
+    // stopped, on the same grid. The two runs open the stage a few frames apart, and the fade
+    // edges of the pause round to silence too, so each side is aligned by its first sound.
+    const int64_t fade = kRate / 100;
+    const int64_t startShift = Onset(b, 0) - Onset(a, 0);
+    EXPECT_EQ(Differing(a, b, Onset(a, 0), from - fade, startShift), 0) << "before the pause";
+    std::optional<int64_t> resumeShift;
+    for (int64_t shift = startShift - fade; shift <= startShift + fade && !resumeShift; ++shift)
+        if (Differing(a, b, to + fade, to + fade + kRate / 10, shift - (to - from)) == 0) resumeShift = shift;
+    ASSERT_TRUE(resumeShift) << "after the pause the song is not where it stopped";
+    EXPECT_LE(std::abs(*resumeShift - startShift), 4) << "samples lost or gained across the pause";
+    EXPECT_EQ(Differing(a, b, to + fade, static_cast<int64_t>(a.size() / 2) - kRate, *resumeShift - (to - from)), 0);
 }
 
 }  // namespace
