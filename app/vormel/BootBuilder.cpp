@@ -5,6 +5,8 @@
 #include "engine/input/InputScriptPlayer.h"
 #include "engine/log/Log.h"
 #include "engine/platform/sdl_render/RenderSystem.h"
+#include "game/ads/AdsManager.h"
+#include "game/ads/AdsTypes.h"
 #include "game/analytics/AnalyticsBoot.h"
 #include "game/assets/TemplateSpriteResolver.h"
 #include "app/vormel/BootScene.h"
@@ -26,6 +28,8 @@ void BootBuilder::Build(AppPlatform& platform) {
     TemplateSpriteResolver::Install();
     BootScene::Build();
     AnalyticsBoot::AddTo(engine.scene().Find("Global"));
+    AdsTypes::Register();
+    AdsManager::Install();
     if (!_options.script.empty()) LoadScript(platform);
     _demo = !platform.windowed() && !_options.frames && !_options.seconds && _options.script.empty();
 }

@@ -176,6 +176,12 @@ TEST_F(AdsRunTest, TheDemoUnlocksTheSwitchOnceAndSitsThroughTheAdBreak) {
     events = Events();
     EXPECT_EQ(events["product/ad_reward_shouldshow"], 1) << "the second run switches without an ad";
     EXPECT_EQ(events["product/click_swap"], 2);
+    // Three impressions of 0.0042 USD on the first day: the first bucket and milestone fire once.
+    EXPECT_EQ(events["product/paid_ad_impression"], 3);
+    EXPECT_EQ(events["app/Total_Ads_Revenue_001"], 1);
+    EXPECT_EQ(events["attribution/d0a001"], 1);
+    EXPECT_EQ(events["attribution/d0a002"], 0);
+    EXPECT_EQ(events["attribution/admob_sdk"], 3);
 }
 
 TEST_F(AdsRunTest, ALockedIconAndALockedSlotStayUnlockedAfterTheirVideo) {
