@@ -30,7 +30,9 @@ private:
 
 }  // namespace
 
-OutboxWriter::OutboxWriter(std::filesystem::path file) : _file(std::move(file)), _thread([this] { Run(); }) {}
+// Opened here rather than on the thread, so a damaged file is replaced before anyone else reads it.
+OutboxWriter::OutboxWriter(std::filesystem::path file)
+    : _file(std::move(file)), _outbox(Outbox::Open(_file, true)), _thread([this] { Run(); }) {}
 
 OutboxWriter::~OutboxWriter() {
     {
@@ -60,7 +62,6 @@ void OutboxWriter::Flush() {
 }
 
 void OutboxWriter::Run() {
-    auto outbox = Outbox::Open(_file);
     EventIds ids;
     std::vector<Queued> batch;
     std::vector<OutboxRow> rows;
@@ -80,7 +81,7 @@ void OutboxWriter::Run() {
             if (record.properties) row.properties = PropertiesToJson(*record.properties);
             row.time = TimeText(record.time);
         }
-        if (!outbox || !outbox->Append(rows))
+        if (!_outbox || !_outbox->Append(rows))
             Log::Error(fmt::format("analytics: {} records lost, the outbox {} is not writable", rows.size(), _file.string()));
         const size_t count = batch.size();
         batch.clear();

@@ -31,7 +31,9 @@ struct OutboxRow {
 class Outbox {
 public:
     // Creates the file, its folder and the table as needed; nullptr (after a log line) on failure.
-    static std::unique_ptr<Outbox> Open(const std::filesystem::path& file);
+    // replaceDamaged: a file SQLite cannot read is moved aside and a fresh outbox started; only the
+    // connection that owns the file may do that, never a reader sharing it.
+    static std::unique_ptr<Outbox> Open(const std::filesystem::path& file, bool replaceDamaged = false);
     ~Outbox();
     Outbox(const Outbox&) = delete;
     Outbox& operator=(const Outbox&) = delete;
@@ -47,6 +49,7 @@ public:
 
 private:
     explicit Outbox(sqlite3* db) : _db(db) {}
+    static std::unique_ptr<Outbox> OpenOnce(const std::filesystem::path& file, int& failure);
     bool Exec(const char* sql, const std::string& what);
 
     sqlite3* _db;

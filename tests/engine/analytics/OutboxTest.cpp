@@ -60,6 +60,30 @@ TEST(OutboxWriterTest, AnUnwritableOutboxLosesRecordsWithAnError) {
     EXPECT_TRUE(log.ContainsSubstring("1 records lost"));
 }
 
+TEST(OutboxWriterTest, ADamagedOutboxIsKeptAsideAndRecordingGoesOn) {
+    testsupport::TempDir dir;
+    const std::string damaged(3000, '\x5a');
+    testsupport::WriteFile(dir / "analytics.db", damaged);
+    eng::LogCapture log;
+    EXPECT_FALSE(eng::Outbox::Open(dir / "analytics.db"));  // a reader leaves the file to its owner
+    EXPECT_EQ(testsupport::ReadFile(dir / "analytics.db"), damaged);
+    {
+        eng::OutboxWriter writer(dir / "analytics.db");
+        writer.Record("product", "event", "after_damage", std::nullopt);
+    }
+    EXPECT_TRUE(log.ContainsSubstring("is damaged; kept as analytics.db.damaged-"));
+    const auto rows = eng::Outbox::Open(dir / "analytics.db")->Tail(0);
+    ASSERT_EQ(rows.size(), 1u);
+    EXPECT_EQ(rows[0].name, "after_damage");
+    int kept = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(dir.path()))
+        if (entry.path().filename().string().starts_with("analytics.db.damaged-")) {
+            ++kept;
+            EXPECT_EQ(testsupport::ReadFile(entry.path()), damaged);
+        }
+    EXPECT_EQ(kept, 1);
+}
+
 TEST(OutboxTest, PendingRowsOfOneServiceOldestFirstUntilMarked) {
     testsupport::TempDir dir;
     auto outbox = eng::Outbox::Open(dir / "analytics.db");
