@@ -7,6 +7,7 @@
 // Command-line options of the game executable.
 struct Options {
     bool headless = false;
+    bool realtime = false;  // headless frames follow the wall clock
     std::optional<int> frames;
     std::optional<double> seconds;
     std::filesystem::path dataDir;

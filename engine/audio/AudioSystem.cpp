@@ -7,9 +7,9 @@ namespace {
 AudioSystem* g_current = nullptr;
 }
 
-AudioSystem::AudioSystem(Engine& engine, bool offline, bool record, int rate) : _engine(engine), _mixer(rate) {
-    if (offline) {
-        _offline = std::make_unique<OfflineAudioDevice>(_mixer, record);
+AudioSystem::AudioSystem(Engine& engine, AudioOptions options) : _engine(engine), _mixer(options.rate) {
+    if (options.offline) {
+        _offline = std::make_unique<OfflineAudioDevice>(_mixer, options.record);
         _offline->Start();
     }
     _hook = _engine.AddFrameHook(FramePhase::AudioCommit, [this] { CommitFrame(); });

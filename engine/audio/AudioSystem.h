@@ -7,12 +7,20 @@
 
 namespace eng {
 
+// How an AudioSystem plays: on a sound card (installed with SetDevice) or rendered offline in
+// step with the frames, optionally keeping every sample for WriteRecording.
+struct AudioOptions {
+    bool offline = false;
+    bool record = false;
+    int rate = kDefaultOutputRate;
+};
+
 // The running engine's sound: one mixer, the frame's changes committed once per frame, fed by a
 // sound card or rendered offline in step with the frames (headless runs, tests, --record).
 class AudioSystem {
 public:
     // Offline: every Tick renders the frame's share of samples; record keeps them for WriteRecording.
-    AudioSystem(Engine& engine, bool offline, bool record, int rate = kDefaultOutputRate);
+    explicit AudioSystem(Engine& engine, AudioOptions options = {});
     ~AudioSystem();
     AudioSystem(const AudioSystem&) = delete;
     AudioSystem& operator=(const AudioSystem&) = delete;

@@ -48,8 +48,10 @@ std::string VormelGlobalFunc::GetCountryCode() {
 }
 
 void VormelGlobalFunc::RateUs() {
-    const std::string link = eng::Settings::GetString("links.store");
-    if (!link.empty()) eng::Device::OpenURL(link);
+    const std::string store = eng::Settings::GetString("links.store");
+    const std::string package = eng::Settings::GetString("app.package_id");
+    if (store.empty() || package.empty()) return;
+    eng::Device::OpenURL(store + "/store/apps/details?id=" + package);
 }
 
 void VormelGlobalFunc::Privacy() { eng::Device::OpenURL(eng::Settings::GetString("links.privacy")); }

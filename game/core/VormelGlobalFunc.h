@@ -14,7 +14,8 @@ public:
     // The locale's country code as the host gives it; "00" when the host cannot tell.
     static std::string GetCountryCode();
 
-    // Opens the app's store page; nothing happens while the link is not configured.
+    // Opens the app's details page in the store: the store's address, "/store/apps/details?id=" and the
+    // package id. Nothing happens while either is not configured.
     static void RateUs();
     static void Privacy();
     static void TermOfService();

@@ -32,7 +32,7 @@ constexpr float kDt = 1.0f / 60;  // 800 samples a frame
 
 TEST(AudioSourceTest, SourcesStartedInOneFrameSoundOnOneSample) {
     Engine engine;
-    AudioSystem audio(engine, true, true);
+    AudioSystem audio(engine, {.offline = true, .record = true});
     GameObject* stage = GameObject::Create("stage");
     auto* a = GameObject::Create("a", stage)->AddComponent<AudioSource>();
     auto* b = GameObject::Create("b", stage)->AddComponent<AudioSource>();
@@ -56,7 +56,7 @@ TEST(AudioSourceTest, SourcesStartedInOneFrameSoundOnOneSample) {
 
 TEST(AudioSourceTest, MutedSourceKeepsItsPositionAndTimeLandsOnTheSample) {
     Engine engine;
-    AudioSystem audio(engine, true, false);
+    AudioSystem audio(engine, {.offline = true});
     auto* s = GameObject::Create("s")->AddComponent<AudioSource>();
     s->loop = true;
     s->SetClip(Click(48000, 100));

@@ -83,7 +83,7 @@ protected:
 
     testsupport::TempDir dir;
     eng::Engine engine;
-    eng::AudioSystem audio{engine, true, true, kRate};
+    eng::AudioSystem audio{engine, {.offline = true, .record = true, .rate = kRate}};
     TableTexts tables;
     ModListTableData row;
     int frames = 0;
