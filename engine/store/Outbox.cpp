@@ -159,6 +159,30 @@ std::vector<OutboxRow> Outbox::Pending(const std::string& service, int limit) {
     return ReadAll(select, _db, "reading pending rows");
 }
 
+std::vector<OutboxRow> Outbox::Pending(int limit) {
+    Statement select(_db, std::string(kColumns) + "WHERE state = 0 ORDER BY seq LIMIT ?1");
+    if (!select) {
+        LogOutboxFailure("preparing a pending read", _db);
+        return {};
+    }
+    sqlite3_bind_int(select.get(), 1, limit);
+    return ReadAll(select, _db, "reading pending rows");
+}
+
+int64_t Outbox::DeleteDoneBefore(const std::string& cutoff) {
+    Statement remove(_db, "DELETE FROM outbox WHERE state != 0 AND julianday(time) < julianday(?1)");
+    if (!remove) {
+        LogOutboxFailure("preparing a clean-up", _db);
+        return -1;
+    }
+    remove.BindText(1, cutoff);
+    if (sqlite3_step(remove.get()) != SQLITE_DONE) {
+        LogOutboxFailure("removing delivered rows", _db);
+        return -1;
+    }
+    return sqlite3_changes(_db);
+}
+
 bool Outbox::SetState(const std::vector<int64_t>& seqs, OutboxState state) {
     Statement update(_db, "UPDATE outbox SET state = ?1 WHERE seq = ?2");
     if (!update) {

@@ -42,6 +42,11 @@ public:
     bool Append(const std::vector<OutboxRow>& rows);
     // The oldest pending rows of a service, oldest first.
     std::vector<OutboxRow> Pending(const std::string& service, int limit);
+    // The oldest pending rows of every service, oldest first.
+    std::vector<OutboxRow> Pending(int limit);
+    // Removes the sent and refused rows whose time lies before cutoff (an ISO 8601 time; rows and
+    // cutoff are compared as instants, offsets included). Pending rows stay. The count removed, or -1.
+    int64_t DeleteDoneBefore(const std::string& cutoff);
     bool SetState(const std::vector<int64_t>& seqs, OutboxState state);
     // The last count rows (all when count is 0), oldest first.
     std::vector<OutboxRow> Tail(size_t count);

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <regex>
+
 #include "engine/analytics/OutboxWriter.h"
 #include "engine/log/Log.h"
 #include "engine/store/Outbox.h"
@@ -36,7 +38,8 @@ TEST(OutboxWriterTest, StoresRecordsInOrderWithTheirPropertiesAndUniqueIds) {
     EXPECT_LT(rows[0].seq, rows[1].seq);
     EXPECT_EQ(rows[0].eventId.size(), 32u);
     EXPECT_NE(rows[0].eventId, rows[1].eventId);
-    EXPECT_EQ(rows[0].time.size(), std::string("2024-01-01 00:00:00.000").size());
+    EXPECT_TRUE(std::regex_match(rows[0].time, std::regex(R"(\d{4}-\d\d-\d\dT\d\d:\d\d:\d\d\.\d{3}[+-]\d\d:\d\d)")))
+        << rows[0].time;
 }
 
 TEST(OutboxWriterTest, DestructionStoresWhatIsStillQueued) {
