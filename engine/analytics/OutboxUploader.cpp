@@ -30,7 +30,7 @@ constexpr double kMaxRetryAfter = 3600.0;  // a server asking for longer is take
 constexpr double kIdleRecheck = 1.0;       // how soon an empty outbox is looked at again
 constexpr double kPruneInterval = 3600.0;
 constexpr int kRequestTimeoutSeconds = 30;
-constexpr int kFinalBatchLimit = 1000;
+constexpr int kFinalBatchLimit = 10000;  // a body of a few megabytes, well inside what a capture server takes
 constexpr const char* kPlatform = "linux";
 
 // "0123456789abcdef0123456789abcdef" as "01234567-89ab-cdef-0123-456789abcdef"; other ids as they are.
