@@ -24,7 +24,8 @@ AudioMixer::AudioMixer(int rate, int maxVoices)
       _fadeFrames(std::max(1, rate / 200)),
       _commands(kCommandCapacity),
       _headers(kBatchCapacity),
-      _pauseEnvelope(_fadeFrames) {
+      _pauseEnvelope(_fadeFrames),
+      _limiter(rate) {
     if (rate <= 0 || maxVoices <= 0) throw std::invalid_argument("audio mixer needs a positive rate and voice count");
     _slots.resize(static_cast<size_t>(maxVoices));
     _voices.assign(static_cast<size_t>(maxVoices), Voice(_fadeFrames));
@@ -148,6 +149,7 @@ void AudioMixer::Render(float* out, int frames) {
         MixSegment(out + 2 * done, end - done);
         done = end;
     }
+    _limiter.Process(out, frames);
     _clock += frames;
     Publish();
 }

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine/audio/AudioCommand.h"
+#include "engine/audio/MasterLimiter.h"
 #include "engine/audio/SpscQueue.h"
 #include "engine/audio/Voice.h"
 
@@ -109,6 +110,7 @@ private:
     int _masterRampLeft = 0;
     bool _masterPaused = false;
     int _pauseEnvelope;
+    MasterLimiter _limiter;
 
     // Written by the audio thread after each block, read by the main thread.
     std::unique_ptr<VoiceStatus[]> _status;
