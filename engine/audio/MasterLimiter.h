@@ -8,9 +8,9 @@ namespace eng {
 // Below the knee it passes samples through untouched.
 class MasterLimiter {
 public:
-    // -1.5 dBFS on the samples keeps the peaks between them under -1 dBFS.
-    static constexpr float kCeiling = 0.8414f;
-    static constexpr float kKnee = 0.6f;
+    // -2.5 dBFS on the samples keeps the peaks between them under -1 dBFS.
+    static constexpr float kCeiling = 0.7499f;
+    static constexpr float kKnee = 0.53f;
 
     explicit MasterLimiter(int rate);
 

@@ -96,7 +96,8 @@ void Tuning(const Loop& loop, const Harmony& harmony, size_t loopFrames, LoopFig
     for (const NoteEvent& e : events) {
         if (e.drum >= 0 || cents.size() >= 64) continue;
         const double hz = Harmony::MidiToHz(e.midi);
-        const double seconds = std::clamp(e.length * framesPerBeat / kCheckRate - 0.02, std::max(0.06, 8 / hz), 0.25);
+        // Held notes over up to a second, so a vibrato averages out.
+        const double seconds = std::clamp(e.length * framesPerBeat / kCheckRate - 0.02, std::max(0.2, 8 / hz), 1.0);
         const long start = std::lround(e.beat * framesPerBeat + 0.015 * kCheckRate);
         cents.push_back(NoteCents(loop.mono, start, std::lround(seconds * kCheckRate), hz));
     }
@@ -121,17 +122,19 @@ void SpectralFigures(const Loop& loop, const Harmony& harmony, LoopFigures& f) {
     for (size_t k = 0; Bin(k, kSize) < 20; ++k) low += power[k];
     f.subsonic = total > 0 ? low / total : 0;
     if (!kTonal.count(loop.sound.instrument)) return;
-    // Energy nearer to a semitone outside the key than to one inside, where bins are narrow enough.
+    // Energy nearer to a semitone outside the key than to one inside, of all from 20 Hz to 8 kHz;
+    // only bins from 150 Hz, where they are narrow enough to tell semitones apart, count as off.
     const double rootHz = Harmony::MidiToHz(harmony.root());
-    double in = 0, out = 0;
+    double all = 0, out = 0;
     for (size_t k = 1; k < power.size(); ++k) {
         const double hz = Bin(k, kSize);
-        if (hz < 250 || hz > 8000) continue;
+        if (hz < 20 || hz > 8000) continue;
+        all += power[k];
         const long semitone = std::lround(12 * std::log2(hz / rootHz));
         const int midi = harmony.root() + static_cast<int>(semitone);
-        (harmony.NearestScaleTone(midi) == midi ? in : out) += power[k];
+        if (hz >= 150 && harmony.NearestScaleTone(midi) != midi) out += power[k];
     }
-    f.outOfScale = in + out > 0 ? out / (in + out) : 0;
+    f.outOfScale = all > 0 ? out / all : 0;
 }
 
 struct Biquad {
@@ -207,6 +210,9 @@ std::vector<double> BandSpectrum(const std::vector<float>& mono) {
         }
         bands.push_back(10 * std::log10(e));
     }
+    // Bands 60 dB under the strongest count as empty: their exact depth says nothing of the sound.
+    const double top = *std::max_element(bands.begin(), bands.end());
+    for (double& b : bands) b = std::max(b, top - 60);
     return bands;
 }
 

@@ -7,7 +7,7 @@ namespace gen {
 class BandMix {
 public:
     // Where the whole band of a mod sits: loud enough beside other music, with room for the limiter.
-    static constexpr double kTarget = -14;
+    static constexpr double kTarget = -13.2;
 
     // The clips (interleaved stereo) summed over the longest one, shorter ones repeating.
     static std::vector<float> Sum(const std::vector<const std::vector<float>*>& clips);

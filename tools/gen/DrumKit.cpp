@@ -12,11 +12,16 @@ const std::array<const char*, 5> kNames = {"garden", "moth", "crypt", "robot", "
 
 DrumKit DrumKit::Named(const std::string& name) {
     DrumKit k;
-    if (name == "garden") return k;
+    if (name == "garden") {
+        k.kickDecay = 9, k.kickLow = 55;
+        k.hatHz = 5000;
+        k.snareHz = 1400, k.snareTone = 170;
+        return k;
+    }
     if (name == "moth") {
         k.kickHigh = 190, k.kickLow = 52, k.kickDrop = 34, k.kickDecay = 9, k.clickHz = 4200, k.click = 0.45;
-        k.hatHz = 10500, k.hatQ = 1.6, k.hatDecay = 85;
-        k.snareHz = 2600, k.snareTone = 210;
+        k.hatHz = 12500, k.hatQ = 4, k.hatDecay = 85;
+        k.snareHz = 3400, k.snareTone = 230;
         k.shakerHz = 8200, k.shakerQ = 2.0, k.tapHz = 950, k.tapDecay = 45;
         k.fx = "chirp";
         return k;
@@ -30,16 +35,16 @@ DrumKit DrumKit::Named(const std::string& name) {
         return k;
     }
     if (name == "robot") {
-        k.kickHigh = 260, k.kickLow = 55, k.kickDrop = 45, k.kickDecay = 10, k.clickHz = 5000, k.click = 0.55;
-        k.hatHz = 6200, k.hatQ = 0.9, k.hatDecay = 75, k.metalHat = true;
-        k.snareHz = 3200, k.snareTone = 240;
+        k.kickHigh = 260, k.kickLow = 45, k.kickDrop = 45, k.kickDecay = 4, k.clickHz = 6000, k.click = 0.9;
+        k.hatHz = 6200, k.hatQ = 1.5, k.hatDecay = 75, k.metalHat = true;
+        k.snareHz = 4200, k.snareTone = 260;
         k.shakerHz = 6500, k.shakerQ = 4.0, k.tapHz = 2600, k.tapDecay = 120;
         k.fx = "zap";
         return k;
     }
     if (name == "reef") {
         k.kickHigh = 140, k.kickLow = 62, k.kickDrop = 22, k.kickDecay = 6, k.clickHz = 2400, k.click = 0.5;
-        k.hatHz = 13000, k.hatQ = 1.2, k.hatDecay = 50;
+        k.hatHz = 2200, k.hatQ = 3, k.hatDecay = 50;
         k.snareHz = 1500, k.snareTone = 170;
         k.shakerHz = 3600, k.shakerQ = 1.4, k.tapHz = 1250, k.tapDecay = 25;
         k.fx = "chirp";

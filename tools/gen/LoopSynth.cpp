@@ -75,8 +75,7 @@ void RemoveRumble(std::vector<float>& stereo, size_t frames) {
 double LoopSynth::RoleLoudness(const std::string& i) {
     if (i == "kick" || i == "drums") return -20;
     if (i == "bass" || i == "lead" || i == "voice" || i == "arp") return -21;
-    if (i == "chords" || i == "bell" || i == "snare") return -23;
-    return -24;  // pad, hats, perc, fx, riser
+    return -22.5;  // chords, pad, bell and the rest of the kit
 }
 
 size_t LoopSynth::LoopFrames(float loopTimeSeconds) { return static_cast<size_t>(std::llround(loopTimeSeconds * double(kRate))); }
@@ -130,7 +129,10 @@ LoopAudio LoopSynth::Render(const SoundRecipe& sound, const Harmony& harmony, si
     const double loudness = Loudness::Integrated(out.samples, kRate);
     if (loudness > Loudness::kSilence) {
         const double target = RoleLoudness(sound.instrument) + 20 * std::log10(std::clamp(sound.level, 0.01, 1.0));
-        const auto gain = static_cast<float>(std::pow(10.0, (target - loudness) / 20));
+        float peak = 0;
+        for (float v : out.samples) peak = std::max(peak, std::fabs(v));
+        // A spiky sound gives up some loudness rather than come near full scale on its own.
+        const auto gain = std::min(static_cast<float>(std::pow(10.0, (target - loudness) / 20)), kMaxPeak / peak);
         for (float& v : out.samples) v *= gain;
     }
     out.activity = Activity(events, static_cast<size_t>(harmony.beatsPerLoop() * Patterns::kStepsPerBeat * loops));

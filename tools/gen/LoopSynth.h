@@ -19,6 +19,8 @@ struct LoopAudio {
 class LoopSynth {
 public:
     static constexpr int kRate = 48000;
+    // -5 dBFS: a loop alone, and after its band's trim, stays clear of full scale.
+    static constexpr float kMaxPeak = 0.56f;
 
     static size_t LoopFrames(float loopTimeSeconds);
     // Integrated loudness of a full-level loop of the instrument, before its mod's band is set

@@ -56,30 +56,32 @@ std::vector<float> ToneVoices::Render(Kind kind, const Note& note, Rng& rng) {
 }
 
 std::vector<float> ToneVoices::Bass(const Note& n) {
+    // The filter stays put through the note: a swept filter shifts the phase of the fundamental
+    // and with it the pitch. The attack's brightness comes from a second, open filter instead.
     auto out = Buffer(n.seconds + 0.12);
-    Svf filter(400, 1.4, kToneRate);
-    Osc saw, sub;
+    Svf dark(260, 1.2, kToneRate), bright(1600, 0.9, kToneRate);
+    Osc saw;
     for (size_t i = 0; i < out.size(); ++i) {
         const double t = i / kToneRate;
-        filter.Set(180 + 1400 * std::exp(-t * 14) * n.velocity, 1.4, kToneRate);
-        const double s = VoiceShaping::Saw(saw.Next(n.hz), n.hz / kToneRate);
-        const double low = std::sin(2 * M_PI * sub.Next(n.hz));
+        const double phase = saw.Next(n.hz);
+        const auto s = static_cast<float>(VoiceShaping::Saw(phase, n.hz / kToneRate));
+        const double edge = std::exp(-t * 14) * n.velocity;
+        const double low = -std::sin(2 * M_PI * phase);  // in phase with the saw's fundamental
         const double env = VoiceShaping::Envelope(t, 0.004, n.seconds, 0.08);
-        out[i] = static_cast<float>(n.velocity * env * (0.55 * filter.Step(static_cast<float>(s)).low + 0.6 * low));
+        out[i] = static_cast<float>(n.velocity * env * (0.55 * dark.Step(s).low + 0.3 * edge * bright.Step(s).low + 0.6 * low));
     }
     return out;
 }
 
 std::vector<float> ToneVoices::Keys(const Note& n, Rng& rng) {
     auto out = Buffer(n.seconds + 0.3);
-    Svf filter(2000, 0.9, kToneRate);
+    Svf filter(2200, 0.8, kToneRate);
     Osc a, b;
     a.phase = rng.Uniform();
     b.phase = rng.Uniform();
     for (size_t i = 0; i < out.size(); ++i) {
         const double t = i / kToneRate;
-        filter.Set(900 + 2600 * std::exp(-t * 6), 0.9, kToneRate);
-        const double s = VoiceShaping::Saw(a.Next(n.hz * 1.003), n.hz / kToneRate) + VoiceShaping::Saw(b.Next(n.hz * 0.997), n.hz / kToneRate);
+        const double s = VoiceShaping::Saw(a.Next(n.hz * 1.0012), n.hz / kToneRate) + VoiceShaping::Saw(b.Next(n.hz * 0.9988), n.hz / kToneRate);
         const double env = VoiceShaping::Envelope(t, 0.006, n.seconds, 0.25) * (0.7 + 0.3 * std::exp(-t * 5));
         out[i] = static_cast<float>(n.velocity * env * 0.45 * filter.Step(static_cast<float>(s)).low);
     }
@@ -88,16 +90,16 @@ std::vector<float> ToneVoices::Keys(const Note& n, Rng& rng) {
 
 std::vector<float> ToneVoices::Pad(const Note& n, Rng& rng) {
     auto out = Buffer(n.seconds + 0.6);
-    Svf filter(1200, 0.7, kToneRate);
+    Svf filter(1100, 0.7, kToneRate);
     std::array<Osc, 3> osc;
     for (Osc& o : osc) o.phase = rng.Uniform();
-    const std::array<double, 3> detune = {0.994, 1.0, 1.006};
+    const std::array<double, 3> detune = {0.9977, 1.0, 1.0023};
     for (size_t i = 0; i < out.size(); ++i) {
         const double t = i / kToneRate;
         double s = 0;
         for (size_t k = 0; k < osc.size(); ++k) s += VoiceShaping::Saw(osc[k].Next(n.hz * detune[k]), n.hz / kToneRate);
-        filter.Set(700 + 500 * std::sin(2 * M_PI * 0.4 * t), 0.7, kToneRate);
-        const double env = VoiceShaping::Envelope(t, std::min(0.35, n.seconds * 0.4), n.seconds, 0.5);
+        // The movement is in the level, not the filter: a swept filter bends the pitch.
+        const double env = VoiceShaping::Envelope(t, std::min(0.35, n.seconds * 0.4), n.seconds, 0.5) * (0.85 + 0.15 * std::sin(2 * M_PI * 0.4 * t));
         out[i] = static_cast<float>(n.velocity * env * 0.3 * filter.Step(static_cast<float>(s)).low);
     }
     return out;
@@ -113,9 +115,14 @@ std::vector<float> ToneVoices::Pluck(const Note& n, Rng& rng) {
     const double fraction = period - 0.5 - static_cast<double>(length);
     const double w = 2 * M_PI * n.hz / kToneRate;
     const double c = std::sin(w / 2 * (1 - fraction)) / std::sin(w / 2 * (1 + fraction));
+    // A string drawn aside at a third of its length, with a little noise: soft upper partials.
     std::vector<double> line(length);
     double mean = 0;
-    for (double& v : line) mean += v = rng.Range(-1, 1);
+    for (size_t i = 0; i < length; ++i) {
+        const double x = static_cast<double>(i) / static_cast<double>(length);
+        line[i] = (x < 0.3 ? x / 0.3 : (1 - x) / 0.7) + 0.1 * rng.Range(-1, 1);
+        mean += line[i];
+    }
     mean /= static_cast<double>(length);
     for (double& v : line) v -= mean;  // a burst with DC would leave a slow drift under the note
     const size_t held = static_cast<size_t>(n.seconds * kToneRate);
@@ -153,14 +160,16 @@ std::vector<float> ToneVoices::Voice(const Note& n, Rng& rng) {
     // A sung vowel: a buzzing source shaped by three formant resonances.
     auto out = Buffer(n.seconds + 0.25);
     const auto f = Formants(n.vowel);
-    Svf f1(f[0], 6, kToneRate), f2(f[1], 8, kToneRate), f3(f[2], 10, kToneRate);
+    Svf f1(f[0], 6, kToneRate), f2(f[1], 8, kToneRate), f3(f[2], 10, kToneRate), glottis(n.hz * 2, 0.7, kToneRate);
     Osc osc;
     osc.phase = rng.Uniform();
     for (size_t i = 0; i < out.size(); ++i) {
         const double t = i / kToneRate;
-        const double vibrato = 1 + 0.012 * std::sin(2 * M_PI * 5.0 * t) * std::min(1.0, t / 0.4);
+        const double vibrato = 1 + 0.006 * std::sin(2 * M_PI * 5.0 * t) * std::min(1.0, t / 0.4);
         const double hz = n.hz * vibrato;
-        const float src = static_cast<float>(VoiceShaping::Saw(osc.Next(hz), hz / kToneRate) + 0.05 * rng.Range(-1, 1));
+        // A soft source: bright buzz puts the upper partials, many of them off the key, into the formants.
+        const float buzz = glottis.Step(static_cast<float>(VoiceShaping::Saw(osc.Next(hz), hz / kToneRate))).low;
+        const float src = static_cast<float>(4 * buzz + 0.02 * rng.Range(-1, 1));
         const double s = f1.Step(src).band + 0.6 * f2.Step(src).band + 0.3 * f3.Step(src).band;
         const double env = VoiceShaping::Envelope(t, 0.08, n.seconds, 0.2);
         out[i] = static_cast<float>(n.velocity * env * 0.5 * s);
