@@ -8,9 +8,9 @@ namespace eng {
 // Below the knee it passes samples through untouched.
 class MasterLimiter {
 public:
-    // -2.5 dBFS on the samples keeps the peaks between them under -1 dBFS.
-    static constexpr float kCeiling = 0.7499f;
-    static constexpr float kKnee = 0.53f;
+    // -1 dBFS on the samples; the knee sits above what a few voices reach, which pass untouched.
+    static constexpr float kCeiling = 0.891f;
+    static constexpr float kKnee = 0.85f;
 
     explicit MasterLimiter(int rate);
 
