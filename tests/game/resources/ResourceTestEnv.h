@@ -17,13 +17,14 @@
 #include "engine/settings/Settings.h"
 #include "game/core/Consts.h"
 #include "game/resources/ResmgrNative.h"
+#include "tests/support/Fixtures.h"
 #include "tests/support/TempDir.h"
 #include "tests/engine/net/TestServer.h"
 
 namespace restest {
 
 // The table encrypted, named and hashed with the command-line tools.
-inline const std::filesystem::path kFixtures = VORMEL_SOURCE_DIR "/../shared/fixtures";
+using testsupport::kFixtures;
 
 inline std::string HashOf(const std::string& text) {
     return eng::Hash::Sha1Base64({reinterpret_cast<const uint8_t*>(text.data()), text.size()});
