@@ -17,7 +17,7 @@
 #include "game/assets/AddressableUtil.h"
 #include "game/assets/GameResourceManager.h"
 #include "game/tables/ModTable.h"
-#include "tests/game/tables/TableTexts.h"
+#include "tests/support/TableTexts.h"
 #include "tests/support/TempDir.h"
 
 namespace {

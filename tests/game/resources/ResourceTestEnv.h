@@ -19,7 +19,7 @@
 #include "game/resources/ResmgrNative.h"
 #include "tests/support/Fixtures.h"
 #include "tests/support/TempDir.h"
-#include "tests/engine/net/TestServer.h"
+#include "tests/support/TestServer.h"
 
 namespace restest {
 
