@@ -37,6 +37,7 @@ function(vormel_library target)
   endif()
   add_library(${target} STATIC ${sources})
   target_link_libraries(${target} PUBLIC vormel_flags ${ARG_DEPS})
+  set_property(GLOBAL APPEND PROPERTY VORMEL_LIBRARIES ${target})
   # Game subsystems call each other both ways (core and tables, core and assets); the linker
   # must pass over such a ring more than twice.
   set_property(TARGET ${target} PROPERTY LINK_INTERFACE_MULTIPLICITY 4)
@@ -92,4 +93,22 @@ function(vormel_bench name)
   add_executable(${name} ${ARG_SOURCES})
   target_link_libraries(${name} PRIVATE vormel_flags ${ARG_DEPS})
   set_property(GLOBAL APPEND PROPERTY VORMEL_BENCHES ${name})
+endfunction()
+
+# vormel_header_check(): the target header_check compiles every header of engine/, game/, app/
+# and tools/ alone, so a missing include cannot hide behind the headers a unity batch put before
+# it. Unoptimised and without debug info: it only has to parse.
+function(vormel_header_check)
+  file(GLOB_RECURSE headers CONFIGURE_DEPENDS RELATIVE ${VORMEL_ROOT}
+       ${VORMEL_ROOT}/engine/*.h ${VORMEL_ROOT}/game/*.h ${VORMEL_ROOT}/app/*.h ${VORMEL_ROOT}/tools/*.h)
+  foreach(header ${headers})
+    string(MAKE_C_IDENTIFIER ${header} name)
+    set(unit ${CMAKE_BINARY_DIR}/header_check/${name}.cpp)
+    file(CONFIGURE OUTPUT ${unit} CONTENT "#include \"${header}\"\n")
+    list(APPEND units ${unit})
+  endforeach()
+  add_library(header_check OBJECT EXCLUDE_FROM_ALL ${units})
+  get_property(libraries GLOBAL PROPERTY VORMEL_LIBRARIES)
+  target_link_libraries(header_check PRIVATE vormel_flags ${libraries})
+  target_compile_options(header_check PRIVATE -O0 -g0)
 endfunction()
