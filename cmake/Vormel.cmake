@@ -9,6 +9,11 @@ option(VORMEL_UNITY "Compile libraries and tests in unity batches" OFF)
 
 add_library(vormel_flags INTERFACE)
 target_compile_options(vormel_flags INTERFACE -Wall -Wextra -Wpedantic)
+if(VORMEL_UNITY AND CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+  # A batch includes each .cpp into another file, so GCC takes a file's own anonymous-namespace
+  # types for header types that could be defined twice.
+  target_compile_options(vormel_flags INTERFACE -Wno-subobject-linkage)
+endif()
 target_include_directories(vormel_flags INTERFACE ${VORMEL_ROOT})
 target_compile_definitions(vormel_flags INTERFACE VORMEL_SOURCE_DIR="${VORMEL_ROOT}")
 if(VORMEL_SANITIZE)
