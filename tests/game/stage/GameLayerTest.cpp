@@ -27,7 +27,7 @@
 #include "game/tables/ModTable.h"
 #include "game/ui/GameUiTypes.h"
 #include "game/ui/LayerManager.h"
-#include "tests/game/tables/TableTexts.h"
+#include "tests/support/TableTexts.h"
 #include "tests/support/CatalogueWriter.h"
 #include "tests/support/TempDir.h"
 

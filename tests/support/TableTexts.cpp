@@ -1,4 +1,4 @@
-#include "tests/game/tables/TableTexts.h"
+#include "tests/support/TableTexts.h"
 
 #include "engine/core/Engine.h"
 #include "game/core/Consts.h"

@@ -20,7 +20,7 @@ using namespace eng;
 
 namespace {
 
-const std::filesystem::path kHere = std::filesystem::path(VORMEL_SOURCE_DIR) / "tests/engine/render";
+const std::filesystem::path kHere = std::filesystem::path(VORMEL_SOURCE_DIR) / "tests/engine/platform/sdl_render";
 
 // Four coloured quadrants, and a panel with an 8-pixel light frame around a darker middle.
 std::shared_ptr<SpriteAtlas> FixtureAtlas() {

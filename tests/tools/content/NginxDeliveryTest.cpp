@@ -7,7 +7,7 @@
 
 #include "engine/settings/Settings.h"
 #include "game/core/Consts.h"
-#include "tests/app/content/NginxServer.h"
+#include "tests/support/NginxServer.h"
 #include "tests/support/TempDir.h"
 
 namespace {

@@ -1,4 +1,4 @@
-#include "tests/engine/net/TestServer.h"
+#include "tests/support/TestServer.h"
 
 #include <sys/socket.h>
 #include <unistd.h>
