@@ -4,7 +4,7 @@
 #include <iostream>
 
 #include "app/cli/ArgReader.h"
-#include "app/vormel-content/EventReceiver.h"
+#include "tools/content/EventReceiver.h"
 #include "engine/store/Outbox.h"
 
 namespace {

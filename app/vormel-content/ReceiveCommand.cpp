@@ -7,7 +7,7 @@
 #include <thread>
 
 #include "app/cli/ArgReader.h"
-#include "app/vormel-content/EventReceiver.h"
+#include "tools/content/EventReceiver.h"
 
 namespace {
 

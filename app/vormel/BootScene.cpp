@@ -1,5 +1,6 @@
 #include "app/vormel/BootScene.h"
 
+#include "engine/audio/AudioTypes.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/template/ComponentRegistry.h"
@@ -34,6 +35,7 @@ void MakeCanvas(const char* name, int sortingOrder) {
 
 void BootScene::RegisterTypes() {
     eng::RegisterUiTypes();
+    eng::RegisterAudioTypes();
     auto& r = eng::ComponentRegistry::Instance();
     r.Register<LayerBase>("LayerBase")
         .Field("mLayer", &LayerBase::mLayer)

@@ -3,6 +3,7 @@
 #include "app/vormel/AppPlatform.h"
 #include "app/vormel/BootBuilder.h"
 #include "app/vormel/PreviewBuilder.h"
+#include "app/vormel/StageBuilder.h"
 #include "engine/device/Device.h"
 #include "engine/files/Paths.h"
 #include "engine/host/DesktopHost.h"
@@ -48,6 +49,8 @@ bool GameApp::ShouldStop(int frames, double seconds) const {
 bool GameApp::RunScene() {
     if (_options.previewMod)
         _scene = std::make_unique<PreviewBuilder>(*_options.previewMod);
+    else if (_options.stageMod)
+        _scene = std::make_unique<StageBuilder>(_options);
     else
         _scene = std::make_unique<BootBuilder>(_options);
     _platform = std::make_unique<AppPlatform>(PlatformOptions{.headless = _options.headless,

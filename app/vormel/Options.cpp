@@ -15,6 +15,7 @@ std::string Options::Usage() {
            "  --screenshot FILE    write the last frame as PNG when the run ends\n"
            "  --record FILE        write the mix as a WAV file when the run ends\n"
            "  --preview-mod ID     show one mod's characters, performers and icons and play all its loops\n"
+           "  --stage-mod ID       open the stage for one mod directly (with --record: the whole mix)\n"
            "  --help               this text\n";
 }
 
@@ -49,6 +50,9 @@ std::optional<Options> Options::Parse(const std::vector<std::string>& args, std:
         } else if (in.Is("--preview-mod")) {
             int id = 0;
             if (in.Number(id, "a mod id")) o.previewMod = id;
+        } else if (in.Is("--stage-mod")) {
+            int id = 0;
+            if (in.Number(id, "a mod id")) o.stageMod = id;
         } else {
             in.Unknown();
         }

@@ -17,6 +17,7 @@ struct Options {
     std::filesystem::path screenshot;
     std::filesystem::path record;
     std::optional<int> previewMod;
+    std::optional<int> stageMod;
     bool help = false;
 
     // Parses argv; on a bad option returns nullopt and fills error.

@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "engine/store/Prefs.h"
-#include "tests/app/content/NginxServer.h"
+#include "tests/support/NginxServer.h"
 #include "tests/support/LoopbackPort.h"
 #include "tests/support/TempDir.h"
 

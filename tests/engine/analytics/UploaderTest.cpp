@@ -1,5 +1,4 @@
 #include <gtest/gtest.h>
-#include <httplib.h>
 
 #include <atomic>
 #include <chrono>
@@ -17,6 +16,7 @@
 #include "engine/store/Outbox.h"
 #include "tests/support/LoopbackPort.h"
 #include "tests/support/TempDir.h"
+#include "tests/support/TestServer.h"
 
 namespace {
 
@@ -34,7 +34,7 @@ public:
         int delayMs;
     };
     explicit Receiver(std::function<Answer(int attempt)> answer) : _answer(std::move(answer)) {
-        _server.Post("/batch/", [this](const httplib::Request& request, httplib::Response& response) {
+        _server.server().Post("/batch/", [this](const httplib::Request& request, httplib::Response& response) {
             Answer answer(200);
             {
                 std::lock_guard lock(_mutex);
@@ -50,16 +50,12 @@ public:
             apiKeys.insert(body["api_key"].get<std::string>());
             for (const auto& event : body["batch"]) accepted.push_back(event);
         });
-        _port = _server.bind_to_any_port("127.0.0.1");
-        _thread = std::thread([this] { _server.listen_after_bind(); });
-        for (int i = 0; i < 5000 && !_server.is_running(); ++i) std::this_thread::sleep_for(1ms);
+        _server.Start();
     }
     ~Receiver() {
         eng::WebRequestPump::Shutdown();  // first: a kept-alive connection would hold the server's stop
-        _server.stop();
-        _thread.join();
     }
-    std::string Base() const { return "http://127.0.0.1:" + std::to_string(_port) + "/"; }
+    std::string Base() const { return _server.Url("/"); }
     size_t AcceptedCount() {
         std::lock_guard lock(_mutex);
         return accepted.size();
@@ -73,9 +69,7 @@ public:
 
 private:
     std::function<Answer(int)> _answer;
-    httplib::Server _server;
-    std::thread _thread;
-    int _port = 0;
+    nettest::TestServer _server;  // last: stopped before what its handler writes
 };
 
 eng::OutboxUploader::Config UploadTo(const std::filesystem::path& file, const std::string& base) {

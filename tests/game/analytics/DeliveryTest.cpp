@@ -4,7 +4,6 @@
 #include <gtest/gtest.h>
 #include <poll.h>
 #include <signal.h>
-#include <sqlite3.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -19,6 +18,7 @@
 
 #include "engine/analytics/OutboxWriter.h"
 #include "engine/store/Outbox.h"
+#include "engine/store/ReceivedEvents.h"
 #include "tests/support/TempDir.h"
 
 namespace {
@@ -102,14 +102,9 @@ std::string Uuid(const std::string& id) {
 // uuid -> number of rows the receiver stored under it.
 std::map<std::string, int> Received(const fs::path& db) {
     std::map<std::string, int> counts;
-    sqlite3* handle = nullptr;
-    sqlite3_stmt* select = nullptr;
-    if (sqlite3_open_v2(db.c_str(), &handle, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK &&
-        sqlite3_prepare_v2(handle, "SELECT uuid, COUNT(*) FROM events GROUP BY uuid", -1, &select, nullptr) == SQLITE_OK)
-        while (sqlite3_step(select) == SQLITE_ROW)
-            counts[reinterpret_cast<const char*>(sqlite3_column_text(select, 0))] = sqlite3_column_int(select, 1);
-    sqlite3_finalize(select);
-    sqlite3_close(handle);
+    auto events = fs::exists(db) ? eng::ReceivedEvents::Open(db, false) : nullptr;
+    if (events)
+        for (const auto& event : events->Tail(0)) ++counts[event.uuid];
     return counts;
 }
 
