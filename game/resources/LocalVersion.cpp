@@ -92,24 +92,17 @@ void LocalVersion::InitGroups(const std::string& text) {
 
 void LocalVersion::InitGroupOne(const std::string& text, const std::string& group) {
     VerInfo& info = groups.at(group);
-    for (const std::string& line : ManifestText::Lines(text)) {
-        try {
-            if (ManifestText::IsHeader(line)) {
-                auto [v, c] = ManifestText::ParseGroupHeader(line);
-                info.listverid = v;
-                if (v != ver) eng::Log::Info("版本不匹配:" + group);
-                if (c != info.groupfilecount) eng::Log::Info("文件数量不匹配:" + group);
-                continue;
-            }
-            auto fields = ManifestText::Fields(line, "|@");
-            if (fields.size() < 3) throw ManifestError("too few fields");
-            if (!ManifestText::IsSafeName(group, fields[0])) throw ManifestError("unsafe file name");
-            info.listfiles[fields[0]] =
-                std::make_shared<ResInfo>(group, fields[0], fields[1], ManifestText::ParseInt(fields[2]));
-        } catch (const ManifestError& e) {
-            eng::Log::Error("(ver)" + group + ".ver.txt line skipped: \"" + line + "\": " + e.what());
-        }
-    }
+    ManifestText::ReadGroupList(
+        text, group,
+        [&](int v, int c) {
+            info.listverid = v;
+            if (v != ver) eng::Log::Info("版本不匹配:" + group);
+            if (c != info.groupfilecount) eng::Log::Info("文件数量不匹配:" + group);
+        },
+        [&](ManifestText::FileEntry entry) {
+            info.listfiles[entry.name] = std::make_shared<ResInfo>(group, entry.name, entry.hash, entry.size);
+        },
+        "(ver)" + group + ".ver.txt");
 }
 
 void LocalVersion::MergeLocalVer(const std::string& path, const std::string& filename,

@@ -15,20 +15,12 @@ RemoteVersion::Group::Group(std::string group, std::string hash, int filecount)
     : group(std::move(group)), hash(std::move(hash)), filecount(filecount) {}
 
 void RemoteVersion::Group::Read(const std::string& text) {
-    for (const std::string& line : ManifestText::Lines(text)) {
-        try {
-            if (ManifestText::IsHeader(line)) {
-                ver = ManifestText::ParseGroupHeader(line).first;
-                continue;
-            }
-            auto fields = ManifestText::Fields(line, "|@");
-            if (fields.size() < 3) throw ManifestError("too few fields");
-            if (!ManifestText::IsSafeName(group, fields[0])) throw ManifestError("unsafe file name");
-            files[fields[0]] = FileInfo{fields[0], fields[1], ManifestText::ParseInt(fields[2])};
-        } catch (const ManifestError& e) {
-            eng::Log::Error("(ver)remote " + group + ".ver.txt line skipped: \"" + line + "\": " + e.what());
-        }
-    }
+    ManifestText::ReadGroupList(
+        text, group, [this](int v, int) { ver = v; },
+        [this](ManifestText::FileEntry entry) {
+            files[entry.name] = FileInfo{entry.name, entry.hash, entry.size};
+        },
+        "(ver)remote " + group + ".ver.txt");
 }
 
 void RemoteVersion::ReadVerAll(const std::string& text) {

@@ -25,7 +25,12 @@ ResInfo::ResInfo(std::string group, std::string name, std::string hash, int size
 }
 
 std::string ResInfo::ToCacheLine() const {
-    return name + "|" + hash + "|" + std::to_string(size) + "|" + std::to_string(flags());
+    return ManifestText::CacheLine({name, hash, size, flags(), wanthash, needupdate && !wanthash.empty() ? wantsize : -1});
+}
+
+void ResInfo::Want(std::string wantedHash, int wantedSize) {
+    wanthash = std::move(wantedHash);
+    wantsize = wanthash.empty() ? -1 : wantedSize;
 }
 
 void ResInfo::Download(DownCallback onDown, ProgressCallback onProgress, bool updateVerInfo) {
