@@ -218,6 +218,11 @@ void LocalVersion::CompareGroup(const std::string& group, const RemoteVersion& r
     if (remoteGroup == remote.groups.end()) return;
     VerInfo& local = groups.at(group);
     const RemoteVersion::Group& server = remoteGroup->second;
+    // Taking the server's version without its list would hide the update from every later start.
+    if (server.failed) {
+        eng::Log::Warning("(ver)group list not fetched, local state kept:" + group);
+        return;
+    }
     eng::Log::Info("[ResourceManager] Local version > Remote version " + group + " " + std::to_string(local.listverid) +
                    " remote " + std::to_string(remote.ver) + " count " + std::to_string(server.files.size()));
     if (remote.ver < local.listverid) {

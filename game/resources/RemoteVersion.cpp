@@ -74,6 +74,7 @@ void RemoteVersion::OnVerAll(eng::WebRequest& request) {
 void RemoteVersion::OnGroup(const std::string& group, eng::WebRequest& request) {
     if (!request.error().empty()) {
         eng::Log::Warning("下载" + request.url() + "错误");
+        groups.at(group).failed = true;
     } else {
         eng::Log::Info("Remote Version 匹配:" + group);
         Group& entry = groups.at(group);

@@ -30,6 +30,8 @@ public:
         int filecount = 0;
         int ver = 0;
         std::map<std::string, FileInfo> files;
+        // Its manifest was asked for and did not arrive: nothing is known of its files.
+        bool failed = false;
     };
 
     // onload gets "" on success; it is called exactly once.

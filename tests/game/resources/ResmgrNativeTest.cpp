@@ -167,6 +167,23 @@ TEST_F(ResmgrNativeTest, RangeErrorDeletesTheTemporaryFileAndOtherErrorsKeepIt) 
     }
 }
 
+TEST_F(ResmgrNativeTest, GroupListThatFailedIsFetchedAgainAtTheNextStart) {
+    PackagedSet(1, {{group(), "Ver:1|FileCount:1\nTables/a|ha|3\n"}});
+    Serve(Consts::FILE_VERSION(), "Ver:2\n" + group() + "|rh|1\n");
+    // The group list answers 404 on the first start.
+    ASSERT_EQ(Init({group()}, true, RemoteUrl()), "");
+    EXPECT_TRUE(ReadCached(group() + ".ver.txt").starts_with("Ver:1|")) << ReadCached(group() + ".ver.txt");
+    EXPECT_FALSE(native().GetResInfo(group(), "Tables/a")->needupdate);
+
+    Serve(group() + ".ver.txt", "Ver:2|FileCount:1\nTables/a|changed|3\n");
+    ResmgrNative::ResetForTests();
+    eng::LogCapture log;
+    ASSERT_EQ(Init({group()}, true, RemoteUrl()), "");
+    EXPECT_FALSE(log.Contains("(ver)group未改变:" + group()));
+    EXPECT_TRUE(native().GetResInfo(group(), "Tables/a")->needupdate);
+    EXPECT_TRUE(ReadCached(group() + ".ver.txt").starts_with("Ver:2|"));
+}
+
 TEST_F(ResmgrNativeTest, VersionQueries) {
     PackagedSet(1, {{group(), "Ver:1|FileCount:3\nTables/a|ha|3\nTables/Thumbs.db|h|1\nthumbs.db|h|1\n"}});
     Init({group()}, false);
