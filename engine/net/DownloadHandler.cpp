@@ -27,6 +27,7 @@ void DownloadHandlerBuffer::ReceiveContentLength(uint64_t length) {
 }
 
 bool DownloadHandlerBuffer::ReceiveData(std::span<const uint8_t> data) {
+    if (_limit > 0 && (_contentLength > _limit || _data.size() + data.size() > _limit)) return false;
     _data.insert(_data.end(), data.begin(), data.end());
     return true;
 }

@@ -30,6 +30,9 @@ public:
 // Keeps the whole body in memory.
 class DownloadHandlerBuffer : public DownloadHandler {
 public:
+    DownloadHandlerBuffer() = default;
+    // Refuses a body longer than limit bytes, which ends the request as failed; 0: no limit.
+    explicit DownloadHandlerBuffer(uint64_t limit) : _limit(limit) {}
     void ReceiveContentLength(uint64_t length) override;
     bool ReceiveData(std::span<const uint8_t> data) override;
     float GetProgress() const override;
@@ -38,6 +41,7 @@ public:
 protected:
     std::vector<uint8_t> _data;
     uint64_t _contentLength = 0;
+    uint64_t _limit = 0;
 };
 
 // Base of receivers whose steps are the program's own (streaming to a file, resuming).

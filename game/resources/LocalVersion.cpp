@@ -40,7 +40,7 @@ void LocalVersion::BeginInit(InitCallback onInit, std::vector<std::string> reque
 
 void LocalVersion::InitEmbedVer(const std::vector<std::string>& requested, InitCallback callback) {
     _embedDone = std::move(callback);
-    ResmgrNative::Instance().LoadFromStreamingAssets(
+    LoadPackaged(
         Consts::FILE_VERSION(), "", [this, requested](eng::WebRequest& request, const std::string&) {
             if (!request.error().empty()) {
                 eng::Log::Warning("(ver)" + Consts::FILE_VERSION() + ": " + request.error());
@@ -50,7 +50,7 @@ void LocalVersion::InitEmbedVer(const std::vector<std::string>& requested, InitC
             for (const auto& group : requested) {
                 if (!groups.contains(group)) continue;
                 ++_outstanding;
-                ResmgrNative::Instance().LoadFromStreamingAssets(
+                LoadPackaged(
                     group + ".ver.txt", group, [this](eng::WebRequest& groupRequest, const std::string& tag) {
                         OnEmbedGroup(tag, groupRequest.error(), groupRequest.bytes(), groupRequest.text());
                     });
@@ -61,6 +61,12 @@ void LocalVersion::InitEmbedVer(const std::vector<std::string>& requested, InitC
                 EmbedDone();
             }
         });
+}
+
+void LocalVersion::LoadPackaged(const std::string& path, const std::string& tag,
+                                std::function<void(eng::WebRequest&, const std::string&)> onLoad) {
+    ResmgrNative& native = ResmgrNative::Instance();
+    native.LoadFromStreamingAssets(path, tag, std::move(onLoad))->maxBytes = native.manifestLimit;
 }
 
 void LocalVersion::OnEmbedGroup(const std::string& group, const std::string& error, const eng::Bytes& bytes,
@@ -107,10 +113,12 @@ void LocalVersion::InitGroupOne(const std::string& text, const std::string& grou
 
 void LocalVersion::MergeLocalVer(const std::string& path, const std::string& filename,
                                  const std::vector<std::string>& requested) {
-    std::error_code ignored;
-    std::filesystem::create_directories(path, ignored);
+    std::error_code error;
+    std::filesystem::create_directories(path, error);
     std::string file = JoinPath(path, filename);
-    bool exists = std::filesystem::exists(file);
+    // Whatever the disk does, the merge ends and onInit runs.
+    bool exists = std::filesystem::exists(file, error);
+    if (error) eng::Log::Error("(ver)cache folder cannot be read: " + file + ": " + error.message());
     eng::Log::Info(file + "-----------" + (exists ? "True" : "False"));
     bool merged = false;
     try {

@@ -1,7 +1,5 @@
 #include "game/resources/ResmgrNative.h"
 
-#include <fmt/format.h>
-
 #include <filesystem>
 
 #include "engine/core/Guard.h"
@@ -66,33 +64,40 @@ void ResmgrNative::RunRemoteCheck(InitCallback onInit, std::vector<std::string> 
         std::move(groups));
 }
 
-void ResmgrNative::Load(const std::string& url, const std::string& path, const std::string& tag, LoadCallback onLoad,
-                        ProgressCallback onProgress, bool remote) {
+std::shared_ptr<DownTask> ResmgrNative::Load(const std::string& url, const std::string& path, const std::string& tag,
+                                             LoadCallback onLoad, ProgressCallback onProgress, bool remote) {
     auto existing = taskList.find(url);
     if (existing != taskList.end()) {
         existing->second->onload = std::move(onLoad);
         existing->second->onProgress = std::move(onProgress);
-        return;
+        return existing->second;
     }
     auto queued = std::make_shared<DownTask>(url, path, tag, remote, std::move(onLoad), std::move(onProgress));
+    queued->timeoutSeconds = requestTimeout;
     taskList[url] = queued;
-    task.push_back(std::move(queued));
+    task.push_back(queued);
     ++taskState.taskcount;
+    return queued;
 }
 
-void ResmgrNative::LoadFromStreamingAssets(const std::string& path, const std::string& tag, LoadCallback onLoad) {
-    Load(localurl + "/" + path, path, tag, std::move(onLoad), nullptr, false);
+std::shared_ptr<DownTask> ResmgrNative::LoadFromStreamingAssets(const std::string& path, const std::string& tag,
+                                                                LoadCallback onLoad) {
+    return Load(localurl + "/" + path, path, tag, std::move(onLoad), nullptr, false);
 }
 
-void ResmgrNative::LoadFromStreamingAssetsCache(const std::string& path, const std::string& tag, LoadCallback onLoad) {
-    Load("file://" + cacheurl + "/" + path, path, tag, std::move(onLoad), nullptr, false);
+std::shared_ptr<DownTask> ResmgrNative::LoadFromStreamingAssetsCache(const std::string& path, const std::string& tag,
+                                                                     LoadCallback onLoad) {
+    return Load("file://" + cacheurl + "/" + path, path, tag, std::move(onLoad), nullptr, false);
 }
 
-void ResmgrNative::LoadFromRemote(std::string path, const std::string& tag, LoadCallback onLoad,
-                                  ProgressCallback onProgress, bool download) {
+std::shared_ptr<DownTask> ResmgrNative::LoadFromRemote(std::string path, const std::string& tag, LoadCallback onLoad,
+                                                       ProgressCallback onProgress, bool download) {
     path = ReplaceAll(std::move(path), "//", "/");
-    std::string url = fmt::format(fmt::runtime(remoteurl), path);
-    Load(url, path, tag, std::move(onLoad), std::move(onProgress), download);
+    return Load(FillUrl(remoteurl, path), path, tag, std::move(onLoad), std::move(onProgress), download);
+}
+
+std::string ResmgrNative::FillUrl(const std::string& format, const std::string& path) {
+    return ReplaceAll(format, "{0}", path);
 }
 
 std::optional<eng::Bytes> ResmgrNative::LoadFromCacheDirect(const std::string& path) const {

@@ -35,13 +35,19 @@ public:
     void InitRemote(InitCallback onInit, std::vector<std::string> groups);
     void SetCacheUrl(std::string url) { cacheurl = std::move(url); }
 
-    // A second Load of a queued or running url takes over its callbacks.
-    void Load(const std::string& url, const std::string& path, const std::string& tag, LoadCallback onLoad,
-              ProgressCallback onProgress, bool remote);
-    void LoadFromStreamingAssets(const std::string& path, const std::string& tag, LoadCallback onLoad);
-    void LoadFromStreamingAssetsCache(const std::string& path, const std::string& tag, LoadCallback onLoad);
-    void LoadFromRemote(std::string path, const std::string& tag, LoadCallback onLoad, ProgressCallback onProgress,
-                        bool download);
+    // A second Load of a queued or running url takes over its callbacks. Each returns the
+    // queued task, so the caller may bound it further.
+    std::shared_ptr<DownTask> Load(const std::string& url, const std::string& path, const std::string& tag,
+                                   LoadCallback onLoad, ProgressCallback onProgress, bool remote);
+    std::shared_ptr<DownTask> LoadFromStreamingAssets(const std::string& path, const std::string& tag,
+                                                      LoadCallback onLoad);
+    std::shared_ptr<DownTask> LoadFromStreamingAssetsCache(const std::string& path, const std::string& tag,
+                                                           LoadCallback onLoad);
+    std::shared_ptr<DownTask> LoadFromRemote(std::string path, const std::string& tag, LoadCallback onLoad,
+                                             ProgressCallback onProgress, bool download);
+    // The server format with every "{0}" replaced by path. Plain text replacement: the format is
+    // a setting, and braces of its own must not break the boot.
+    static std::string FillUrl(const std::string& format, const std::string& path);
     std::optional<eng::Bytes> LoadFromCacheDirect(const std::string& path) const;
     void SaveToCache(const std::string& path, const eng::Bytes& bytes) const;
     // Served by Update, one per frame at most.
@@ -78,6 +84,10 @@ public:
     std::string remoteurl;
     std::string cacheurl;
     int taskMaxCount = 5;
+    // Every request ends after this many seconds, data flowing or not.
+    int requestTimeout = 60;
+    // A manifest longer than this is refused as a failed fetch.
+    uint64_t manifestLimit = 8u << 20;
     bool checkRemote = false;
     bool taskFinished = true;
     std::unique_ptr<LocalVersion> verLocal;

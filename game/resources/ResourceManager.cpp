@@ -42,6 +42,9 @@ std::vector<std::string> BootGroups() { return {Consts::RES_GROUP_CONFIG(), Cons
 void ResourceManager::Init() {
     Resmgr = &ResmgrNative::Instance();
     remoteUrl = eng::Settings::GetString("content.server_url") + "/{0}";
+    Resmgr->requestTimeout = static_cast<int>(eng::Settings::GetInt("content.request_timeout", Resmgr->requestTimeout));
+    Resmgr->manifestLimit =
+        static_cast<uint64_t>(eng::Settings::GetInt("content.manifest_max_bytes", static_cast<int64_t>(Resmgr->manifestLimit)));
 }
 
 void ResourceManager::Update() { Resmgr->Update(); }
@@ -166,7 +169,7 @@ void ResourceManager::urlDownload(std::string url, std::function<void(std::optio
 
 eng::Routine ResourceManager::NoteDownload(std::string file, std::function<void(std::optional<eng::Bytes>)> onload) {
     std::shared_ptr<eng::WebRequest> request =
-        eng::WebRequest::Get(fmt::format(fmt::runtime(remoteUrl), "resources/" + file));
+        eng::WebRequest::Get(ResmgrNative::FillUrl(remoteUrl, "resources/" + file));
     request->Send();
     co_await RequestDone(*request);
     if (request->result() == eng::WebResult::Success)
@@ -178,7 +181,7 @@ eng::Routine ResourceManager::NoteDownload(std::string file, std::function<void(
 eng::Routine ResourceManager::AudioDownload(std::string file,
                                             std::function<void(std::shared_ptr<eng::AudioClip>)> onload) {
     std::shared_ptr<eng::WebRequest> request =
-        eng::WebRequest::Get(fmt::format(fmt::runtime(remoteUrl), "resources/" + file));
+        eng::WebRequest::Get(ResmgrNative::FillUrl(remoteUrl, "resources/" + file));
     request->Send();
     co_await RequestDone(*request);
     if (request->result() != eng::WebResult::Success) {

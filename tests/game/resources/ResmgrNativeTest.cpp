@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <mutex>
 
 #include "engine/log/Log.h"
@@ -182,6 +183,69 @@ TEST_F(ResmgrNativeTest, GroupListThatFailedIsFetchedAgainAtTheNextStart) {
     EXPECT_FALSE(log.Contains("(ver)group未改变:" + group()));
     EXPECT_TRUE(native().GetResInfo(group(), "Tables/a")->needupdate);
     EXPECT_TRUE(ReadCached(group() + ".ver.txt").starts_with("Ver:2|"));
+}
+
+TEST_F(ResmgrNativeTest, CacheFolderThatCannotBeReadStillEndsTheInitialisation) {
+    PackagedSet(1, {{group(), "Ver:1|FileCount:1\nTables/a|ha|3\n"}});
+    // A link to itself: every look inside fails with an error instead of "missing".
+    std::filesystem::create_directories(cache().parent_path());
+    std::filesystem::create_directory_symlink("vercache", cache());
+    eng::LogCapture log;
+    EXPECT_EQ(Init({group()}, false), "");
+    EXPECT_TRUE(log.ContainsSubstring("(ver)cache folder cannot be read"));
+    EXPECT_EQ(native().GetResInfo(group(), "Tables/a")->state, ResState_UseLocal);
+}
+
+TEST_F(ResmgrNativeTest, ManifestThatStallsHalfwayEndsAtTheRequestTimeOut) {
+    std::atomic<bool> release{false};
+    nettest::TestServer stalling;
+    stalling.server().Get(R"(/server/(.*))", [&](const httplib::Request&, httplib::Response& res) {
+        res.set_content_provider(100, "text/plain", [&](size_t offset, size_t, httplib::DataSink& sink) {
+            if (offset == 0) return sink.write("Ver:2\n", 6);
+            for (int i = 0; i < 2000 && !release; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(5));
+            return false;
+        });
+    });
+    stalling.Start();
+    struct Release {
+        std::atomic<bool>& flag;
+        ~Release() { flag = true; }
+    } releaseOnExit{release};
+    PackagedSet(1, {{group(), "Ver:1|FileCount:1\nTables/a|ha|3\n"}});
+    native().requestTimeout = 1;
+    EXPECT_NE(Init({group()}, true, stalling.Url("/server/{0}")), "");
+    EXPECT_FALSE(native().GetResInfo(group(), "Tables/a")->needupdate);
+}
+
+TEST_F(ResmgrNativeTest, ManifestsOverTheLimitAreFailedFetchesWithABoundedLog) {
+    std::string manyGroups = "Ver:2\n" + group() + "|rh|1\n";
+    std::string manyFiles = "Ver:2|FileCount:2000\n";
+    for (int i = 0; i < 2000; ++i) {
+        manyGroups += "g" + std::to_string(i) + "|h|1\n";
+        manyFiles += "Tables/f" + std::to_string(i) + "|h|1\n";
+    }
+    struct Case {
+        const char* what;
+        std::string all;
+        std::string groupList;
+        bool reported;
+    };
+    for (const Case& c : {Case{"all-versions list", manyGroups, "Ver:2|FileCount:1\nTables/a|hb|3\n", true},
+                          Case{"group list", "Ver:2\n" + group() + "|rh|1\n", manyFiles, false}}) {
+        SCOPED_TRACE(c.what);
+        ResmgrNative::ResetForTests();
+        std::filesystem::remove_all(cache());
+        PackagedSet(1, {{group(), "Ver:1|FileCount:1\nTables/a|ha|3\n"}});
+        Serve(Consts::FILE_VERSION(), c.all);
+        Serve(group() + ".ver.txt", c.groupList);
+        native().manifestLimit = 4096;
+        eng::LogCapture log;
+        std::string error = Init({group()}, true, RemoteUrl());
+        EXPECT_EQ(error != "", c.reported) << error;
+        EXPECT_LT(log.lines().size(), 60u);
+        EXPECT_EQ(native().GetVerInfo(group())->listfiles.size(), 1u);
+        EXPECT_TRUE(ReadCached(group() + ".ver.txt").starts_with("Ver:1|"));
+    }
 }
 
 TEST_F(ResmgrNativeTest, VersionQueries) {

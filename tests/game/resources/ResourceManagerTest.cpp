@@ -99,6 +99,12 @@ TEST_F(ResourceManagerTest, BootWithoutServerStillFinishes) {
     EXPECT_EQ(ResourceManager::Instance().LoadText("Tables/t"), "a\tb");
 }
 
+TEST_F(ResourceManagerTest, ServerAddressWithBracesOfItsOwnStillBoots) {
+    eng::Settings::Set("content.server_url", server.Url("/server/{1}"));
+    PackageTables({{TableFile("t"), Encrypted("a\tb")}});
+    Boot();
+}
+
 TEST_F(ResourceManagerTest, ChangedTableIsDownloadedInTheBackgroundForTheNextStart) {
     PackageTables({{TableFile("t"), Encrypted("old")}});
     const std::string fresh = Encrypted("new");
