@@ -6,6 +6,7 @@
 #include "engine/core/Time.h"
 #include "engine/files/Paths.h"
 #include "engine/log/Log.h"
+#include "engine/net/UrlText.h"
 #include "engine/net/WebRequest.h"
 #include "game/core/Consts.h"
 #include "game/core/GameLog.h"
@@ -25,7 +26,7 @@ bool Failed(const eng::WebRequest& request) { return request.result() != eng::We
 }  // namespace
 
 ResmgrNative::ResmgrNative()
-    : localurl("file://" + eng::Paths::streamingAssetsPath().string()),
+    : localurl(eng::Paths::streamingAssetsPath().string()),
       cacheurl((eng::Paths::persistentDataPath() / "vercache").string()) {
     GameLog::DebugLevel = EDebugLevel::Debug;
 }
@@ -82,18 +83,20 @@ std::shared_ptr<DownTask> ResmgrNative::Load(const std::string& url, const std::
 
 std::shared_ptr<DownTask> ResmgrNative::LoadFromStreamingAssets(const std::string& path, const std::string& tag,
                                                                 LoadCallback onLoad) {
-    return Load(localurl + "/" + path, path, tag, std::move(onLoad), nullptr, false);
+    return Load(eng::UrlText::FileUrl(std::filesystem::path(localurl) / path), path, tag, std::move(onLoad), nullptr,
+                false);
 }
 
 std::shared_ptr<DownTask> ResmgrNative::LoadFromStreamingAssetsCache(const std::string& path, const std::string& tag,
                                                                      LoadCallback onLoad) {
-    return Load("file://" + cacheurl + "/" + path, path, tag, std::move(onLoad), nullptr, false);
+    return Load(eng::UrlText::FileUrl(std::filesystem::path(cacheurl) / path), path, tag, std::move(onLoad), nullptr,
+                false);
 }
 
 std::shared_ptr<DownTask> ResmgrNative::LoadFromRemote(std::string path, const std::string& tag, LoadCallback onLoad,
                                                        ProgressCallback onProgress, bool download) {
     path = ReplaceAll(std::move(path), "//", "/");
-    return Load(FillUrl(remoteurl, path), path, tag, std::move(onLoad), std::move(onProgress), download);
+    return Load(FillUrl(remoteurl, eng::UrlText::EscapePath(path)), path, tag, std::move(onLoad), std::move(onProgress), download);
 }
 
 std::string ResmgrNative::FillUrl(const std::string& format, const std::string& path) {

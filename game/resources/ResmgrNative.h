@@ -80,6 +80,7 @@ public:
 
     void Update();
 
+    // The packaged and cache folders as paths; requests turn them into file:// URLs.
     std::string localurl;
     std::string remoteurl;
     std::string cacheurl;

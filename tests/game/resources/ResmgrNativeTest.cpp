@@ -125,6 +125,19 @@ TEST_F(ResmgrNativeTest, ServerOnlyFileIsDownloadedBeforeItIsRead) {
     EXPECT_NE(ReadCached(group() + ".ver.txt").find("Tables/new|" + HashOf("fresh") + "|5|2\n"), std::string::npos);
 }
 
+TEST_F(ResmgrNativeTest, NamesWithSpacesAreRequestedPercentEncoded) {
+    PackagedSet(1, {{group(), "Ver:1|FileCount:0\n"}});
+    Serve(Consts::FILE_VERSION(), "Ver:2\n" + group() + "|rh|1\n");
+    Serve(group() + ".ver.txt", "Ver:2|FileCount:1\nTables/a b#c|" + HashOf("spaced") + "|6\n");
+    Serve(group() + "/Tables/a b#c", "spaced");
+    ASSERT_EQ(Init({group()}, true, RemoteUrl()), "");
+    std::string error = "not called";
+    native().Download(group(), "Tables/a b#c", [&](ResInfo&, const std::string& e) { error = e; }, nullptr);
+    ASSERT_TRUE(RunUntil([&] { return error != "not called"; }));
+    EXPECT_EQ(error, "");
+    EXPECT_EQ(testsupport::ReadFile(cache() / group() / "Tables/a b#c"), "spaced");
+}
+
 TEST_F(ResmgrNativeTest, DownloadThatDiffersFromTheServerListIsRejected) {
     InitWithServerFile("fresh");
     Serve(group() + "/Tables/new", "tampered");

@@ -122,6 +122,33 @@ TEST_F(ResourceManagerTest, ChangedTableIsDownloadedInTheBackgroundForTheNextSta
     EXPECT_EQ(testsupport::ReadFile(cache() / group() / TableFile("t")), fresh);
 }
 
+// The real game runs with --data-dir data; folders may hold any character.
+TEST_F(ResourceManagerTest, TablesAreReadFromOddlyNamedFoldersAndARelativeDataFolder) {
+    namespace fs = std::filesystem;
+    const fs::path packaged = tmp / "pack #1 100%";
+    fs::create_directory_symlink(tmp / "sa", packaged);
+    const fs::path data = tmp / "my data #2 %41";
+    eng::Paths::Init(fs::relative(data, fs::current_path()), packaged, tmp / "res");
+    const std::string fresh = Encrypted("new");
+    PackageTables({{TableFile("t"), Encrypted("old")}});
+    Serve(Consts::FILE_VERSION(), "Ver:2\n" + group() + "|rh|1\n");
+    Serve(group() + ".ver.txt", "Ver:2|FileCount:1\n" + TableFile("t") + "|" + HashOf(fresh) + "|" +
+                                    std::to_string(fresh.size()) + "\n");
+    Serve(group() + "/" + TableFile("t"), fresh);
+    // The first start reads the packaged copy and downloads the new one; the second reads the cache.
+    for (const char* expected : {"old", "new"}) {
+        SCOPED_TRACE(expected);
+        ResmgrNative::ResetForTests();
+        ResourceManager::ResetForTests();
+        int finished = 0;
+        ResourceManager::Instance().BeginInit([&] { ResourceManager::Instance().LoadAllConfig([&] { ++finished; }); });
+        ASSERT_TRUE(Tick([&] { return finished == 1 && ResmgrNative::Instance().runnerCount() == 0 &&
+                                      ResmgrNative::Instance().taskCount() == 0; }));
+        EXPECT_EQ(ResourceManager::Instance().LoadText("Tables/t"), expected);
+    }
+    EXPECT_EQ(testsupport::ReadFile(data / "vercache" / group() / TableFile("t")), fresh);
+}
+
 TEST_F(ResourceManagerTest, AudioIsReadUnderItsHashedNameAndKept) {
     // A tenth of a second of real decoded audio, stored as the mod's sound "x".
     const std::string stored = "Audio/Mod3/" + Consts::GetBase64Name("x") + ".mp3";
