@@ -4,13 +4,6 @@
 
 namespace eng {
 
-namespace {
-
-// A Content-Length is outside input: reserve no more than this up front, grow past it as data arrives.
-constexpr uint64_t kMaxReserve = 16u << 20;
-
-}  // namespace
-
 const std::vector<uint8_t>& DownloadHandler::bytes() const {
     static const std::vector<uint8_t> empty;
     return empty;

@@ -62,4 +62,7 @@ public:
     int timeoutSeconds = 0;
     // In-memory answers longer than this fail; 0 for no limit.
     uint64_t maxBytes = 0;
+    // What a download must turn out to be before it replaces the cached copy; wantSize -1: unchecked.
+    std::string wantHash;
+    int64_t wantSize = -1;
 };

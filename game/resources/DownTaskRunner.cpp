@@ -30,6 +30,7 @@ void DownTaskRunner::WebRequest() {
             return;
         }
         auto handler = std::make_unique<DownloadTaskHandler>(_filePath, *_www);
+        if (_task->wantSize >= 0) handler->Expect(_task->wantHash, _task->wantSize);
         _handler = handler.get();
         _www->SetDownloadHandler(std::move(handler));
     } else if (_task->maxBytes > 0) {

@@ -244,6 +244,7 @@ void LocalVersion::CompareGroup(const std::string& group, const RemoteVersion& r
         if (found != local.listfiles.end()) {
             if (found->second->hash == file.hash && found->second->size == file.length) continue;
             found->second->needupdate = true;
+            found->second->Want(file.hash, file.length);
             ++updates;
             eng::Log::Info("[Version] update:" + name);
             continue;
@@ -252,6 +253,7 @@ void LocalVersion::CompareGroup(const std::string& group, const RemoteVersion& r
         auto info = std::make_shared<ResInfo>(group, name, file.hash, file.length);
         info->state = ResState_UseRemote;
         info->needupdate = true;
+        info->Want(file.hash, file.length);
         local.listfiles[name] = info;
         ++local.groupfilecount;
         ++additions;

@@ -65,6 +65,6 @@ private:
     using RequestCallback = std::function<void(eng::WebRequest& request, const std::string& tag)>;
     void BeginLoad(std::string& tag, RequestCallback onLoad);
     std::string OnDownloaded(eng::WebRequest& request, bool updateVerInfo);
-    std::string CheckAgainstServerList(const eng::Bytes& bytes) const;
-    void DropBadCopy(bool updateVerInfo);
+    // The hash and size a download of this file must have; size -1 when nothing is known.
+    std::pair<std::string, int> Wanted() const;
 };

@@ -160,7 +160,7 @@ TEST_F(RemoteManifestTest, ChangedAndNewServerFilesAreMarked) {
     eng::LogCapture log;
     EXPECT_EQ(Init(both(), true, Remote()), "");
     EXPECT_EQ(ReadCached(group() + ".ver.txt"),
-              "Ver:6|FileCount:3\nTables/a|ha|10|17\nTables/b|hb|20|1\nTables/c|hc|7|19\n");
+              "Ver:6|FileCount:3\nTables/a|ha|10|17|changed|10\nTables/b|hb|20|1\nTables/c|hc|7|19|hc|7\n");
     EXPECT_TRUE(ReadCached("vercache.ver.txt").starts_with("Ver:6\n" + group() + "|rh|3\n"));
     EXPECT_TRUE(log.Contains("[ResourceManager]Remote Addcount:1, Updatecount:1"));
     EXPECT_FALSE(ResmgrNative::Instance().CheckFileExist(group(), "Tables/c"));

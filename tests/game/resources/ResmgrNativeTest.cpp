@@ -152,6 +152,45 @@ TEST_F(ResmgrNativeTest, DownloadThatDiffersFromTheServerListIsRejected) {
     EXPECT_EQ(native().GetNeedDownloadRes({group()}).size(), 1u);
 }
 
+// A run read the server list and marked the file, but its download failed. At the next start
+// the list is unchanged or lacks the group, and the mark alone says what the download must be.
+TEST_F(ResmgrNativeTest, MarkedDownloadIsCheckedAtLaterStartsAndKeepsTheGoodCopyUntilThen) {
+    const std::string good = "the new table";
+    PackagedSet(1, {{group(), "Ver:1|FileCount:1\nTables/a|ha|3\n"}});
+    struct Case {
+        const char* what;
+        std::string body;
+        bool listServed;
+    };
+    const std::string flipped = "the new tablf";
+    for (const Case& c : {Case{"one byte changed", flipped, true}, Case{"error page with 200", "<html></html>", true},
+                          Case{"ten bytes short", good.substr(0, good.size() - 10), true},
+                          Case{"group missing from the server list", flipped, false}, Case{"clean", good, true}}) {
+        SCOPED_TRACE(c.what);
+        ResmgrNative::ResetForTests();
+        Cached("vercache.ver.txt", "Ver:2\n" + group() + "|rh|1\n");
+        Cached(group() + ".ver.txt", "Ver:2|FileCount:1\nTables/a|" + HashOf("old") + "|3|18|" + HashOf(good) + "|" +
+                                         std::to_string(good.size()) + "\n");
+        Cached(group() + "/Tables/a", "old");
+        Serve(Consts::FILE_VERSION(), c.listServed ? "Ver:2\n" + group() + "|rh|1\n" : "");
+        Serve(group() + "/Tables/a", c.body);
+        eng::LogCapture log;
+        Init({group()}, true, RemoteUrl());
+        if (c.listServed) {
+            EXPECT_TRUE(log.Contains("(ver)group未改变:" + group()));
+        }
+        std::string error = "not called";
+        native().Download(group(), "Tables/a", [&](ResInfo&, const std::string& e) { error = e; }, nullptr);
+        ASSERT_TRUE(RunUntil([&] { return error != "not called"; }));
+        auto info = native().GetResInfo(group(), "Tables/a");
+        const bool clean = c.body == good;
+        EXPECT_EQ(error.empty(), clean) << error;
+        EXPECT_EQ(info->needupdate, !clean);
+        EXPECT_EQ(info->state, ResState_UseDownloaded);
+        EXPECT_EQ(testsupport::ReadFile(cache() / group() / "Tables/a"), clean ? good : "old");
+    }
+}
+
 TEST_F(ResmgrNativeTest, FailedDownloadReportsItsError) {
     InitWithServerFile("fresh");
     std::string error = "not called";
