@@ -4,6 +4,7 @@
 
 #include "engine/core/Guard.h"
 #include "engine/core/Time.h"
+#include "engine/crypto/Hash.h"
 #include "engine/files/Paths.h"
 #include "engine/log/Log.h"
 #include "engine/net/UrlText.h"
@@ -260,6 +261,34 @@ void ResmgrNative::Download(const std::string& group, const std::string& path, R
         ++ver->groupfilecount;
     }
     info->Download(std::move(onDown), std::move(onProgress), true);
+}
+
+void ResmgrNative::CheckCachedCopies(const std::string& group) {
+    VerInfo* ver = GetVerInfo(group);
+    if (!ver) return;
+    auto matches = [](const std::optional<eng::Bytes>& bytes, const ResInfo& info) {
+        return bytes && static_cast<int>(bytes->size()) == info.size && eng::Hash::Sha1Base64(*bytes) == info.hash;
+    };
+    bool changed = false;
+    for (const auto& [name, info] : ver->listfiles) {
+        if (info->state != ResState_UseDownloaded) continue;
+        const std::string path = group + "/" + name;
+        if (matches(LoadFromCacheDirect(path), *info)) continue;
+        changed = true;
+        auto packaged = FileUtility::LoadFile((std::filesystem::path(localurl) / path).string(), true);
+        if (matches(packaged, *info)) {
+            eng::Log::Warning("(Res) cached copy unreadable, packaged copy used: " + path);
+            info->state = ResState_UseLocal;
+            continue;
+        }
+        eng::Log::Warning("(Res) cached copy unreadable, downloaded again: " + path);
+        if (!info->needupdate) info->Want(info->hash, info->size);
+        info->needupdate = true;
+        info->state = packaged ? ResState_UseLocal : ResState_UseRemote;
+    }
+    if (!changed) return;
+    verLocal->SaveGroup(group);
+    verLocal->Save();
 }
 
 void ResmgrNative::LoadAssetTextAsync(const std::string& group, const std::string& path, const std::string& tag,

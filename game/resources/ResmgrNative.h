@@ -68,6 +68,9 @@ public:
     std::vector<std::shared_ptr<ResInfo>> GetNeedDownloadRes(const std::vector<std::string>& groups) const;
     void Download(const std::string& group, const std::string& path, ResInfo::DownCallback onDown,
                   ResInfo::ProgressCallback onProgress);
+    // Reads every cached copy of the group: one that is gone or differs from its list entry is
+    // replaced by the packaged copy when that matches the entry, else marked for download again.
+    void CheckCachedCopies(const std::string& group);
 
     void LoadAssetTextAsync(const std::string& group, const std::string& path, const std::string& tag,
                             ResInfo::TextCallback onLoad, ResInfo::ProgressCallback onProgress);

@@ -77,6 +77,8 @@ void ResourceManager::LoadAllConfig(Finish finish) {
         if (finish) finish();
         return;
     }
+    // Tables are small: every cached copy is checked before it is trusted.
+    Resmgr->CheckCachedCopies(group->group);
     struct Pending {
         int count = 0;
         Finish finish;

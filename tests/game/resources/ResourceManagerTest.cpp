@@ -149,6 +149,49 @@ TEST_F(ResourceManagerTest, TablesAreReadFromOddlyNamedFoldersAndARelativeDataFo
     EXPECT_EQ(testsupport::ReadFile(data / "vercache" / group() / TableFile("t")), fresh);
 }
 
+TEST_F(ResourceManagerTest, CachedTableThatIsGoneOrDamagedIsHealed) {
+    const std::string fresh = Encrypted("new");
+    struct Case {
+        const char* what;
+        std::optional<std::string> cached;    // nullopt: deleted
+        std::optional<std::string> packaged;  // nullopt: not packaged
+        std::optional<std::string> text;      // read this run
+        ResState state;
+        bool marked;
+    };
+    std::string damaged = fresh;
+    damaged[3] ^= 1;
+    const std::vector<Case> cases = {
+        {"deleted, packaged copy is the same", std::nullopt, fresh, "new", ResState_UseLocal, false},
+        {"deleted, packaged copy is older", std::nullopt, Encrypted("old"), "old", ResState_UseLocal, true},
+        {"damaged, nothing packaged", damaged, std::nullopt, std::nullopt, ResState_UseRemote, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::filesystem::remove_all(tmp / "sa");
+        std::filesystem::remove_all(cache());
+        PackageTables({{TableFile("t"), c.packaged}});
+        Cached("vercache.ver.txt", "Ver:1\n" + group() + "|gh|1\n");
+        Cached(group() + ".ver.txt", "Ver:1|FileCount:1\n" + TableFile("t") + "|" + HashOf(fresh) + "|" +
+                                         std::to_string(fresh.size()) + "|2\n");
+        if (c.cached) Cached(group() + "/" + TableFile("t"), *c.cached);
+        for (int start = 0; start < 2; ++start) {
+            ResmgrNative::ResetForTests();
+            ResourceManager::ResetForTests();
+            ResourceManager::Instance().loadedTexts.clear();
+            Boot();
+            int finished = 0;
+            ResourceManager::Instance().LoadAllConfig([&] { ++finished; });
+            ASSERT_TRUE(Tick([&] { return finished == 1; }));
+            // The mended state is stored: the next start reads the same.
+            EXPECT_EQ(ResourceManager::Instance().LoadText("Tables/t"), c.text);
+            auto info = ResmgrNative::Instance().GetResInfo(group(), TableFile("t"));
+            EXPECT_EQ(info->state, c.state);
+            EXPECT_EQ(info->needupdate, c.marked);
+        }
+    }
+}
+
 TEST_F(ResourceManagerTest, AudioIsReadUnderItsHashedNameAndKept) {
     // A tenth of a second of real decoded audio, stored as the mod's sound "x".
     const std::string stored = "Audio/Mod3/" + Consts::GetBase64Name("x") + ".mp3";
