@@ -153,24 +153,17 @@ void ResmgrNative::StartRunners() {
 void ResmgrNative::CompleteRunners() {
     for (auto it = runners.begin(); it != runners.end();) {
         DownTaskRunner& runner = **it;
-        // Held here: the callbacks below may drop the task from every other owner.
-        std::shared_ptr<DownTask> held = runner.task();
-        const DownTask& current = *held;
         eng::WebRequest& request = runner.www();
         if (request.isDone()) {
             if (Failed(request)) {
                 if (request.error().find("HTTP/1.1 416 Range") != std::string::npos) runner.CleanTemp();
                 runner.Abort();
             }
-            taskList.erase(current.url);
-            ++taskState.downloadcount;
-            if (current.onProgress) current.onProgress(Failed(request) ? 0.0f : request.downloadProgress());
-            runner.Complete();
-            if (current.download)
-                GameLog::Debug("(GameLog)=> 下载完成 {0} : {1}", current.url, request.downloadProgress());
+            Deliver(runner, "(GameLog)=> 下载完成 {0} : {1}", runner.task()->url);
             runners.erase(it);
             return;
         }
+        const DownTask& current = *runner.task();
         if (current.onProgress) {
             current.onProgress(request.downloadProgress());
             if (current.download)
@@ -180,14 +173,20 @@ void ResmgrNative::CompleteRunners() {
             ++it;
             continue;
         }
-        taskList.erase(current.url);
-        ++taskState.downloadcount;
-        if (current.onProgress) current.onProgress(runner.www().downloadProgress());
-        runner.Complete();
-        if (current.download)
-            GameLog::Debug("(GameLog)=> 下载超过三次结束 {0} : {1}", current.path, runner.www().downloadProgress());
+        Deliver(runner, "(GameLog)=> 下载超过三次结束 {0} : {1}", runner.task()->path);
         it = runners.erase(it);
     }
+}
+
+void ResmgrNative::Deliver(DownTaskRunner& runner, const char* logFormat, std::string logged) {
+    // Held here: the callbacks below may drop the task from every other owner.
+    std::shared_ptr<DownTask> held = runner.task();
+    taskList.erase(held->url);
+    ++taskState.downloadcount;
+    const bool failed = Failed(runner.www());
+    if (held->onProgress) held->onProgress(failed ? 0.0f : runner.www().downloadProgress());
+    runner.Complete();
+    if (held->download) GameLog::Debug(logFormat, logged, runner.www().downloadProgress());
 }
 
 void ResmgrNative::ServeFrameRead() {

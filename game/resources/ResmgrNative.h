@@ -111,6 +111,8 @@ private:
     void RunRemoteCheck(InitCallback onInit, std::vector<std::string> groups);
     void StartRunners();
     void CompleteRunners();
+    // Hands a finished or given-up request to its listeners and counts it done.
+    void Deliver(DownTaskRunner& runner, const char* logFormat, std::string logged);
     void ServeFrameRead();
     void FireTaskFinish();
 
