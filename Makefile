@@ -17,13 +17,13 @@ build: setup
 	./$(BUILD)/bin/vormel-content gen --src content --out $(BUILD)/content
 	./$(BUILD)/bin/vormel-content build --src content --out $(BUILD)/content
 
-# Until the screens arrive, the playable demo is a mod's band on stage with all its loops.
+# Until the screens arrive, the playable demo is the stage of one mod, opened directly.
 DEMO_MOD ?= 1
 run: build
-	@if [ -n "$$DISPLAY$$WAYLAND_DISPLAY" ]; then ./$(BUILD)/bin/vormel --preview-mod $(DEMO_MOD) $(RUN_ARGS); \
-	else echo "no display: running the headless demo"; \
-	  ./$(BUILD)/bin/vormel --headless --preview-mod $(DEMO_MOD) --screenshot $(BUILD)/demo.png --record $(BUILD)/demo.wav $(RUN_ARGS) && \
-	  echo "wrote $(BUILD)/demo.png (the stage) and $(BUILD)/demo.wav (every loop of the mod layered)"; fi
+	@if [ -n "$$DISPLAY$$WAYLAND_DISPLAY" ]; then ./$(BUILD)/bin/vormel --stage-mod $(DEMO_MOD) $(RUN_ARGS); \
+	else echo "no display: running the scripted headless demo"; \
+	  ./$(BUILD)/bin/vormel --headless --stage-mod $(DEMO_MOD) --script content/demo/stage.txt --screenshot $(BUILD)/demo.png --record $(BUILD)/demo.wav $(RUN_ARGS) && \
+	  echo "wrote $(BUILD)/demo.png (the stage) and $(BUILD)/demo.wav (four sounds placed, then the band playing)"; fi
 
 test: build
 	ctest --test-dir $(BUILD) -j$(JOBS) --output-on-failure

@@ -2,6 +2,7 @@
 
 #include <iostream>
 
+#include "app/cli/ArgReader.h"
 #include "tools/content/ContentBuilder.h"
 #include "tools/content/ContentSettings.h"
 
@@ -21,15 +22,15 @@ struct BuildArgs {
 };
 
 bool Parse(const std::vector<std::string>& args, BuildArgs& parsed) {
-    for (size_t i = 0; i < args.size(); ++i) {
-        const bool hasValue = i + 1 < args.size();
-        if (args[i] == "--src" && hasValue) parsed.options.src = args[++i];
-        else if (args[i] == "--out" && hasValue) parsed.options.out = args[++i];
-        else if (args[i] == "--config" && hasValue) parsed.config = args[++i];
-        else if (args[i] == "--bump") parsed.options.bump = true;
-        else return false;
+    cli::ArgReader in(args);
+    while (in.Next()) {
+        if (in.Is("--src")) in.Value(parsed.options.src);
+        else if (in.Is("--out")) in.Value(parsed.options.out);
+        else if (in.Is("--config")) in.Value(parsed.config);
+        else if (in.Is("--bump")) parsed.options.bump = true;
+        else in.Unknown();
     }
-    return true;
+    return in.ok();
 }
 
 void PrintTree(const char* what, const ContentBuilder::Tree& tree, size_t tables) {

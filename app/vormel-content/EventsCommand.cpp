@@ -1,10 +1,10 @@
 #include "app/vormel-content/EventsCommand.h"
 
-#include <charconv>
 #include <filesystem>
 #include <iostream>
 
-#include "engine/prefs/Outbox.h"
+#include "app/cli/ArgReader.h"
+#include "engine/store/Outbox.h"
 
 namespace {
 
@@ -15,23 +15,14 @@ struct EventsOptions {
     size_t tail = 0;  // 0: all
 };
 
-bool ParseCount(const std::string& text, size_t& count) {
-    const auto [ptr, ec] = std::from_chars(text.data(), text.data() + text.size(), count);
-    return ec == std::errc() && ptr == text.data() + text.size() && count > 0;
-}
-
 bool Parse(const std::vector<std::string>& args, EventsOptions& options) {
-    for (size_t i = 0; i < args.size(); ++i) {
-        const bool hasValue = i + 1 < args.size();
-        if (args[i] == "--data-dir" && hasValue) {
-            options.dataDir = args[++i];
-        } else if (args[i] == "--tail" && hasValue) {
-            if (!ParseCount(args[++i], options.tail)) return false;
-        } else {
-            return false;
-        }
+    cli::ArgReader in(args);
+    while (in.Next()) {
+        if (in.Is("--data-dir")) in.Value(options.dataDir);
+        else if (in.Is("--tail")) in.Number(options.tail, "a count", 1);
+        else in.Unknown();
     }
-    return !options.dataDir.empty();
+    return in.ok() && !options.dataDir.empty();
 }
 
 void Print(const eng::OutboxRow& row) {

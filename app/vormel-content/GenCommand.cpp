@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <iostream>
 
+#include "app/cli/ArgReader.h"
 #include "tools/gen/ContentGenerator.h"
 
 namespace {
@@ -29,12 +30,14 @@ int Usage() {
 
 int RunGen(const std::vector<std::string>& args) {
     gen::GenOptions options{"content", "build/content", ToolIdentity(), false};
-    for (size_t i = 0; i < args.size(); ++i) {
-        if (args[i] == "--src" && i + 1 < args.size()) options.src = args[++i];
-        else if (args[i] == "--out" && i + 1 < args.size()) options.out = args[++i];
-        else if (args[i] == "--force") options.force = true;
-        else return Usage();
+    cli::ArgReader in(args);
+    while (in.Next()) {
+        if (in.Is("--src")) in.Value(options.src);
+        else if (in.Is("--out")) in.Value(options.out);
+        else if (in.Is("--force")) options.force = true;
+        else in.Unknown();
     }
+    if (!in.ok()) return Usage();
     try {
         const gen::GenReport r = gen::ContentGenerator::Run(options);
         if (r.skipped) std::cout << "gen: content up to date (" << r.files << " files, version " << r.catalogueVersion << ")\n";

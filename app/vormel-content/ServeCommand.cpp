@@ -6,6 +6,7 @@
 #include <iostream>
 #include <thread>
 
+#include "app/cli/ArgReader.h"
 #include "tools/content/ContentServer.h"
 
 namespace {
@@ -27,20 +28,14 @@ struct ServeArgs {
 };
 
 bool Parse(const std::vector<std::string>& args, ServeArgs& parsed) {
-    try {
-        for (size_t i = 0; i < args.size(); ++i) {
-            if (i + 1 >= args.size()) return false;
-            const std::string& value = args[i + 1];
-            if (args[i] == "--root") parsed.root = value;
-            else if (args[i] == "--port") parsed.port = std::stoi(value);
-            else if (args[i] == "--seconds") parsed.seconds = std::stod(value);
-            else return false;
-            ++i;
-        }
-    } catch (const std::exception&) {
-        return false;
+    cli::ArgReader in(args);
+    while (in.Next()) {
+        if (in.Is("--root")) in.Value(parsed.root);
+        else if (in.Is("--port")) in.Number(parsed.port, "a port", 0, 65535);
+        else if (in.Is("--seconds")) in.Number(parsed.seconds, "a number", 0.0);
+        else in.Unknown();
     }
-    return !parsed.root.empty() && parsed.port >= 0 && parsed.port <= 65535 && parsed.seconds >= 0;
+    return in.ok() && !parsed.root.empty() && parsed.port >= 0;
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 
 #include <iostream>
 
+#include "app/cli/ArgReader.h"
 #include "tools/content/ClientSync.h"
 #include "tools/content/ContentSettings.h"
 
@@ -21,22 +22,16 @@ struct SyncArgs {
 
 bool Parse(const std::vector<std::string>& args, SyncArgs& parsed) {
     auto& o = parsed.options;
-    try {
-        for (size_t i = 0; i < args.size(); ++i) {
-            if (i + 1 >= args.size()) return false;
-            const std::string& value = args[i + 1];
-            if (args[i] == "--streaming") o.streaming = value;
-            else if (args[i] == "--data-dir") o.dataDir = value;
-            else if (args[i] == "--server") o.server = value;
-            else if (args[i] == "--config") parsed.config = value;
-            else if (args[i] == "--timeout") o.timeoutSeconds = std::stod(value);
-            else return false;
-            ++i;
-        }
-    } catch (const std::exception&) {
-        return false;
+    cli::ArgReader in(args);
+    while (in.Next()) {
+        if (in.Is("--streaming")) in.Value(o.streaming);
+        else if (in.Is("--data-dir")) in.Value(o.dataDir);
+        else if (in.Is("--server")) in.Value(o.server);
+        else if (in.Is("--config")) in.Value(parsed.config);
+        else if (in.Is("--timeout")) in.Number(o.timeoutSeconds, "a number");
+        else in.Unknown();
     }
-    return !o.streaming.empty() && !o.dataDir.empty() && !o.server.empty() && o.timeoutSeconds > 0;
+    return in.ok() && !o.streaming.empty() && !o.dataDir.empty() && !o.server.empty() && o.timeoutSeconds > 0;
 }
 
 }  // namespace

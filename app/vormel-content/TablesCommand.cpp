@@ -8,6 +8,7 @@
 #include <set>
 #include <sstream>
 
+#include "app/cli/ArgReader.h"
 #include "engine/settings/Settings.h"
 #include "game/core/Consts.h"
 #include "game/resources/Encryption.h"
@@ -28,13 +29,13 @@ struct TablesOptions {
 };
 
 bool Parse(const std::vector<std::string>& args, TablesOptions& options) {
-    for (size_t i = 0; i < args.size(); ++i) {
-        const bool hasValue = i + 1 < args.size();
-        if (args[i] == "--streaming" && hasValue) options.streaming = args[++i];
-        else if (args[i] == "--config" && hasValue) options.config = args[++i];
-        else return false;
+    cli::ArgReader in(args);
+    while (in.Next()) {
+        if (in.Is("--streaming")) in.Value(options.streaming);
+        else if (in.Is("--config")) in.Value(options.config);
+        else in.Unknown();
     }
-    return !options.streaming.empty();
+    return in.ok() && !options.streaming.empty();
 }
 
 bool LoadSettings(const std::filesystem::path& config) {

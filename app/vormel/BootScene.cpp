@@ -1,5 +1,6 @@
 #include "app/vormel/BootScene.h"
 
+#include "engine/audio/AudioTypes.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/template/ComponentRegistry.h"
@@ -7,6 +8,7 @@
 #include "engine/ui/CanvasScaler.h"
 #include "engine/ui/SafeArea.h"
 #include "engine/ui/UiTypes.h"
+#include "game/core/GameData.h"
 #include "game/core/GameLog.h"
 #include "game/core/GlobalComponent.h"
 #include "game/ui/LayerBase.h"
@@ -33,6 +35,7 @@ void MakeCanvas(const char* name, int sortingOrder) {
 
 void BootScene::RegisterTypes() {
     eng::RegisterUiTypes();
+    eng::RegisterAudioTypes();
     auto& r = eng::ComponentRegistry::Instance();
     r.Register<LayerBase>("LayerBase")
         .Field("mLayer", &LayerBase::mLayer)
@@ -43,6 +46,8 @@ void BootScene::RegisterTypes() {
 }
 
 void BootScene::Build() {
+    // First, before anything reads whether this is the player's first run.
+    GameData::SetIsNewUserTag();
     RegisterTypes();
     LayerManager::Reset();
     GameLog::InstallMessengerWarning(eng::Engine::Current().messenger());

@@ -1,21 +1,11 @@
 #include "app/vormel/Options.h"
 
-#include <charconv>
-
-namespace {
-
-template <class T>
-bool ParseNumber(const std::string& text, T& out) {
-    const char* end = text.data() + text.size();
-    auto [ptr, ec] = std::from_chars(text.data(), end, out);
-    return ec == std::errc() && ptr == end;
-}
-
-}  // namespace
+#include "app/cli/ArgReader.h"
 
 std::string Options::Usage() {
     return "usage: vormel [options]\n"
            "  --headless           no window and no audio device; fixed 1/60 s frames\n"
+           "  --realtime           headless frames follow the wall clock (they always do while content downloads)\n"
            "  --frames N           stop after N frames\n"
            "  --seconds S          stop after S seconds of frame time\n"
            "  --data-dir DIR       the player's data folder (preferences, log, caches)\n"
@@ -25,68 +15,51 @@ std::string Options::Usage() {
            "  --screenshot FILE    write the last frame as PNG when the run ends\n"
            "  --record FILE        write the mix as a WAV file when the run ends\n"
            "  --preview-mod ID     show one mod's characters, performers and icons and play all its loops\n"
+           "  --stage-mod ID       open the stage for one mod directly (with --record: the whole mix)\n"
            "  --help               this text\n";
 }
 
 std::optional<Options> Options::Parse(const std::vector<std::string>& args, std::string& error) {
     Options o;
-    for (size_t i = 0; i < args.size(); ++i) {
-        const std::string& a = args[i];
-        auto value = [&]() -> const std::string* {
-            if (i + 1 >= args.size()) {
-                error = a + " needs a value";
-                return nullptr;
-            }
-            return &args[++i];
-        };
-        if (a == "--help" || a == "-h") {
+    cli::ArgReader in(args);
+    while (in.Next()) {
+        if (in.Is("--help") || in.Is("-h")) {
             o.help = true;
-        } else if (a == "--headless") {
+        } else if (in.Is("--headless")) {
             o.headless = true;
-        } else if (a == "--frames") {
-            const std::string* v = value();
+        } else if (in.Is("--realtime")) {
+            o.realtime = true;
+        } else if (in.Is("--frames")) {
             int n = 0;
-            if (!v || !ParseNumber(*v, n) || n < 0) {
-                if (v) error = "--frames needs a whole number, not '" + *v + "'";
-                return std::nullopt;
-            }
-            o.frames = n;
-        } else if (a == "--seconds") {
-            const std::string* v = value();
+            if (in.Number(n, "a whole number", 0)) o.frames = n;
+        } else if (in.Is("--seconds")) {
             double s = 0;
-            if (!v || !ParseNumber(*v, s) || s < 0) {
-                if (v) error = "--seconds needs a number, not '" + *v + "'";
-                return std::nullopt;
-            }
-            o.seconds = s;
-        } else if (a == "--data-dir") {
-            const std::string* v = value();
-            if (!v) return std::nullopt;
-            o.dataDir = *v;
-        } else if (a == "--config") {
-            const std::string* v = value();
-            if (!v) return std::nullopt;
-            o.config = *v;
-        } else if (a == "--streaming" || a == "--script" || a == "--screenshot" || a == "--record") {
-            const std::string* v = value();
-            if (!v) return std::nullopt;
-            auto& target = a == "--streaming" ? o.streamingAssets
-                           : a == "--script"  ? o.script
-                           : a == "--screenshot" ? o.screenshot
-                                                 : o.record;
-            target = *v;
-        } else if (a == "--preview-mod") {
-            const std::string* v = value();
+            if (in.Number(s, "a number", 0.0)) o.seconds = s;
+        } else if (in.Is("--data-dir")) {
+            in.Value(o.dataDir);
+        } else if (in.Is("--config")) {
+            in.Value(o.config);
+        } else if (in.Is("--streaming")) {
+            in.Value(o.streamingAssets);
+        } else if (in.Is("--script")) {
+            in.Value(o.script);
+        } else if (in.Is("--screenshot")) {
+            in.Value(o.screenshot);
+        } else if (in.Is("--record")) {
+            in.Value(o.record);
+        } else if (in.Is("--preview-mod")) {
             int id = 0;
-            if (!v || !ParseNumber(*v, id)) {
-                if (v) error = "--preview-mod needs a mod id, not '" + *v + "'";
-                return std::nullopt;
-            }
-            o.previewMod = id;
+            if (in.Number(id, "a mod id")) o.previewMod = id;
+        } else if (in.Is("--stage-mod")) {
+            int id = 0;
+            if (in.Number(id, "a mod id")) o.stageMod = id;
         } else {
-            error = "unknown option '" + a + "'";
-            return std::nullopt;
+            in.Unknown();
         }
+    }
+    if (!in.ok()) {
+        error = in.error();
+        return std::nullopt;
     }
     return o;
 }

@@ -7,6 +7,7 @@
 // Command-line options of the game executable.
 struct Options {
     bool headless = false;
+    bool realtime = false;  // headless frames follow the wall clock
     std::optional<int> frames;
     std::optional<double> seconds;
     std::filesystem::path dataDir;
@@ -16,6 +17,7 @@ struct Options {
     std::filesystem::path screenshot;
     std::filesystem::path record;
     std::optional<int> previewMod;
+    std::optional<int> stageMod;
     bool help = false;
 
     // Parses argv; on a bad option returns nullopt and fills error.

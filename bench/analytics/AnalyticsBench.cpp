@@ -12,7 +12,7 @@
 #include "engine/analytics/AnalyticsServices.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
-#include "engine/prefs/Prefs.h"
+#include "engine/store/Prefs.h"
 #include "engine/settings/Settings.h"
 #include "game/analytics/AnalyticDataHelper.h"
 #include "game/core/GameLog.h"

@@ -7,7 +7,7 @@
 
 #include "engine/log/Log.h"
 #include "engine/net/WebRequest.h"
-#include "engine/prefs/Outbox.h"
+#include "engine/store/Outbox.h"
 
 namespace eng {
 

@@ -7,7 +7,7 @@
 #include "engine/analytics/PropertiesJson.h"
 #include "engine/core/Engine.h"
 #include "engine/log/Log.h"
-#include "engine/prefs/Outbox.h"
+#include "engine/store/Outbox.h"
 
 namespace eng {
 

@@ -5,7 +5,7 @@
 #include <sstream>
 
 #include "engine/files/SafePath.h"
-#include "engine/platform/sdl_image/ImageCodec.h"
+#include "engine/image/ImageCodec.h"
 
 namespace eng {
 

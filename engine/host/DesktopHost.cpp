@@ -1,9 +1,9 @@
 #include "engine/host/DesktopHost.h"
 
-#include <cctype>
 #include <filesystem>
 #include <fstream>
 
+#include "engine/core/TextUtil.h"
 #include "engine/files/Paths.h"
 #include "engine/host/HostClass.h"
 #include "engine/host/JavaBridge.h"
@@ -31,9 +31,7 @@ bool TakeFirstRun() {
 }
 
 std::string UpperCountry() {
-    std::string country = Settings::GetString("host.country", "US");
-    for (char& c : country) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-    return country;
+    return Upper(Settings::GetString("host.country", "US"));
 }
 
 JavaObject MakeActivityManager() {

@@ -1,7 +1,7 @@
 #include "engine/log/Log.h"
 
 #include <spdlog/logger.h>
-#include <spdlog/sinks/basic_file_sink.h>
+#include <spdlog/sinks/rotating_file_sink.h>
 #include <spdlog/sinks/stdout_color_sinks.h>
 
 #include <map>
@@ -12,6 +12,10 @@ namespace eng {
 namespace {
 
 constexpr const char* kFileName = "vormel.log";
+// The log survives across runs for support, but never grows without bound: vormel.log and two
+// older files (vormel.1.log, vormel.2.log) of at most 5 MiB each.
+constexpr size_t kMaxFileBytes = 5u << 20;
+constexpr size_t kKeptFiles = 2;
 constexpr const char* kConsolePattern = "[%H:%M:%S.%e] %v";
 constexpr const char* kFilePattern = "[%Y-%m-%d %H:%M:%S.%e] [%l] %v";
 
@@ -62,7 +66,7 @@ void Log::Init(const std::filesystem::path& dataDir) {
     std::string failure;
     try {
         std::filesystem::create_directories(dataDir);
-        file = std::make_shared<spdlog::sinks::basic_file_sink_mt>((dataDir / kFileName).string());
+        file = std::make_shared<spdlog::sinks::rotating_file_sink_mt>((dataDir / kFileName).string(), kMaxFileBytes, kKeptFiles);
         file->set_pattern(kFilePattern);
     } catch (const std::exception& e) {
         failure = e.what();

@@ -129,6 +129,20 @@ bool Settings::Has(const std::string& key) {
     return static_cast<bool>(state.root.at_path(key));
 }
 
+void Settings::WarnMissingSections(const std::vector<std::string>& sections) {
+    for (const std::string& section : sections)
+        if (!Has(section)) Log::Warning("Settings: no [" + section + "] section; its settings take their defaults");
+}
+
+void Settings::KeepOnlyWebAddresses(const std::vector<std::string>& keys) {
+    for (const std::string& key : keys) {
+        const std::string value = GetString(key);
+        if (value.empty() || value.starts_with("http://") || value.starts_with("https://")) continue;
+        Log::Warning("Settings: " + key + " is not an http or https address, ignored: " + value);
+        Set(key, "");
+    }
+}
+
 void Settings::Set(const std::string& key, const std::string& value) { Assign(key, value); }
 void Settings::Set(const std::string& key, const char* value) { Assign(key, std::string(value)); }
 void Settings::Set(const std::string& key, int value) { Assign(key, static_cast<int64_t>(value)); }

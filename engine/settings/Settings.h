@@ -27,6 +27,13 @@ public:
     static std::vector<std::string> GetStringArray(const std::string& key);
     static bool Has(const std::string& key);
 
+    // Logs a warning for each section the file does not have, so a deployment missing one is told
+    // why the game runs on defaults.
+    static void WarnMissingSections(const std::vector<std::string>& sections);
+    // Addresses the game fetches from must be web addresses: any other value (file://, a bare path)
+    // is logged and dropped, so it reads as not configured.
+    static void KeepOnlyWebAddresses(const std::vector<std::string>& keys);
+
     // Overrides for tests and the command line; missing tables along the path are created.
     static void Set(const std::string& key, const std::string& value);
     static void Set(const std::string& key, const char* value);

@@ -9,6 +9,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "engine/core/EnumNames.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Math.h"
 #include "engine/core/Ref.h"
@@ -42,11 +43,6 @@ private:
 
 // Copying a tree: what each original object and component became.
 using CloneMap = std::unordered_map<const Object*, Object*>;
-
-// Names of an enumeration's values, in order; specialise next to the enumeration:
-//   template <> struct EnumNames<eLayerOpen> { static constexpr std::array<std::string_view, 4> values{...}; };
-template <class E>
-struct EnumNames;
 
 // How one field type is read from JSON and copied between clones. Other modules specialise it
 // for their own field types (sprites, clips).

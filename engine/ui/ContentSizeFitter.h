@@ -3,7 +3,7 @@
 #include <string_view>
 
 #include "engine/core/Component.h"
-#include "engine/template/FieldCodec.h"
+#include "engine/core/EnumNames.h"
 
 namespace eng {
 

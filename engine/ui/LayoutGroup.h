@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "engine/core/Component.h"
-#include "engine/template/FieldCodec.h"
+#include "engine/core/EnumNames.h"
 #include "engine/ui/LayoutElement.h"
 
 namespace eng {

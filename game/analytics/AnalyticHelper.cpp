@@ -3,7 +3,7 @@
 #include "engine/analytics/AnalyticsServices.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
-#include "engine/prefs/Prefs.h"
+#include "engine/store/Prefs.h"
 #include "game/analytics/AppAnalyticsSdk.h"
 #include "game/core/GameLog.h"
 

@@ -4,7 +4,7 @@
 
 #include "engine/log/Log.h"
 #include "engine/net/WebRequest.h"
-#include "engine/prefs/Prefs.h"
+#include "engine/store/Prefs.h"
 #include "game/analytics/RevenueTotals.h"
 
 namespace {

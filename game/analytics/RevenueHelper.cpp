@@ -1,11 +1,10 @@
 #include "game/analytics/RevenueHelper.h"
 
-#include <algorithm>
-#include <cctype>
 
 #include "engine/analytics/AnalyticsServices.h"
 #include "engine/core/Engine.h"
-#include "engine/prefs/Prefs.h"
+#include "engine/core/TextUtil.h"
+#include "engine/store/Prefs.h"
 #include "engine/settings/Settings.h"
 #include "game/analytics/AnalyticHelper.h"
 #include "game/analytics/AnalyticProperties.h"
@@ -23,11 +22,6 @@ constexpr double kMilestoneTolerance = 1e-9;
 
 // Bucket n fires for about every n cents; its threshold is the single-precision n cents.
 double BucketThreshold(int n) { return static_cast<double>(static_cast<float>(n) * 0.01f); }
-
-std::string Lower(std::string text) {
-    std::transform(text.begin(), text.end(), text.begin(), [](unsigned char c) { return std::tolower(c); });
-    return text;
-}
 
 }  // namespace
 
@@ -61,7 +55,7 @@ void RevenueHelper::ReportAdmobRevenue(double revenue, const std::string& networ
     RevenueTotals::Write(kTotalKey, RevenueTotals::Read(kTotalKey) + revenue);
     AddToBuckets(revenue);
     ReportMilestones();
-    AnalyticHelper::TrackEvent("ad_impression_" + Lower(format), impression);
+    AnalyticHelper::TrackEvent("ad_impression_" + eng::Lower(format), impression);
     AnalyticHelper::TrackEvent("ad_impression_value", impression);
     AnalyticHelper::TrackEvent("ad_impression", impression);
 }

@@ -4,7 +4,7 @@
 #include <charconv>
 
 #include "engine/log/Log.h"
-#include "engine/prefs/Prefs.h"
+#include "engine/store/Prefs.h"
 
 bool RevenueTotals::Parse(const std::string& text, double& value) {
     std::string digits;

@@ -4,7 +4,7 @@
 #include <string>
 #include <string_view>
 
-#include "engine/template/FieldCodec.h"
+#include "engine/core/EnumNames.h"
 
 // Constants of the game. The screens are identified by Layer; a member's name is also the name
 // of its screen template.

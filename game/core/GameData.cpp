@@ -4,13 +4,13 @@
 
 #include <algorithm>
 #include <array>
-#include <charconv>
 #include <random>
 #include <stdexcept>
 #include <utility>
 
 #include "engine/core/Engine.h"
-#include "engine/prefs/Prefs.h"
+#include "engine/core/TextUtil.h"
+#include "engine/store/Prefs.h"
 
 using eng::Prefs;
 
@@ -24,6 +24,35 @@ float GameData::GameTime = 0;
 int GameData::_nativeCnt = 0;
 std::function<std::optional<std::string>(const std::string&)> GameData::abTestForVersion;
 std::function<const std::vector<std::string>*()> GameData::supportedLanguages;
+
+// Every preference key of the player's data, named once.
+namespace key {
+constexpr const char* ClickAdItemCnt = "ClickAdItemCnt";
+constexpr const char* ClickHomeCnt = "ClickHomeCnt";
+constexpr const char* ClickPlayCnt = "ClickPlayCnt";
+constexpr const char* ClickSwitchBtnCnt = "ClickSwitchBtnCnt";
+constexpr const char* EnterGameCnt = "EnterGameCnt";
+constexpr const char* GamePlayDate = "GamePlayDate";
+constexpr const char* GamePlayTime = "GamePlayTime";
+constexpr const char* GameTotalTime = "GameTotalTime";
+constexpr const char* IsNewUserTag = "IsNewUserTag";
+constexpr const char* Language = "Language";
+constexpr const char* LastNativeIsClick = "LastNativeIsClick";
+constexpr const char* LastNativeRevenue = "LastNativeRevenue";
+constexpr const char* MainTag = "MainTag";
+constexpr const char* ModEnter = "ModEnter";
+constexpr const char* OpenMainCnt = "OpenMainCnt";
+constexpr const char* ReviewTime = "ReviewTime";
+constexpr const char* SetModCnt = "SetModCnt";
+constexpr const char* ShowMainCnt = "ShowMainCnt";
+constexpr const char* ShowRate = "ShowRate";
+constexpr const char* ab_test_name = "ab_test_name";
+std::string NativeCount(const std::string& unitId) { return unitId.empty() ? "NativeCount" : "NativeCount_" + unitId; }
+std::string UnlockItem(int arrayIndex, int index) { return fmt::format("IsUnlockItem{0}_{1}", arrayIndex, index); }
+std::string UnlockPlayerItem(int arrayIndex, int index) { return fmt::format("IsUnlockPlayerItem{0}_{1}", arrayIndex, index); }
+// A variant pair shares one key: the higher of the two ids.
+std::string UnlockModSwitch(int modId, int mod2Id) { return fmt::format("IsUnlockPlayerItem{0}", std::max(modId, mod2Id)); }
+}  // namespace key
 
 namespace {
 
@@ -65,40 +94,40 @@ bool ListHas(const std::string& list, int id) {
 
 void GameData::SetRandomSource(std::function<int(int, int)> source) { Random() = source ? std::move(source) : DrawUniform; }
 
-int GameData::EnterGameCnt() { return Prefs::GetInt("EnterGameCnt", 0); }
-void GameData::SetEnterGameCnt(int value) { Prefs::SetInt("EnterGameCnt", value); }
-int GameData::ClickPlayCnt() { return Prefs::GetInt("ClickPlayCnt", 0); }
-void GameData::SetClickPlayCnt(int value) { Prefs::SetInt("ClickPlayCnt", value); }
-int GameData::SetModCnt() { return Prefs::GetInt("SetModCnt", 0); }
-void GameData::SetSetModCnt(int value) { Prefs::SetInt("SetModCnt", value); }
-int GameData::ClickHomeCnt() { return Prefs::GetInt("ClickHomeCnt", 0); }
-void GameData::SetClickHomeCnt(int value) { Prefs::SetInt("ClickHomeCnt", value); }
-int GameData::ClickSwitchBtnCnt() { return Prefs::GetInt("ClickSwitchBtnCnt", 0); }
-void GameData::SetClickSwitchBtnCnt(int value) { Prefs::SetInt("ClickSwitchBtnCnt", value); }
-int GameData::ShowMainCnt() { return Prefs::GetInt("ShowMainCnt", 0); }
-void GameData::SetShowMainCnt(int value) { Prefs::SetInt("ShowMainCnt", value); }
-int GameData::OpenMainCnt() { return Prefs::GetInt("OpenMainCnt", 0); }
-void GameData::SetOpenMainCnt(int value) { Prefs::SetInt("OpenMainCnt", value); }
-int GameData::ClickAdItemCnt() { return Prefs::GetInt("ClickAdItemCnt", 0); }
-void GameData::SetClickAdItemCnt(int value) { Prefs::SetInt("ClickAdItemCnt", value); }
-int GameData::MainTag() { return Prefs::GetInt("MainTag", IsNewUser ? 1 : 2); }
-void GameData::SetMainTag(int value) { Prefs::SetInt("MainTag", value); }
+int GameData::EnterGameCnt() { return Prefs::GetInt(key::EnterGameCnt, 0); }
+void GameData::SetEnterGameCnt(int value) { Prefs::SetInt(key::EnterGameCnt, value); }
+int GameData::ClickPlayCnt() { return Prefs::GetInt(key::ClickPlayCnt, 0); }
+void GameData::SetClickPlayCnt(int value) { Prefs::SetInt(key::ClickPlayCnt, value); }
+int GameData::SetModCnt() { return Prefs::GetInt(key::SetModCnt, 0); }
+void GameData::SetSetModCnt(int value) { Prefs::SetInt(key::SetModCnt, value); }
+int GameData::ClickHomeCnt() { return Prefs::GetInt(key::ClickHomeCnt, 0); }
+void GameData::SetClickHomeCnt(int value) { Prefs::SetInt(key::ClickHomeCnt, value); }
+int GameData::ClickSwitchBtnCnt() { return Prefs::GetInt(key::ClickSwitchBtnCnt, 0); }
+void GameData::SetClickSwitchBtnCnt(int value) { Prefs::SetInt(key::ClickSwitchBtnCnt, value); }
+int GameData::ShowMainCnt() { return Prefs::GetInt(key::ShowMainCnt, 0); }
+void GameData::SetShowMainCnt(int value) { Prefs::SetInt(key::ShowMainCnt, value); }
+int GameData::OpenMainCnt() { return Prefs::GetInt(key::OpenMainCnt, 0); }
+void GameData::SetOpenMainCnt(int value) { Prefs::SetInt(key::OpenMainCnt, value); }
+int GameData::ClickAdItemCnt() { return Prefs::GetInt(key::ClickAdItemCnt, 0); }
+void GameData::SetClickAdItemCnt(int value) { Prefs::SetInt(key::ClickAdItemCnt, value); }
+int GameData::MainTag() { return Prefs::GetInt(key::MainTag, IsNewUser ? 1 : 2); }
+void GameData::SetMainTag(int value) { Prefs::SetInt(key::MainTag, value); }
 int GameData::UserRetentionDay() { return GetInt(PrefsType::LastRetentionSendDay, 0); }
 void GameData::SetUserRetentionDay(int value) { SetInt(PrefsType::LastRetentionSendDay, value); }
-std::string GameData::LastNativeRevenue() { return Prefs::GetString("LastNativeRevenue", ""); }
-void GameData::SetLastNativeRevenue(const std::string& value) { Prefs::SetString("LastNativeRevenue", value); }
-int GameData::LastNativeIsClick() { return Prefs::GetInt("LastNativeIsClick", 0); }
-void GameData::SetLastNativeIsClick(int value) { Prefs::SetInt("LastNativeIsClick", value); }
-float GameData::GameTotalTime() { return Prefs::GetFloat("GameTotalTime", 0); }
-void GameData::SetGameTotalTime(float value) { Prefs::SetFloat("GameTotalTime", value); }
+std::string GameData::LastNativeRevenue() { return Prefs::GetString(key::LastNativeRevenue, ""); }
+void GameData::SetLastNativeRevenue(const std::string& value) { Prefs::SetString(key::LastNativeRevenue, value); }
+int GameData::LastNativeIsClick() { return Prefs::GetInt(key::LastNativeIsClick, 0); }
+void GameData::SetLastNativeIsClick(int value) { Prefs::SetInt(key::LastNativeIsClick, value); }
+float GameData::GameTotalTime() { return Prefs::GetFloat(key::GameTotalTime, 0); }
+void GameData::SetGameTotalTime(float value) { Prefs::SetFloat(key::GameTotalTime, value); }
 
 void GameData::SetIsNewUserTag() {
-    IsNewUser = Prefs::GetInt("IsNewUserTag", 1) == 1;
-    if (IsNewUser) Prefs::SetInt("IsNewUserTag", 0);
+    IsNewUser = Prefs::GetInt(key::IsNewUserTag, 1) == 1;
+    if (IsNewUser) Prefs::SetInt(key::IsNewUserTag, 0);
 }
 
 std::string GameData::Language() {
-    std::string chosen = Prefs::GetString("Language", "");
+    std::string chosen = Prefs::GetString(key::Language, "");
     if (!chosen.empty()) return chosen;
     eng::SystemLanguage system = eng::Device::systemLanguage();
     if (system == eng::SystemLanguage::Chinese) system = eng::SystemLanguage::ChineseSimplified;
@@ -132,10 +161,10 @@ bool GameData::IsSpecialCountry() {
 
 std::string GameData::ABTestName() {
     const std::string version = eng::Device::appVersion();
-    std::string stored = Prefs::GetString("ab_test_name", "");
+    std::string stored = Prefs::GetString(key::ab_test_name, "");
     if (stored.empty()) {
         stored = version + (Random()(0, 99) > 50 ? "_B" : "_A");
-        Prefs::SetString("ab_test_name", stored);
+        Prefs::SetString(key::ab_test_name, stored);
     }
     if (abTestForVersion)
         if (std::optional<std::string> test = abTestForVersion(version)) return version + "_" + *test;
@@ -164,65 +193,54 @@ void GameData::UpdateLastGamePlayed() {
 }
 
 int64_t GameData::ReviewTime() {
-    const std::string text = Prefs::GetString("ReviewTime", "0");
-    int64_t ticks = 0;
-    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), ticks);
-    if (error != std::errc{} || end != text.data() + text.size()) throw std::invalid_argument("ReviewTime is not a number: " + text);
-    return ticks;
+    const std::string text = Prefs::GetString(key::ReviewTime, "0");
+    const auto ticks = eng::ParseWhole<int64_t>(text);
+    if (!ticks) throw std::invalid_argument("ReviewTime is not a number: " + text);
+    return *ticks;
 }
 
-void GameData::SetReviewTime(int64_t ticks) { Prefs::SetString("ReviewTime", std::to_string(ticks)); }
-bool GameData::IsShowRate() { return Prefs::GetInt("ShowRate", 1) == 1; }
-void GameData::SetIsShowRate(bool value) { Prefs::SetInt("ShowRate", value ? 1 : 0); }
+void GameData::SetReviewTime(int64_t ticks) { Prefs::SetString(key::ReviewTime, std::to_string(ticks)); }
+bool GameData::IsShowRate() { return Prefs::GetInt(key::ShowRate, 1) == 1; }
+void GameData::SetIsShowRate(bool value) { Prefs::SetInt(key::ShowRate, value ? 1 : 0); }
 
 float GameData::GamePlayTotalTime() {
-    const std::string text = Prefs::GetString("GamePlayDate", eng::DateTime::FromParts(2000, 1, 1).ToShortDate());
+    const std::string text = Prefs::GetString(key::GamePlayDate, eng::DateTime::FromParts(2000, 1, 1).ToShortDate());
     const eng::DateTime today = Now().Date();
     // An unreadable day counts as an old one, so the clock restarts instead of failing every run.
     const std::optional<eng::DateTime> day = eng::DateTime::ParseShortDate(text);
     if (!day || *day < today) {
-        Prefs::SetString("GamePlayDate", today.ToShortDate());
-        Prefs::SetFloat("GamePlayTime", 0);
+        Prefs::SetString(key::GamePlayDate, today.ToShortDate());
+        Prefs::SetFloat(key::GamePlayTime, 0);
     }
-    return Prefs::GetFloat("GamePlayTime", 0);
+    return Prefs::GetFloat(key::GamePlayTime, 0);
 }
 
-void GameData::SetGamePlayTotalTime(float seconds) { Prefs::SetFloat("GamePlayTime", seconds); }
+void GameData::SetGamePlayTotalTime(float seconds) { Prefs::SetFloat(key::GamePlayTime, seconds); }
 
-int GameData::GetNativeCnt(const std::string& unitId) {
-    return Prefs::GetInt(unitId.empty() ? "NativeCount" : "NativeCount_" + unitId, 0);
-}
+int GameData::GetNativeCnt(const std::string& unitId) { return Prefs::GetInt(key::NativeCount(unitId), 0); }
 
 int GameData::NativeCntAdd(const std::string& unitId) {
     const int n = GetNativeCnt(unitId) + 1;
     _nativeCnt = n;
-    Prefs::SetInt(unitId.empty() ? "NativeCount" : "NativeCount_" + unitId, n);
+    Prefs::SetInt(key::NativeCount(unitId), n);
     return n;
 }
 
-void GameData::UnlockItem(int arrayIndex, int index) { Prefs::SetInt(fmt::format("IsUnlockItem{0}_{1}", arrayIndex, index), 1); }
-bool GameData::GetIsUnlockItem(int arrayIndex, int index) {
-    return Prefs::GetInt(fmt::format("IsUnlockItem{0}_{1}", arrayIndex, index), 0) == 1;
-}
-void GameData::UnlockPlayerItem(int arrayIndex, int index) {
-    Prefs::SetInt(fmt::format("IsUnlockPlayerItem{0}_{1}", arrayIndex, index), 1);
-}
+void GameData::UnlockItem(int arrayIndex, int index) { Prefs::SetInt(key::UnlockItem(arrayIndex, index), 1); }
+bool GameData::GetIsUnlockItem(int arrayIndex, int index) { return Prefs::GetInt(key::UnlockItem(arrayIndex, index), 0) == 1; }
+void GameData::UnlockPlayerItem(int arrayIndex, int index) { Prefs::SetInt(key::UnlockPlayerItem(arrayIndex, index), 1); }
 bool GameData::GetIsUnlockPlayerItem(int arrayIndex, int index) {
-    return Prefs::GetInt(fmt::format("IsUnlockPlayerItem{0}_{1}", arrayIndex, index), 0) == 1;
+    return Prefs::GetInt(key::UnlockPlayerItem(arrayIndex, index), 0) == 1;
 }
-void GameData::UnlockModSwitch(int modId, int mod2Id) {
-    Prefs::SetInt(fmt::format("IsUnlockPlayerItem{0}", std::max(modId, mod2Id)), 1);
-}
-bool GameData::GetIsUnlockModSwitch(int modId, int mod2Id) {
-    return Prefs::GetInt(fmt::format("IsUnlockPlayerItem{0}", std::max(modId, mod2Id)), 0) == 1;
-}
+void GameData::UnlockModSwitch(int modId, int mod2Id) { Prefs::SetInt(key::UnlockModSwitch(modId, mod2Id), 1); }
+bool GameData::GetIsUnlockModSwitch(int modId, int mod2Id) { return Prefs::GetInt(key::UnlockModSwitch(modId, mod2Id), 0) == 1; }
 
 void GameData::SetModEnter(int modId) {
-    const std::string entered = Prefs::GetString("ModEnter", "");
-    if (!ListHas(entered, modId)) Prefs::SetString("ModEnter", entered + std::to_string(modId) + ",");
+    const std::string entered = Prefs::GetString(key::ModEnter, "");
+    if (!ListHas(entered, modId)) Prefs::SetString(key::ModEnter, entered + std::to_string(modId) + ",");
 }
 
-bool GameData::GetIsModEnter(int modId) { return ListHas(Prefs::GetString("ModEnter", ""), modId); }
+bool GameData::GetIsModEnter(int modId) { return ListHas(Prefs::GetString(key::ModEnter, ""), modId); }
 
 std::string GameData::GetString(PrefsType key, const std::string& defaultValue) { return Prefs::GetString(PrefsTypeName(key), defaultValue); }
 void GameData::SetString(PrefsType key, const std::string& value) { Prefs::SetString(PrefsTypeName(key), value); }

@@ -1,10 +1,9 @@
 #pragma once
-#include <fmt/format.h>
-
 #include <string>
 #include <string_view>
 #include <utility>
 
+#include "engine/core/CompositeFormat.h"
 #include "game/core/EDebugLevel.h"
 
 namespace eng {
@@ -12,7 +11,7 @@ class Messenger;
 }
 
 // The game's log: a level filter and a prefix per level over the engine log. The format
-// overloads take positional fields ("{0}", "{1}") and fill them only when the level passes.
+// overloads take composite fields ("{0}", "{1,5}", "{0:F2}") and fill them only when the level passes.
 class GameLog {
 public:
     static EDebugLevel DebugLevel;
@@ -52,6 +51,6 @@ private:
 
     template <class... A>
     static void WriteFormat(EDebugLevel level, std::string_view format, A&&... args) {
-        if (Passes(level)) Write(level, fmt::format(fmt::runtime(format), std::forward<A>(args)...));
+        if (Passes(level)) Write(level, eng::Composite(format, std::forward<A>(args)...));
     }
 };

@@ -6,6 +6,7 @@
 #include "engine/host/JavaBridge.h"
 #include "engine/log/Log.h"
 #include "engine/settings/Settings.h"
+#include "game/core/IAdRewarded.h"
 
 namespace {
 
@@ -48,10 +49,31 @@ std::string VormelGlobalFunc::GetCountryCode() {
 }
 
 void VormelGlobalFunc::RateUs() {
-    const std::string link = eng::Settings::GetString("links.store");
-    if (!link.empty()) eng::Device::OpenURL(link);
+    const std::string store = eng::Settings::GetString("links.store");
+    const std::string package = eng::Settings::GetString("app.package_id");
+    if (store.empty() || package.empty()) return;
+    eng::Device::OpenURL(store + "/store/apps/details?id=" + package);
 }
 
 void VormelGlobalFunc::Privacy() { eng::Device::OpenURL(eng::Settings::GetString("links.privacy")); }
 
 void VormelGlobalFunc::TermOfService() { eng::Device::OpenURL(eng::Settings::GetString("links.terms")); }
+
+namespace {
+VormelGlobalFunc::RewardAdHandler& RewardAdHandlerSlot() {
+    static VormelGlobalFunc::RewardAdHandler handler;
+    return handler;
+}
+}  // namespace
+
+void VormelGlobalFunc::SetRewardAdHandler(RewardAdHandler handler) { RewardAdHandlerSlot() = std::move(handler); }
+
+void VormelGlobalFunc::ShowRewardAd(AdType type, IAdRewarded* source) {
+    if (!source) return;
+    if (const auto& handler = RewardAdHandlerSlot()) {
+        handler(type, source);
+        return;
+    }
+    eng::Log::Warning(std::string("no ads manager: rewarded ad ") + AdTypeName(type) + " not shown");
+    source->OnAdRewarded(false, type);
+}

@@ -1,5 +1,10 @@
 #pragma once
+#include <functional>
 #include <string>
+
+#include "game/core/AdType.h"
+
+class IAdRewarded;
 
 // Global helpers: the install facts the host activity knows, the device's locale country, and the
 // store, privacy and terms links. A host call that fails logs why and answers its fallback.
@@ -14,8 +19,16 @@ public:
     // The locale's country code as the host gives it; "00" when the host cannot tell.
     static std::string GetCountryCode();
 
-    // Opens the app's store page; nothing happens while the link is not configured.
+    // Opens the app's details page in the store: the store's address, "/store/apps/details?id=" and the
+    // package id. Nothing happens while either is not configured.
     static void RateUs();
     static void Privacy();
     static void TermOfService();
+
+    // The entry of every rewarded request from the screens; source hears the outcome once.
+    static void ShowRewardAd(AdType type, IAdRewarded* source);
+    // Installed by the ads layer, which sits above the screens; nullptr brings back the default,
+    // which answers "not rewarded" at once.
+    using RewardAdHandler = std::function<void(AdType type, IAdRewarded* source)>;
+    static void SetRewardAdHandler(RewardAdHandler handler);
 };

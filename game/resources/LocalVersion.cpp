@@ -5,7 +5,7 @@
 #include <utility>
 
 #include "engine/crypto/Hash.h"
-#include "engine/crypto/Utf8.h"
+#include "engine/text/Utf8.h"
 #include "engine/log/Log.h"
 #include "engine/net/WebRequest.h"
 #include "game/core/Consts.h"

@@ -11,7 +11,7 @@
 #include "engine/crypto/Hash.h"
 #include "engine/log/Log.h"
 #include "engine/net/WebRequest.h"
-#include "engine/platform/sdl_image/ImageCodec.h"
+#include "engine/image/ImageCodec.h"
 #include "game/resources/FileUtility.h"
 #include "game/resources/ManifestText.h"
 #include "game/resources/ResmgrNative.h"

@@ -6,6 +6,9 @@
 ABTestTable::ABTestTable() {
     Reload();
     for (const Row& row : mItemArray) _ABTestTableDatas.Set(row->Ver, row);
+}
+
+void ABTestTable::InstallHook() {
     GameData::abTestForVersion = [](const std::string& appVersion) { return Instance().GetABTest(appVersion); };
 }
 

@@ -11,6 +11,9 @@
 class ABTestTable : public VormelTableManager<ABTestTableData, ABTestTable> {
 public:
     std::string TableName() const override { return "abtest_table"; }
+    // Lets GameData name the player's test group. Called once the table files are read: the table
+    // itself is built at its first question, so the group is right before anything else touches it.
+    static void InstallHook();
     // The test named for the running app version, or nothing.
     std::optional<std::string> GetABTest() const;
     std::optional<std::string> GetABTest(const std::string& appVersion) const;

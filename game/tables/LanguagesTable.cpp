@@ -4,6 +4,7 @@
 #include <any>
 
 #include "engine/core/Engine.h"
+#include "engine/core/TextUtil.h"
 #include "engine/log/Log.h"
 #include "engine/text/ArabicShaper.h"
 #include "game/core/EMessageType.h"
@@ -14,11 +15,6 @@
 namespace {
 
 constexpr const char* kArabic = "Arabic";
-
-void ReplaceAll(std::string& text, std::string_view from, std::string_view to) {
-    for (size_t at = text.find(from); at != std::string::npos; at = text.find(from, at + to.size()))
-        text.replace(at, from.size(), to);
-}
 
 std::string Trimmed(const std::string& text) {
     const auto first = text.find_first_not_of(" \t\n\v\f\r");
@@ -76,7 +72,7 @@ void LanguagesTable::Initialize(const std::string& name, std::string langID) {
                 value = fallbackColumn ? grid->At(*fallbackColumn, r) : "";
                 if (value.empty()) value = SpacedKey(key);
             }
-            ReplaceAll(value, "\\n", "\n");
+            eng::ReplaceAll(value, "\\n", "\n");
             if (langID == kArabic) value = eng::ArabicShaper::Shape(std::move(value));
             if (localizedText->count(key)) eng::Log::Error("重复：" + key);
             else localizedText->emplace(key, std::move(value));
@@ -96,8 +92,8 @@ std::string LanguagesTable::Name(const std::string& key) const {
 std::string LanguagesTable::FormatOf(const std::string& key) const {
     std::string format = Name(key);
     if (GameData::Language() == kArabic) {
-        ReplaceAll(format, "{\u0660}", "{0}");
-        ReplaceAll(format, "{\u0661}", "{1}");
+        eng::ReplaceAll(format, "{\u0660}", "{0}");
+        eng::ReplaceAll(format, "{\u0661}", "{1}");
     }
     return format;
 }

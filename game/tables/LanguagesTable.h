@@ -1,12 +1,11 @@
 #pragma once
-#include <fmt/format.h>
-
 #include <optional>
 #include <string>
 #include <unordered_map>
 #include <utility>
 #include <vector>
 
+#include "engine/core/CompositeFormat.h"
 #include "game/core/MonoSingleton.h"
 #include "game/tables/LanguageChange.h"
 
@@ -27,11 +26,11 @@ public:
 
     // The text of key; an unknown key with its underscores shown as spaces.
     std::string Name(const std::string& key) const;
-    // The text of key used as a format: {0}, {1}... filled with datas.
+    // The text of key used as a composite format: {0}, {1,5}, {0:F2}... filled with datas.
     template <class... A>
         requires(sizeof...(A) > 0)
     std::string Name(const std::string& key, A&&... datas) const {
-        return fmt::format(fmt::runtime(FormatOf(key)), std::forward<A>(datas)...);
+        return eng::Composite(FormatOf(key), std::forward<A>(datas)...);
     }
 
     std::string TableName() const { return "Languages"; }

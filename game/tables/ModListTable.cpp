@@ -4,7 +4,7 @@
 
 #include "engine/device/Device.h"
 #include "engine/log/Log.h"
-#include "engine/prefs/Prefs.h"
+#include "engine/store/Prefs.h"
 #include "game/tables/AndroidDataManager.h"
 #include "game/core/GameData.h"
 #include "game/core/IUserPropertySink.h"
@@ -81,6 +81,8 @@ std::vector<ModListTable::Row> ModListTable::GetGameTableDatas() const {
 
 void ModListTable::RemoveP1Mod(const Row& row) { Remove(_curModP1Datas, row); }
 
+// An exchange sort on purpose: it is not stable, and the order it leaves rows of equal p1 in is
+// the order players see; std::sort or std::stable_sort would show another order.
 void ModListTable::SortByP1(std::vector<Row>& rows) {
     for (size_t i = 0; i + 1 < rows.size(); ++i)
         for (size_t j = i + 1; j < rows.size(); ++j)

@@ -7,7 +7,7 @@
 #include <utility>
 #include <vector>
 
-#include "engine/template/FieldCodec.h"
+#include "engine/core/EnumNames.h"
 #include "game/tables/TableCell.h"
 
 // The columns a row record can be read from: one declaration per field, kept next to the

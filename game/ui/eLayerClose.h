@@ -2,7 +2,7 @@
 #include <array>
 #include <string_view>
 
-#include "engine/template/FieldCodec.h"
+#include "engine/core/EnumNames.h"
 
 // How a layer closes: destroyed, or only deactivated so it keeps its state.
 enum class eLayerClose { Normal, Hide };

@@ -2,7 +2,7 @@
 #include <array>
 #include <string_view>
 
-#include "engine/template/FieldCodec.h"
+#include "engine/core/EnumNames.h"
 
 // How a layer opens: where its copy is placed and whether it is registered by id.
 enum class eLayerOpen { Normal, Second, PopUp, Child };

@@ -1,10 +1,11 @@
 #include "tools/gen/TsvTable.h"
 
 #include <algorithm>
-#include <charconv>
 #include <fstream>
 #include <sstream>
 #include <stdexcept>
+
+#include "engine/core/TextUtil.h"
 
 namespace gen {
 namespace {
@@ -78,21 +79,17 @@ std::string TsvTable::Text(size_t row, const std::string& column) const {
 int TsvTable::Int(size_t row, const std::string& column) const {
     const std::string cell = Trim(Text(row, column));
     if (cell.empty()) return 0;
-    int value = 0;
-    const auto [end, ec] = std::from_chars(cell.data(), cell.data() + cell.size(), value);
-    if (ec != std::errc() || end != cell.data() + cell.size())
-        throw std::runtime_error(_source + ": row " + std::to_string(row + 1) + ", " + column + ": not an integer: " + cell);
-    return value;
+    const auto value = eng::ParseWhole<int>(cell);
+    if (!value) throw std::runtime_error(_source + ": row " + std::to_string(row + 1) + ", " + column + ": not an integer: " + cell);
+    return *value;
 }
 
 float TsvTable::Float(size_t row, const std::string& column) const {
     const std::string cell = Trim(Text(row, column));
     if (cell.empty()) return 0;
-    float value = 0;
-    const auto [end, ec] = std::from_chars(cell.data(), cell.data() + cell.size(), value);
-    if (ec != std::errc() || end != cell.data() + cell.size())
-        throw std::runtime_error(_source + ": row " + std::to_string(row + 1) + ", " + column + ": not a number: " + cell);
-    return value;
+    const auto value = eng::ParseWhole<float>(cell);
+    if (!value) throw std::runtime_error(_source + ": row " + std::to_string(row + 1) + ", " + column + ": not a number: " + cell);
+    return *value;
 }
 
 }  // namespace gen

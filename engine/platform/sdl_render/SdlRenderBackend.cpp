@@ -9,7 +9,7 @@
 #include <unordered_map>
 
 #include "engine/log/Log.h"
-#include "engine/platform/sdl_image/ImageCodec.h"
+#include "engine/image/ImageCodec.h"
 #include "engine/platform/sdl_render/SdlTextEngine.h"
 
 namespace eng {

@@ -12,7 +12,7 @@
 #include <unordered_map>
 #include <vector>
 
-#include "engine/crypto/Utf8.h"
+#include "engine/text/Utf8.h"
 #include "engine/log/Log.h"
 
 namespace eng {

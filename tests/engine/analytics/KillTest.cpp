@@ -7,7 +7,7 @@
 #include <thread>
 
 #include "engine/log/Log.h"
-#include "engine/prefs/Outbox.h"
+#include "engine/store/Outbox.h"
 #include "tests/support/TempDir.h"
 
 namespace {

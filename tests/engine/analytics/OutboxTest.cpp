@@ -2,7 +2,7 @@
 
 #include "engine/analytics/OutboxWriter.h"
 #include "engine/log/Log.h"
-#include "engine/prefs/Outbox.h"
+#include "engine/store/Outbox.h"
 #include "tests/support/TempDir.h"
 
 namespace {

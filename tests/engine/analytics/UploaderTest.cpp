@@ -1,5 +1,4 @@
 #include <gtest/gtest.h>
-#include <httplib.h>
 
 #include <atomic>
 #include <chrono>
@@ -12,9 +11,10 @@
 #include "engine/analytics/OutboxWriter.h"
 #include "engine/log/Log.h"
 #include "engine/net/WebRequestPump.h"
-#include "engine/prefs/Outbox.h"
+#include "engine/store/Outbox.h"
 #include "tests/support/LoopbackPort.h"
 #include "tests/support/TempDir.h"
+#include "tests/support/TestServer.h"
 
 namespace {
 
@@ -25,7 +25,7 @@ using namespace std::chrono_literals;
 class Receiver {
 public:
     explicit Receiver(std::function<int(int attempt)> status) : _status(std::move(status)) {
-        _server.Post("/collect/", [this](const httplib::Request& request, httplib::Response& response) {
+        _server.server().Post("/collect/", [this](const httplib::Request& request, httplib::Response& response) {
             std::lock_guard lock(_mutex);
             attemptTimes.push_back(now.load());
             response.status = _status(static_cast<int>(attemptTimes.size()));
@@ -35,16 +35,12 @@ public:
             for (const auto& event : body["events"])
                 accepted.emplace_back(event["event_id"].get<std::string>(), event["name"].get<std::string>());
         });
-        _port = _server.bind_to_any_port("127.0.0.1");
-        _thread = std::thread([this] { _server.listen_after_bind(); });
-        for (int i = 0; i < 5000 && !_server.is_running(); ++i) std::this_thread::sleep_for(1ms);
+        _server.Start();
     }
     ~Receiver() {
         eng::WebRequestPump::Shutdown();  // first: a kept-alive connection would hold the server's stop
-        _server.stop();
-        _thread.join();
     }
-    std::string Url() const { return "http://127.0.0.1:" + std::to_string(_port) + "/collect/"; }
+    std::string Url() const { return _server.Url("/collect/"); }
 
     std::atomic<double> now = 0;
     std::mutex _mutex;
@@ -54,9 +50,7 @@ public:
 
 private:
     std::function<int(int)> _status;
-    httplib::Server _server;
-    std::thread _thread;
-    int _port = 0;
+    nettest::TestServer _server;  // last: stopped before what its handler writes
 };
 
 void RecordEvents(const std::filesystem::path& file, int count) {

@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <thread>
 
 #include "tests/support/TempDir.h"
@@ -91,4 +94,25 @@ TEST(Log, LinesFromManyThreadsAllArrive) {
     EXPECT_EQ(capture.lines().size(), 800u);
     const auto text = testsupport::ReadFile(temp / "vormel.log");
     EXPECT_NE(text.find("thread 3 line 199\n"), std::string::npos);
+}
+
+TEST(Log, FileRotatesSoItNeverGrowsWithoutBound) {
+    testsupport::TempDir temp;
+    Log::Init(temp.path());
+    const std::string line(1000, 'x');
+    // The console copy of 16 MiB would only flood the test output.
+    const int console = dup(2);
+    const int null = open("/dev/null", O_WRONLY);
+    dup2(null, 2);
+    for (int i = 0; i < 16 * 1024; ++i) Log::Info(line);
+    Log::Shutdown();
+    dup2(console, 2);
+    close(null);
+    close(console);
+    uintmax_t total = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(temp.path())) total += entry.file_size();
+    EXPECT_TRUE(std::filesystem::exists(temp / "vormel.1.log"));
+    EXPECT_TRUE(std::filesystem::exists(temp / "vormel.2.log"));
+    EXPECT_FALSE(std::filesystem::exists(temp / "vormel.3.log"));
+    EXPECT_LE(total, 15u << 20);
 }

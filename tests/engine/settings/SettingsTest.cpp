@@ -76,6 +76,30 @@ TEST_F(SettingsTest, ClearForgetsEverything) {
     EXPECT_FALSE(Settings::Has("app.version"));
 }
 
+TEST_F(SettingsTest, MissingSectionsAreWarnedAboutOneByOne) {
+    eng::LogCapture log;
+    Settings::WarnMissingSections({"app", "content", "links", "analytics"});
+    EXPECT_TRUE(log.Contains("Settings: no [links] section; its settings take their defaults"));
+    EXPECT_TRUE(log.Contains("Settings: no [analytics] section; its settings take their defaults"));
+    EXPECT_EQ(log.lines().size(), 2u);
+}
+
+TEST_F(SettingsTest, OnlyWebAddressesAreKeptForFetching) {
+    Settings::Set("content.server_url", "file:///etc");
+    Settings::Set("content.cdn_url", "https://cdn.example/x");
+    Settings::Set("links.country_lookup", "/tmp/country");
+    Settings::Set("links.install_country_list", "http://127.0.0.1:1/list");
+    eng::LogCapture log;
+    Settings::KeepOnlyWebAddresses({"content.server_url", "content.cdn_url", "links.country_lookup", "links.install_country_list",
+                                    "links.unset"});
+    EXPECT_EQ(Settings::GetString("content.server_url"), "");
+    EXPECT_EQ(Settings::GetString("content.cdn_url"), "https://cdn.example/x");
+    EXPECT_EQ(Settings::GetString("links.country_lookup"), "");
+    EXPECT_EQ(Settings::GetString("links.install_country_list"), "http://127.0.0.1:1/list");
+    EXPECT_TRUE(log.Contains("Settings: content.server_url is not an http or https address, ignored: file:///etc"));
+    EXPECT_EQ(log.lines().size(), 2u);
+}
+
 TEST(SettingsParse, BadTextThrowsWithTheLine) {
     try {
         Settings::LoadFromString("[app]\nversion = \"1.0\"\nbroken = \n");

@@ -1,7 +1,7 @@
 #include "game/analytics/AnalyticHelper.h"
 
 #include "engine/core/GameObject.h"
-#include "engine/prefs/Prefs.h"
+#include "engine/store/Prefs.h"
 #include "tests/game/analytics/AnalyticsFixture.h"
 
 namespace {

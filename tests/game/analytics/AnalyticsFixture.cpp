@@ -4,7 +4,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/device/Device.h"
 #include "engine/net/WebRequestPump.h"
-#include "engine/prefs/Prefs.h"
+#include "engine/store/Prefs.h"
 #include "engine/settings/Settings.h"
 #include "game/analytics/AnalyticDataHelper.h"
 #include "game/analytics/AppAnalyticsSdk.h"

@@ -9,7 +9,7 @@
 #include "engine/analytics/DesktopAnalytics.h"
 #include "engine/core/Clock.h"
 #include "engine/core/Engine.h"
-#include "engine/prefs/Outbox.h"
+#include "engine/store/Outbox.h"
 #include "tests/support/TempDir.h"
 
 // A fresh run for each test: settings, a real preferences store and outbox in a temporary

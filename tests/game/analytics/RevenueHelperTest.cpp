@@ -2,7 +2,7 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/log/Log.h"
-#include "engine/prefs/Prefs.h"
+#include "engine/store/Prefs.h"
 #include "game/analytics/RevenueTotals.h"
 #include "game/core/GameData.h"
 #include "tests/game/analytics/AnalyticsFixture.h"

@@ -6,11 +6,12 @@
 #include "engine/gfx/Image.h"
 #include "engine/gfx/SpriteAtlas.h"
 #include "engine/log/Log.h"
-#include "engine/platform/sdl_image/ImageCodec.h"
+#include "engine/image/ImageCodec.h"
 #include "game/assets/AddressableUtil.h"
 #include "game/assets/AtlasUtil.h"
 #include "tests/support/CatalogueWriter.h"
 #include "tests/support/TempDir.h"
+#include "tests/support/TickUntil.h"
 
 namespace {
 
@@ -41,7 +42,7 @@ protected:
     }
     template <class Pred>
     void Run(Pred done) {
-        for (int i = 0; i < 20 && !done(); ++i) engine.Tick(1.0f / 60);
+        testsupport::TickUntil(engine, done, 20);
     }
     int Refs(const std::string& address) { return eng::AddressableCatalogue::Instance().ReferenceCount(address); }
 
@@ -137,4 +138,26 @@ TEST_F(AddressableUtilTest, MissingModAtlasIsRememberedButFixedAtlasesTryAgain) 
     ASSERT_NE(AtlasUtil::getAtlas_common(), nullptr);
     EXPECT_NE(AtlasUtil::getAtlas_common()->GetSprite("cover_2"), nullptr);
     EXPECT_NE(AtlasUtil::getAtlas_mod(8), AtlasUtil::getAtlas_common());
+}
+
+TEST_F(AddressableUtilTest, AThrowingSpriteCallbackDoesNotKeepTheAtlasLoading) {
+    auto& util = AddressableUtil::Instance();
+    for (const char* atlas : {"LocalUI/Atlas/mainLayer", "LocalUI/Atlas/broken"}) {
+        SCOPED_TRACE(atlas);
+        eng::LogCapture log;
+        int answered = 0;
+        auto answer = [&](std::shared_ptr<eng::Sprite>, bool) { ++answered; };
+        util.LoadSprite(atlas, "cover_1", [&](std::shared_ptr<eng::Sprite>, bool) {
+            ++answered;
+            throw std::runtime_error("icon gone");
+        });
+        util.LoadSprite(atlas, "cover_2", answer);
+        Run([&] { return answered == 2; });
+        EXPECT_EQ(answered, 2);
+        EXPECT_TRUE(log.Contains("Exception in LoadSprite: icon gone"));
+        // Neither stuck as loading: a later request is answered too.
+        util.LoadSprite(atlas, "cover_2", answer);
+        Run([&] { return answered == 3; });
+        EXPECT_EQ(answered, 3);
+    }
 }

@@ -11,14 +11,14 @@
 #include "engine/files/Paths.h"
 #include "engine/gfx/Image.h"
 #include "engine/log/Log.h"
-#include "engine/platform/sdl_image/ImageCodec.h"
+#include "engine/image/ImageCodec.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "game/assets/AddressableUtil.h"
 #include "game/assets/GameResourceManager.h"
 #include "game/assets/TemplateSpriteResolver.h"
 #include "game/tables/ModTable.h"
-#include "tests/game/tables/TableTexts.h"
+#include "tests/support/TableTexts.h"
 #include "tests/support/CatalogueWriter.h"
 #include "tests/support/TempDir.h"
 
@@ -83,7 +83,7 @@ protected:
 
     testsupport::TempDir dir;
     eng::Engine engine;
-    eng::AudioSystem audio{engine, true, true, kRate};
+    eng::AudioSystem audio{engine, {.offline = true, .record = true, .rate = kRate}};
     TableTexts tables;
     ModListTableData row;
     int frames = 0;

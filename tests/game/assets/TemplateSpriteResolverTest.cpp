@@ -7,7 +7,7 @@
 #include "engine/files/Paths.h"
 #include "engine/gfx/Image.h"
 #include "engine/log/Log.h"
-#include "engine/platform/sdl_image/ImageCodec.h"
+#include "engine/image/ImageCodec.h"
 #include "engine/ui/Image.h"
 #include "game/assets/AddressableUtil.h"
 #include "tests/support/CatalogueWriter.h"

@@ -9,7 +9,7 @@
 #include "engine/core/Clock.h"
 #include "engine/core/Engine.h"
 #include "engine/device/Device.h"
-#include "engine/prefs/Prefs.h"
+#include "engine/store/Prefs.h"
 #include "tests/support/TempDir.h"
 
 using eng::DateTime;

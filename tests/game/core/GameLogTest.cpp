@@ -37,6 +37,11 @@ TEST_F(GameLogTest, FormatFillsPositionalFieldsAndPlainTextIsKept) {
     EXPECT_TRUE(_log.Contains("[INFO]--{not a field}"));
 }
 
+TEST_F(GameLogTest, FormatTakesAlignmentNumericFormatsAndCapitalisedBooleans) {
+    GameLog::Info("[{0,5}] {1:F2} {2}", 7, 1.005f, true);
+    EXPECT_TRUE(_log.Contains("[INFO]--[    7] 1.00 True")) << "1.005f is just below 1.005";
+}
+
 TEST_F(GameLogTest, LevelFilterDropsLowerLevelsWithoutFillingTheFormat) {
     GameLog::DebugLevel = EDebugLevel::Warn;
     GameLog::Debug("hidden");

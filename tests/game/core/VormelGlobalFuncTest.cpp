@@ -27,8 +27,10 @@ first_install = true
 organic = true
 referrer = "utm_source=ads"
 country = "VN"
+[app]
+package_id = "com.vormel.stage"
 [links]
-store = "https://store.example/apps/com.vormel.stage"
+store = "https://store.example"
 privacy = "https://vormel.example/privacy"
 terms = "https://vormel.example/terms"
 )");
@@ -106,7 +108,7 @@ TEST_F(VormelGlobalFuncTest, CountryCodeComesFromTheLocaleOr00) {
 
 TEST_F(VormelGlobalFuncTest, LinksOpenTheConfiguredAddresses) {
     VormelGlobalFunc::RateUs();
-    EXPECT_EQ(Device::lastOpenedURL(), "https://store.example/apps/com.vormel.stage");
+    EXPECT_EQ(Device::lastOpenedURL(), "https://store.example/store/apps/details?id=com.vormel.stage");
     VormelGlobalFunc::Privacy();
     EXPECT_EQ(Device::lastOpenedURL(), "https://vormel.example/privacy");
     VormelGlobalFunc::TermOfService();

@@ -19,7 +19,7 @@
 #include "game/resources/DownTask.h"
 #include "game/resources/DownTaskRunner.h"
 #include "game/resources/DownloadTaskHandler.h"
-#include "tests/engine/net/TestServer.h"
+#include "tests/support/TestServer.h"
 #include "tests/game/resources/RawServer.h"
 #include "tests/support/TempDir.h"
 

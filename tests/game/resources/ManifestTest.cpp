@@ -2,7 +2,7 @@
 
 #include "engine/log/Log.h"
 #include "game/resources/ResmgrNative.h"
-#include "tests/engine/net/TestServer.h"
+#include "tests/support/TestServer.h"
 #include "tests/game/resources/ResourceTestEnv.h"
 
 namespace {

@@ -6,7 +6,7 @@
 #include "engine/log/Log.h"
 #include "engine/net/WebRequest.h"
 #include "game/resources/ResmgrNative.h"
-#include "tests/engine/net/TestServer.h"
+#include "tests/support/TestServer.h"
 #include "tests/game/resources/ResourceTestEnv.h"
 
 namespace {

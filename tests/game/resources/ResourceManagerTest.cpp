@@ -8,7 +8,7 @@
 #include "engine/log/Log.h"
 #include "game/resources/Encryption.h"
 #include "game/resources/ResourceManager.h"
-#include "tests/engine/net/TestServer.h"
+#include "tests/support/TestServer.h"
 #include "tests/game/resources/ResourceTestEnv.h"
 
 namespace {

@@ -6,7 +6,7 @@
 #include "game/tables/AdTable.h"
 #include "game/tables/ModTable.h"
 #include "game/tables/TagTable.h"
-#include "tests/game/tables/TableTexts.h"
+#include "tests/support/TableTexts.h"
 
 namespace {
 
@@ -65,8 +65,13 @@ TEST_F(CatalogueTablesTest, ABTestNamesTheTestOfTheRunningVersion) {
     eng::Device::SetAppVersion("9.9.9");
     EXPECT_EQ(ABTestTable::Instance().GetABTest(), std::nullopt);
     EXPECT_EQ(ABTestTable::Instance().GetABTest("1.2.0"), std::nullopt);
-    ASSERT_TRUE(GameData::abTestForVersion);
-    EXPECT_EQ(GameData::abTestForVersion("1.0.0"), "bigButtons");
+}
+
+TEST_F(CatalogueTablesTest, ThePlayersTestGroupIsNamedBeforeAnythingTouchesTheTable) {
+    texts.Set("abtest_table", "Id\tVer\tApplyTest\n1\t1.0.0\tloop_hint");
+    eng::Device::SetAppVersion("1.0.0");
+    ABTestTable::InstallHook();
+    EXPECT_EQ(GameData::ABTestName(), "1.0.0_loop_hint");
 }
 
 TEST_F(CatalogueTablesTest, AdOfferOfTheRunningVersion) {

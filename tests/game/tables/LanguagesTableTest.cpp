@@ -16,7 +16,7 @@
 #include "game/core/GameData.h"
 #include "game/tables/LocalizationText.h"
 #include "game/tables/TableError.h"
-#include "tests/game/tables/TableTexts.h"
+#include "tests/support/TableTexts.h"
 
 namespace {
 
@@ -32,6 +32,7 @@ protected:
                                "Key\tEnglish\t French \tArabic\n"
                                "Loading\tLoading...\tChargement...\t" + kArabicWord + "\n"
                                "AD Break\tAd in {0} s\tPub dans {0} s\t" + kArabicCountdown + "\n"
+                               "progress\tloading..{0:F2}% [{1,3}]\tchargement..{0:F2}%\t" + kArabicWord + "\n"
                                "two_lines\tOne\\nTwo\tUn\\nDeux\t" + kArabicWord + "\\n" + kArabicWord + "\n"
                                "dup\tfirst\tpremier\t" + kArabicWord + "\n"
                                "dup\tsecond\tsecond\t" + kArabicWord + "\n");
@@ -58,6 +59,11 @@ TEST_F(LanguagesTableTest, KeysReadAsThemselvesUntilLoadedThenUnknownOnesLoseUnd
     EXPECT_EQ(Table().Name("Loading"), "Loading...");
     EXPECT_EQ(Table().Name("two_lines"), "One\nTwo");
     EXPECT_EQ(Table().Name("AD Break", 3), "Ad in 3 s");
+}
+
+TEST_F(LanguagesTableTest, TextsAreCompositeFormats) {
+    Table().Initialize("Languages", "English");
+    EXPECT_EQ(Table().Name("progress", 42.5f, 7), "loading..42.50% [  7]");
 }
 
 TEST_F(LanguagesTableTest, DuplicateKeyKeepsTheFirstTextAndLogsOnce) {

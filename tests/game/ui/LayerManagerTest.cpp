@@ -4,7 +4,7 @@
 #include "engine/core/Engine.h"
 #include "engine/device/Device.h"
 #include "engine/files/Paths.h"
-#include "engine/prefs/Prefs.h"
+#include "engine/store/Prefs.h"
 #include "game/assets/AddressableUtil.h"
 #include "app/vormel/BootScene.h"
 #include "game/ui/LayerManager.h"

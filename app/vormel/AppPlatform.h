@@ -1,0 +1,57 @@
+#pragma once
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "app/vormel/WallClockPacer.h"
+#include "engine/audio/AudioSystem.h"
+#include "engine/core/Engine.h"
+
+namespace eng {
+class RenderSystem;
+class SdlWindow;
+}  // namespace eng
+
+struct PlatformOptions {
+    bool headless = false;
+    bool realtime = false;      // headless frames follow the wall clock
+    bool record = false;        // headless runs keep the mix
+    bool drawHeadless = false;  // a software renderer, for screenshots and laid-out text
+    std::string title;
+};
+
+// Where one run's frames come from, chosen once: a window with a sound card, or headless with
+// sound rendered offline. The members are declared so that everything hooked into the engine
+// goes before it, and the window after it, on every path.
+class AppPlatform {
+public:
+    explicit AppPlatform(const PlatformOptions& options);
+    ~AppPlatform();
+    AppPlatform(const AppPlatform&) = delete;
+    AppPlatform& operator=(const AppPlatform&) = delete;
+
+    bool windowed() const { return _window != nullptr; }
+    bool recording() const { return _recording; }
+    eng::Engine& engine() { return _engine; }
+    eng::AudioSystem& audio() { return _audio; }
+    // Null headless unless asked for, or when SDL cannot draw.
+    eng::RenderSystem* render() { return _render.get(); }
+
+    // The frame loop: runs frames until stop(frames, seconds of frame time) says so, the engine is
+    // asked to quit or the window is closed; returns the frame count.
+    int Run(const std::function<bool(int frames, double seconds)>& stop);
+
+private:
+    // The next frame's step; nothing once the window is closed.
+    std::optional<float> NextStep();
+    void StartSound();
+
+    std::unique_ptr<eng::SdlWindow> _window;
+    eng::Engine _engine;
+    bool _recording;
+    eng::AudioSystem _audio;
+    std::unique_ptr<eng::RenderSystem> _render;
+    bool _realtime;
+    WallClockPacer _pacer;
+};

@@ -1,0 +1,44 @@
+#pragma once
+#include <memory>
+
+#include "app/vormel/Options.h"
+#include "app/vormel/SceneBuilder.h"
+#include "engine/core/Task.h"
+
+namespace eng {
+class InputScriptPlayer;
+}
+
+// `--stage-mod ID`: the stage for one mod, opened directly, its asset set loaded as the loading
+// screen loads it. Plays in a window until it closes, or headless until the script quits.
+class StageBuilder : public SceneBuilder {
+public:
+    explicit StageBuilder(const Options& options);
+    ~StageBuilder() override;
+
+    std::string title() const override { return "Vormel Stage"; }
+    bool drawsHeadless() const override { return true; }
+    void Build(AppPlatform& platform) override;
+    bool Done(int frames) override;
+    bool Finish(AppPlatform& platform, const std::filesystem::path& record) override;
+
+private:
+    enum class Phase { Reading, Loading, OnStage, Failed };
+
+    void Fail(const std::string& why);
+    void StartLoading();
+    void Open(int frames);
+    void LoadScript();
+
+    const Options& _options;
+    AppPlatform* _platform = nullptr;
+    Phase _phase = Phase::Reading;
+    int _openedAt = 0;
+    // Shared with the tables' completion, which may come after this builder is gone.
+    std::shared_ptr<bool> _tablesRead = std::make_shared<bool>(false);
+    eng::Task<bool> _catalogue;
+    eng::Task<> _load;
+    eng::Task<> _shown;
+    int _modId = 0;
+    std::unique_ptr<eng::InputScriptPlayer> _script;
+};

@@ -1,0 +1,2 @@
+#include <benchmark/benchmark.h>
+#include <gtest/gtest.h>

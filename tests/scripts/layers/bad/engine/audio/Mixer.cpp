@@ -1,0 +1,4 @@
+#include <SDL.h>
+#include "engine/platform/sdl_audio/SdlAudioDevice.h"
+#include <yaml.h>
+#include "Mixer.h"

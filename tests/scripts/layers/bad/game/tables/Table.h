@@ -1,0 +1,3 @@
+#pragma once
+#include "game/analytics/Events.h"
+#include "tools/gen/Painter.h"

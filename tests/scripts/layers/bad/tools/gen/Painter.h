@@ -1,0 +1,3 @@
+#pragma once
+#include "app/vormel/Main.h"
+#include <curl/curl.h>

@@ -1,0 +1,2 @@
+#include <unistd.h>
+#include "engine/image/ImageCodec.h"

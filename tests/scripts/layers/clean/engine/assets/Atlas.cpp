@@ -1,0 +1,2 @@
+#include "engine/image/ImageCodec.h"
+#include "engine/gfx/Texture.h"

@@ -1,0 +1,3 @@
+#include <cairo.h>
+#include <sndfile.h>
+#include "game/tables/Table.h"
