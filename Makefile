@@ -35,12 +35,17 @@ asan: setup
 
 # Each parser of outside input under libFuzzer (clang) for FUZZ_SECONDS.
 FUZZ_BUILD ?= build-fuzz
-FUZZ_SECONDS ?= 60
+# The whole fuzz run, shared evenly by the targets.
+FUZZ_SECONDS ?= 80
+FUZZ_TARGETS = tables manifests
 fuzz: setup
 	cmake -S . -B $(FUZZ_BUILD) -DCMAKE_C_COMPILER=clang-14 -DCMAKE_CXX_COMPILER=clang++-14 -DVORMEL_FUZZ=ON -DCMAKE_BUILD_TYPE=RelWithDebInfo > /dev/null
-	cmake --build $(FUZZ_BUILD) -j$(JOBS) --target fuzz_tables
-	rm -rf $(FUZZ_BUILD)/corpus-tables && cp -r tests/fuzz/tables/corpus $(FUZZ_BUILD)/corpus-tables
-	./$(FUZZ_BUILD)/bin/fuzz_tables -max_total_time=$(FUZZ_SECONDS) -close_fd_mask=2 $(FUZZ_BUILD)/corpus-tables
+	cmake --build $(FUZZ_BUILD) -j$(JOBS) --target $(addprefix fuzz_,$(FUZZ_TARGETS))
+	@for target in $(FUZZ_TARGETS); do \
+	  rm -rf $(FUZZ_BUILD)/corpus-$$target && cp -r tests/fuzz/$$target/corpus $(FUZZ_BUILD)/corpus-$$target && \
+	  ./$(FUZZ_BUILD)/bin/fuzz_$$target -max_total_time=$$(( $(FUZZ_SECONDS) / $(words $(FUZZ_TARGETS)) )) -close_fd_mask=2 \
+	    $(FUZZ_BUILD)/corpus-$$target || exit 1; \
+	done
 
 bench: build
 	@bash bench/run.sh $(BUILD)
