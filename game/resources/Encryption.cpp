@@ -54,6 +54,8 @@ eng::Bytes Encryption::Decrypt(std::span<const uint8_t> bytes, std::string_view 
     return Decrypt(bytes, GetRijndaelManaged(key));
 }
 
+// The result callback is part of the callers' signature and never called: encrypting in memory
+// cannot fail in a way a caller could act on.
 std::string Encryption::Encrypt(const std::string& plainText, std::string_view key,
                                 const std::function<void(bool)>& /*result*/) {
     return eng::Base64::Encode(Encrypt(AsBytes(plainText), key));

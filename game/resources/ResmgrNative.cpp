@@ -29,6 +29,8 @@ bool Failed(const eng::WebRequest& request) { return request.result() != eng::We
 ResmgrNative::ResmgrNative()
     : localurl(eng::Paths::streamingAssetsPath().string()),
       cacheurl((eng::Paths::persistentDataPath() / "vercache").string()) {
+    // The resource manager is built first at boot; its download logs are wanted in every build,
+    // so it opens the game log to the Debug level here rather than leaving it to a setting.
     GameLog::DebugLevel = EDebugLevel::Debug;
 }
 
@@ -119,6 +121,8 @@ void ResmgrNative::LoadBytesFromCache(const std::string& path, const std::string
 
 void ResmgrNative::WaitForTaskFinish(std::function<void()> finish) { TaskFinish.push_back(std::move(finish)); }
 
+// Callers still pass a file to keep, but it has never narrowed what is cleared; callers rely on an
+// empty queue afterwards.
 void ResmgrNative::ClearTask(const std::string& /*exclude*/) {
     for (const auto& queued : task) taskList.erase(queued->url);
     task.clear();
@@ -333,6 +337,7 @@ void ResmgrNative::LoadAssetAudioAsync(const std::string& group, const std::stri
     if (onProgress) onProgress(1.0f);
 }
 
+// Images are small and read in one go; the progress callback stays for the callers' signature.
 void ResmgrNative::LoadAssetImageAsync(const std::string& group, const std::string& path, const std::string& tag,
                                        ResInfo::ImageCallback onLoad, ResInfo::ProgressCallback /*onProgress*/) {
     if (!CheckFileExist(group, path)) {

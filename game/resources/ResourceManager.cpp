@@ -161,6 +161,8 @@ void ResourceManager::LoadText(const std::string& file, TextCallback onload, Pro
         std::move(onProgress));
 }
 
+// The per-call time-out stays in the signature callers use; every request is bounded by the
+// content.request_timeout setting instead.
 eng::Routine ResourceManager::IEUrlDownload(std::string url, std::function<void(std::optional<std::string>)> onload,
                                             int /*timeout*/) {
     return Fetch(std::move(url), [onload = std::move(onload)](const eng::WebRequest* request) {
