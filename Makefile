@@ -30,8 +30,8 @@ test: build
 
 asan: setup
 	cmake -S . -B $(ASAN_BUILD) -DCMAKE_BUILD_TYPE=Debug -DVORMEL_SANITIZE=ON -DVORMEL_UNITY=$(UNITY) > /dev/null
-	cmake --build $(ASAN_BUILD) -j$(JOBS) --target unit_tests
-	ctest --test-dir $(ASAN_BUILD) -j$(JOBS) -L unit --output-on-failure
+	cmake --build $(ASAN_BUILD) -j$(JOBS) --target sanitized_tests
+	ctest --test-dir $(ASAN_BUILD) -j$(JOBS) -L 'unit|e2e' --output-on-failure
 
 # Each parser of outside input under libFuzzer (clang) for FUZZ_SECONDS.
 FUZZ_BUILD ?= build-fuzz
