@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <stdexcept>
 #include <string>
 
@@ -14,6 +15,9 @@ namespace {
 // Far more than one frame of a stage needs; a batch that finds the ring full waits on the main thread.
 constexpr size_t kCommandCapacity = 8192;
 constexpr size_t kBatchCapacity = 1024;
+// Boundaries come a frame or two ahead, so a few dozen batches is already a lot.
+constexpr size_t kHeldBatches = 256;
+constexpr size_t kHeldCommands = 4096;
 
 float Unit(float value) { return std::isnan(value) ? 0.0f : std::clamp(value, 0.0f, 1.0f); }
 
@@ -24,6 +28,7 @@ AudioMixer::AudioMixer(int rate, int maxVoices)
       _fadeFrames(std::max(1, rate / 200)),
       _commands(kCommandCapacity),
       _headers(kBatchCapacity),
+      _held(kHeldBatches, kHeldCommands),
       _pauseEnvelope(_fadeFrames) {
     if (rate <= 0 || maxVoices <= 0) throw std::invalid_argument("audio mixer needs a positive rate and voice count");
     _slots.resize(static_cast<size_t>(maxVoices));
@@ -47,7 +52,7 @@ VoiceId AudioMixer::CreateVoice() {
 void AudioMixer::DestroyVoice(VoiceId voice) {
     if (!Queue(voice, {.kind = AudioCommandKind::DestroyVoice})) return;
     VoiceSlot& slot = _slots[voice];
-    _pending.back().clipSeq = ++slot.clipSeq;
+    Current().back().clipSeq = ++slot.clipSeq;
     slot.live = false;
     slot.retiring = true;
 }
@@ -55,7 +60,7 @@ void AudioMixer::DestroyVoice(VoiceId voice) {
 void AudioMixer::SetClip(VoiceId voice, std::shared_ptr<AudioClip> clip) {
     if (!Queue(voice, {.kind = AudioCommandKind::SetClip, .clip = clip.get()})) return;
     VoiceSlot& slot = _slots[voice];
-    _pending.back().clipSeq = ++slot.clipSeq;
+    Current().back().clipSeq = ++slot.clipSeq;
     if (clip) slot.clips.emplace_back(slot.clipSeq, std::move(clip));
 }
 
@@ -76,11 +81,11 @@ void AudioMixer::SetLoop(VoiceId voice, bool loop) {
 }
 
 void AudioMixer::SetMasterVolume(float volume) {
-    _pending.push_back({.kind = AudioCommandKind::SetMasterVolume, .value = Unit(volume)});
+    Current().push_back({.kind = AudioCommandKind::SetMasterVolume, .value = Unit(volume)});
 }
 
 void AudioMixer::SetMasterPause(bool paused) {
-    _pending.push_back({.kind = AudioCommandKind::SetMasterPause, .value = paused ? 1.0f : 0.0f});
+    Current().push_back({.kind = AudioCommandKind::SetMasterPause, .value = paused ? 1.0f : 0.0f});
 }
 
 bool AudioMixer::Queue(VoiceId voice, AudioCommand command) {
@@ -89,32 +94,69 @@ bool AudioMixer::Queue(VoiceId voice, AudioCommand command) {
         return false;
     }
     command.voice = voice;
-    _pending.push_back(command);
+    Current().push_back(command);
     return true;
 }
 
 void AudioMixer::Commit(int64_t atSample) {
     if (_pending.empty()) return;
-    _backlog.push_back({atSample, std::move(_pending)});
+    Send(std::move(_pending), atSample);
     _pending.clear();
+}
+
+void AudioMixer::BeginSchedule(int64_t atSample) {
+    if (_scheduleOpen) throw std::logic_error("an audio schedule is already open");
+    _scheduleOpen = true;
+    _scheduleSample = std::max<int64_t>(0, atSample);
+}
+
+void AudioMixer::EndSchedule() {
+    if (!_scheduleOpen) return;
+    _scheduleOpen = false;
+    if (_scheduled.empty()) return;
+    Send(std::move(_scheduled), _scheduleSample);
+    _scheduled.clear();
+}
+
+void AudioMixer::Send(std::vector<AudioCommand> commands, int64_t atSample) {
+    (atSample < 0 ? _backlog : _scheduledBacklog).push_back({atSample, std::move(commands)});
     FlushBacklog();
 }
 
 void AudioMixer::FlushBacklog() {
-    while (!_backlog.empty()) {
-        Batch& batch = _backlog.front();
-        const size_t count = std::min(batch.commands.size(), _commands.capacity());
-        if (_commands.FreeSpace() < count || _headers.FreeSpace() == 0) return;
-        for (size_t i = 0; i < count; ++i) _commands.TryPush(batch.commands[i]);
-        _headers.TryPush({batch.atSample, static_cast<uint32_t>(count)});
-        if (count == batch.commands.size()) {
-            _backlog.pop_front();
-        } else {
-            Log::Warning("audio batch of " + std::to_string(batch.commands.size()) +
-                         " changes is larger than the command ring; it is applied in parts");
-            batch.commands.erase(batch.commands.begin(), batch.commands.begin() + static_cast<ptrdiff_t>(count));
-        }
+    while (!_backlog.empty() && FlushOne(_backlog, _commands.capacity())) {
     }
+    while (!_scheduledBacklog.empty() && FlushOne(_scheduledBacklog, HeldRoom())) {
+    }
+}
+
+size_t AudioMixer::HeldRoom() const {
+    const uint64_t batches = _heldBatchesSent - _heldBatchesDone.load(std::memory_order_acquire);
+    const uint64_t commands = _heldCommandsSent - _heldCommandsDone.load(std::memory_order_acquire);
+    if (batches >= _held.maxBatches()) return 0;
+    return _held.maxCommands() - static_cast<size_t>(commands);
+}
+
+// Sends the front batch, or as much of it as `most` commands allow; false when nothing could go.
+bool AudioMixer::FlushOne(std::deque<Batch>& backlog, size_t most) {
+    Batch& batch = backlog.front();
+    const bool scheduled = batch.atSample >= 0;
+    const size_t count = std::min({batch.commands.size(), _commands.capacity(), scheduled ? _held.maxCommands() : SIZE_MAX});
+    if (count > most || _commands.FreeSpace() < count || _headers.FreeSpace() == 0) return false;
+    for (size_t i = 0; i < count; ++i) _commands.TryPush(batch.commands[i]);
+    _headers.TryPush({batch.atSample, static_cast<uint32_t>(count)});
+    if (scheduled) {
+        ++_heldBatchesSent;
+        _heldCommandsSent += count;
+    }
+    if (count == batch.commands.size()) {
+        backlog.pop_front();
+    } else {
+        Log::Warning("audio batch of " + std::to_string(batch.commands.size()) +
+                     " changes is larger than the command ring; it is applied in parts");
+        batch.commands.erase(batch.commands.begin(), batch.commands.begin() + static_cast<ptrdiff_t>(count));
+    }
+    return true;
 }
 
 int64_t AudioMixer::VoicePosition(VoiceId voice) const {
@@ -138,44 +180,91 @@ void AudioMixer::CollectGarbage() {
 
 void AudioMixer::Render(float* out, int frames) {
     std::fill_n(out, 2 * static_cast<size_t>(frames), 0.0f);
+    if (frames > _blockFrames.load(std::memory_order_relaxed)) _blockFrames.store(frames, std::memory_order_relaxed);
+    TakeBatches();
     for (int done = 0; done < frames;) {
-        const int64_t now = _clock + done;
-        ApplyDue(done == 0, now);
+        ApplyHeldDue(_clock + done);
         int end = frames;
-        if (const AudioBatchHeader* next = _headers.Front(); next && next->atSample > now) {
-            end = static_cast<int>(std::min<int64_t>(frames, next->atSample - _clock));
-        }
+        if (!_held.empty()) end = static_cast<int>(std::min<int64_t>(frames, _held.nextSample() - _clock));
         MixSegment(out + 2 * done, end - done);
         done = end;
     }
+    // The capture takes the block as it leaves the mixer, so it stays the last step before the clock moves.
+    _capture.Feed(out, frames, _clock);
     _clock += frames;
     Publish();
 }
 
-void AudioMixer::ApplyDue(bool atBlockStart, int64_t now) {
+// Everything the main thread has sent: due batches apply now, later ones are held for their sample.
+void AudioMixer::TakeBatches() {
+    uint64_t heldDone = 0;
+    uint64_t commandsDone = 0;
     while (const AudioBatchHeader* batch = _headers.Front()) {
-        // Mid-block only a batch named for exactly this sample; a late one waits for the block start.
-        if (atBlockStart ? batch->atSample > now : batch->atSample != now) return;
-        for (uint32_t i = 0; i < batch->count; ++i) {
-            const AudioCommand& command = *_commands.Front();
-            if (command.kind == AudioCommandKind::SetMasterVolume || command.kind == AudioCommandKind::SetMasterPause) {
-                ApplyMaster(command);
-            } else if (command.voice < _voices.size()) {
-                _voices[command.voice].Apply(command);
+        const bool scheduled = batch->atSample >= 0;
+        if (scheduled && batch->atSample > _clock && _held.Fits(batch->count)) {
+            for (AudioCommand& command : _held.Add(batch->atSample, batch->count)) {
+                command = *_commands.Front();
+                _commands.Pop();
             }
-            _commands.Pop();
+        } else {
+            if (scheduled) {
+                // Reached the audio thread after its sample: it applies here, as near as it can.
+                ++heldDone;
+                commandsDone += batch->count;
+                const int64_t late = _clock - batch->atSample;
+                if (late > 0) {
+                    _lateBatches.fetch_add(1, std::memory_order_relaxed);
+                    if (late > _worstLateness.load(std::memory_order_relaxed)) _worstLateness.store(late, std::memory_order_relaxed);
+                }
+            }
+            for (uint32_t i = 0; i < batch->count; ++i) {
+                Apply(*_commands.Front());
+                _commands.Pop();
+            }
         }
         _headers.Pop();
     }
+    if (heldDone > 0) {
+        _heldCommandsDone.fetch_add(commandsDone, std::memory_order_release);
+        _heldBatchesDone.fetch_add(heldDone, std::memory_order_release);
+    }
+}
+
+void AudioMixer::ApplyHeldDue(int64_t now) {
+    while (!_held.empty() && _held.nextSample() <= now) {
+        const auto commands = _held.Front();
+        for (const AudioCommand& command : commands) Apply(command);
+        const size_t count = commands.size();
+        _held.PopFront();
+        _heldCommandsDone.fetch_add(count, std::memory_order_release);
+        _heldBatchesDone.fetch_add(1, std::memory_order_release);
+    }
+}
+
+void AudioMixer::Apply(const AudioCommand& command) {
+    if (command.kind == AudioCommandKind::SetMasterVolume || command.kind == AudioCommandKind::SetMasterPause) {
+        ApplyMaster(command);
+        return;
+    }
+    if (command.voice >= _voices.size()) return;
+    _voices[command.voice].Apply(command);
+    if (command.kind == AudioCommandKind::DestroyVoice) _held.ForgetVoice(command.voice);
+}
+
+bool AudioMixer::Silent() const {
+    return std::none_of(_voices.begin(), _voices.end(), [](const Voice& v) { return v.active(); });
 }
 
 void AudioMixer::ApplyMaster(const AudioCommand& command) {
+    // With nothing sounding there is nothing to fade: the new state holds from this sample on.
+    const bool silent = Silent();
     if (command.kind == AudioCommandKind::SetMasterPause) {
         _masterPaused = command.value != 0.0f;
+        if (silent) _pauseEnvelope = _masterPaused ? 0 : _fadeFrames;
         return;
     }
     _masterVolume = command.value;
-    if (_masterPaused && _pauseEnvelope == 0) {
+    if (silent || (_masterPaused && _pauseEnvelope == 0)) {
         _masterGain = _masterVolume;
         _masterRampLeft = 0;
     } else {

@@ -7,6 +7,8 @@
 #include <vector>
 
 #include "engine/audio/AudioCommand.h"
+#include "engine/audio/HeldBatches.h"
+#include "engine/audio/MixCapture.h"
 #include "engine/audio/SpscQueue.h"
 #include "engine/audio/Voice.h"
 
@@ -19,7 +21,9 @@ inline constexpr int kDefaultOutputRate = 48000;
 
 // Mixes voices sample-accurately. The main thread queues changes into the current batch and
 // commits it once per frame; the audio thread applies every change of a batch on one sample,
-// so loops restarted in the same frame start together. Batches apply in commit order.
+// so loops restarted in the same frame start together. Immediate batches apply at the next block
+// start in commit order; a batch named for a later sample waits aside on the audio thread and
+// applies exactly there, never holding back the batches committed after it.
 // Main-thread calls are for one thread only; Render is for one (other) thread only.
 class AudioMixer {
 public:
@@ -50,11 +54,26 @@ public:
     // Paused: fades out over fadeFrames(), then silence with every voice held where it was.
     void SetMasterPause(bool paused);
     // atSample < 0: at the start of the next rendered block; otherwise on that mixer sample,
-    // or at the next block start when it has already passed.
+    // or at the next block start when it has already passed (counted in lateBatches()).
     void Commit(int64_t atSample = -1);
+    // Until EndSchedule, every change above goes into one batch of its own for atSample; the
+    // frame's other changes keep collecting for the next Commit. Throws when one is already open.
+    void BeginSchedule(int64_t atSample);
+    void EndSchedule();
+    // The sample of the open scheduled batch; -1 when none is open.
+    int64_t scheduleSample() const { return _scheduleOpen ? _scheduleSample : -1; }
 
     // As of the last rendered block.
     int64_t sampleClock() const { return _publishedClock.load(std::memory_order_acquire); }
+    // The largest block rendered so far (0 before the first): a batch named for a sample before
+    // sampleClock() + blockFrames() may already be too late for a sound card's callback.
+    int blockFrames() const { return _blockFrames.load(std::memory_order_relaxed); }
+    // Scheduled batches that reached the audio thread after their sample, and the largest delay.
+    uint64_t lateBatches() const { return _lateBatches.load(std::memory_order_relaxed); }
+    int64_t worstLateness() const { return _worstLateness.load(std::memory_order_relaxed); }
+    // Arm it to copy the finished mix from a sample on (a song export).
+    MixCapture& capture() { return _capture; }
+    const MixCapture& capture() const { return _capture; }
     int64_t VoicePosition(VoiceId voice) const;
     bool VoicePlaying(VoiceId voice) const;
     // Once per frame: releases clips and voices the audio thread no longer uses, and sends
@@ -81,10 +100,17 @@ private:
         std::atomic<uint32_t> clipsHeldFrom{0};
     };
 
+    std::vector<AudioCommand>& Current() { return _scheduleOpen ? _scheduled : _pending; }
     bool Queue(VoiceId voice, AudioCommand command);
+    void Send(std::vector<AudioCommand> commands, int64_t atSample);
     void FlushBacklog();
-    void ApplyDue(bool atBlockStart, int64_t now);
+    bool FlushOne(std::deque<Batch>& backlog, size_t most);
+    size_t HeldRoom() const;
+    void TakeBatches();
+    void ApplyHeldDue(int64_t now);
+    void Apply(const AudioCommand& command);
     void ApplyMaster(const AudioCommand& command);
+    bool Silent() const;
     void MixSegment(float* out, int frames);
     void ApplyMasterGain(float* out, int frames);
     void Publish();
@@ -95,12 +121,20 @@ private:
     // Main thread.
     std::vector<VoiceSlot> _slots;
     std::vector<AudioCommand> _pending;
+    std::vector<AudioCommand> _scheduled;
+    bool _scheduleOpen = false;
+    int64_t _scheduleSample = 0;
     std::deque<Batch> _backlog;
+    // Scheduled batches wait here, not in _backlog, until the audio thread has room to hold them.
+    std::deque<Batch> _scheduledBacklog;
+    uint64_t _heldCommandsSent = 0;
+    uint64_t _heldBatchesSent = 0;
 
     SpscQueue<AudioCommand> _commands;
     SpscQueue<AudioBatchHeader> _headers;
 
     // Audio thread.
+    HeldBatches _held;
     std::vector<Voice> _voices;
     int64_t _clock = 0;
     float _masterVolume = 1.0f;
@@ -113,6 +147,13 @@ private:
     // Written by the audio thread after each block, read by the main thread.
     std::unique_ptr<VoiceStatus[]> _status;
     std::atomic<int64_t> _publishedClock{0};
+    std::atomic<int> _blockFrames{0};
+    // Scheduled commands and batches the audio thread no longer holds (applied or late).
+    std::atomic<uint64_t> _heldCommandsDone{0};
+    std::atomic<uint64_t> _heldBatchesDone{0};
+    std::atomic<uint64_t> _lateBatches{0};
+    std::atomic<int64_t> _worstLateness{0};
+    MixCapture _capture;
 };
 
 }  // namespace eng

@@ -1,5 +1,6 @@
 #include "engine/audio/AudioSource.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "engine/audio/AudioClip.h"
@@ -13,7 +14,10 @@ float g_volume = 1;
 
 }  // namespace
 
-void AudioSource::Awake() { Voice(); }
+void AudioSource::Awake() {
+    _volume = std::clamp(_volume, 0.0f, 1.0f);  // a template may name any number
+    Voice();
+}
 
 // Sources made before the audio system (templates, tests) get their voice on first use.
 AudioMixer* AudioSource::Voice() {
@@ -48,7 +52,7 @@ void AudioSource::Play() {
     _playing = true;
     AudioMixer* mixer = Voice();
     if (!mixer) return;
-    _playClock = mixer->sampleClock();
+    _playClock = std::max(mixer->sampleClock(), mixer->scheduleSample());
     mixer->SetLoop(*_voice, loop);
     mixer->SetVolume(*_voice, _volume);
     mixer->Play(*_voice);
@@ -89,7 +93,8 @@ int64_t AudioSource::timeSamples() const {
 void AudioSource::SetTimeSamples(int64_t frame) {
     if (_clip && _clip->samples() > 0) frame = std::min<int64_t>(std::max<int64_t>(frame, 0), _clip->samples() - 1);
     AudioMixer* mixer = Voice();
-    _pendingPosition = Pending{frame, mixer ? mixer->sampleClock() : 0};
+    // A scheduled jump is not heard before its sample; until then the voice's own position is the answer.
+    if (!mixer || mixer->scheduleSample() < 0) _pendingPosition = Pending{frame, mixer ? mixer->sampleClock() : 0};
     if (mixer) mixer->SetPosition(*_voice, frame);
 }
 

@@ -13,6 +13,8 @@ class AudioMixer;
 
 // One voice of the mixer on an object (one per performer slot). Changes made in a frame reach
 // the mixer together at the end of the frame, so sources started in one frame start on one sample.
+// Changes made inside an AudioSystem::Schedule scope apply on that scope's sample instead; a
+// SetTimeSamples to the very position the voice has then is no rewind (no cross-fade).
 class AudioSource : public Component {
 public:
     bool loop = false;
@@ -29,16 +31,19 @@ public:
     void Stop();
     bool isPlaying() const;
 
+    // The volume asked for last, also before a scheduled change is heard.
     float volume() const { return _volume; }
     void SetVolume(float volume);
 
-    // Position in seconds; setting it lands on the nearest sample.
+    // Position in seconds; setting it lands on the nearest sample. A position scheduled for a later
+    // sample is reported once the mixer has played past that sample.
     float time() const;
     void SetTime(float seconds);
     int64_t timeSamples() const;
     void SetTimeSamples(int64_t frame);
 
 private:
+    friend void RegisterAudioTypes();
     struct Pending {
         int64_t frame;
         int64_t atClock;
@@ -50,7 +55,7 @@ private:
     std::shared_ptr<AudioClip> _clip;
     float _volume = 1;
     bool _playing = false;
-    std::optional<int64_t> _playClock;  // mixer clock when Play was asked
+    std::optional<int64_t> _playClock;  // mixer sample from which Play is heard
     std::optional<Pending> _pendingPosition;
 };
 

@@ -1,5 +1,6 @@
 #include "engine/audio/AudioSystem.h"
 
+#include "engine/audio/AudioSource.h"
 #include "engine/audio/WavWriter.h"
 
 namespace eng {
@@ -14,6 +15,10 @@ AudioSystem::AudioSystem(Engine& engine, AudioOptions options) : _engine(engine)
     }
     _hook = _engine.AddFrameHook(FramePhase::AudioCommit, [this] { CommitFrame(); });
     g_current = this;
+    // The listener may have been set before any sound could play (settings read at boot).
+    if (AudioListener::pause()) _mixer.SetMasterPause(true);
+    if (AudioListener::volume() != 1.0f) _mixer.SetMasterVolume(AudioListener::volume());
+    _mixer.Commit();
 }
 
 AudioSystem::~AudioSystem() {
@@ -45,6 +50,22 @@ void AudioSystem::CommitFrame() {
 const std::vector<float>& AudioSystem::recorded() const {
     static const std::vector<float> none;
     return _offline ? _offline->recorded() : none;
+}
+
+int64_t AudioSystem::earliestSample() const {
+    return _mixer.sampleClock() + (_offline ? 0 : _mixer.blockFrames());
+}
+
+bool AudioSystem::StartCapture(int64_t fromSample, int64_t frames) { return _mixer.capture().Arm(fromSample, frames); }
+
+bool AudioSystem::WriteCapture(const std::string& file, std::string* error) {
+    if (!_mixer.capture().finished()) {
+        if (error) *error = "no finished capture to write to " + file;
+        return false;
+    }
+    if (!WavWriter::Write(file, _mixer.capture().samples(), _mixer.rate(), WavSampleFormat::Pcm16, error)) return false;
+    _mixer.capture().Take();
+    return true;
 }
 
 bool AudioSystem::WriteRecording(const std::string& file, std::string* error) const {

@@ -3,6 +3,7 @@
 
 #include "engine/audio/AudioMixer.h"
 #include "engine/audio/OfflineAudioDevice.h"
+#include "engine/audio/ScheduledBatch.h"
 #include "engine/core/Engine.h"
 
 namespace eng {
@@ -29,11 +30,22 @@ public:
     static AudioSystem* Current();
 
     AudioMixer& mixer() { return _mixer; }
+    // Changes made while the returned batch lives apply together on that mixer sample (a loop
+    // boundary); see ScheduledBatch. A sample already gone applies at the next block start.
+    [[nodiscard]] ScheduledBatch Schedule(int64_t mixerSample) { return ScheduledBatch(_mixer, mixerSample); }
+    // The earliest sample a batch committed now is still sure to reach: the sample clock offline,
+    // where each frame's block is rendered after the frame; one more block with a sound card.
+    int64_t earliestSample() const;
     // Installed by the platform: the sound card that pulls from the mixer.
     void SetDevice(std::unique_ptr<AudioDevice> device);
     // The offline mix so far (empty unless recording).
     const std::vector<float>& recorded() const;
     bool WriteRecording(const std::string& file, std::string* error) const;
+    // Arms mixer().capture() for `frames` frames of the mix from fromSample on; false while one fills.
+    bool StartCapture(int64_t fromSample, int64_t frames);
+    bool captureFinished() const { return _mixer.capture().finished(); }
+    // Writes a finished capture as 16-bit WAV and frees it; false (with *error) when none is finished.
+    bool WriteCapture(const std::string& file, std::string* error);
 
 private:
     void CommitFrame();

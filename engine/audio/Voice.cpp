@@ -32,6 +32,9 @@ void Voice::Apply(const AudioCommand& command) {
 }
 
 void Voice::SetClip(const AudioCommand& command) {
+    // A scheduled change can arrive after a newer clip; the newer one wins, and the older clip
+    // may already be gone.
+    if (command.clipSeq < _clipSeq) return;
     if (_playing) Halt();
     _clip = command.clip;
     _clipSeq = command.clipSeq;
@@ -51,6 +54,8 @@ void Voice::Play() {
 void Voice::SetPosition(int64_t frame) {
     frame = std::max<int64_t>(0, frame);
     if (_clip) frame = std::min(frame, _clip->samples());
+    // A loop already where it is sent stays untouched: a rewind would cross-fade it with itself.
+    if (_playing && frame == _position) return;
     if (_playing) {
         StartTail();
         _fadeInLeft = frame > 0 ? _fadeFrames : 0;

@@ -94,6 +94,19 @@ void GameObject::SetParent(GameObject* newParent) {
     if (wasActive != nowActive) PropagateActivation(nowActive);
 }
 
+void GameObject::SetParent(GameObject* newParent, bool keepWorldPosition) {
+    const Rect before = RootRect();
+    SetParent(newParent);
+    if (!keepWorldPosition || _rect.drivenRect) return;
+    const Rect parent = newParent ? newParent->RootRect() : Rect{};
+    const Vec2 ps = parent.size();
+    const Vec2 size = before.size();
+    _rect.sizeDelta = size - ps * (_rect.anchorMax - _rect.anchorMin);
+    _rect.anchoredPosition = before.min() + size * _rect.pivot - parent.min() - ps * Lerp(_rect.anchorMin, _rect.anchorMax, _rect.pivot);
+}
+
+Rect GameObject::RootRect() const { return _rect.ComputeRect(_parent ? _parent->RootRect() : Rect{}); }
+
 GameObject* GameObject::Find(std::string_view path) const {
     const GameObject* current = this;
     while (!path.empty()) {

@@ -37,6 +37,9 @@ public:
     void SetAsLastSibling();
     // Moves this object under newParent (nullptr: a scene root) as its last child.
     void SetParent(GameObject* newParent);
+    // With keepWorldPosition the rectangle stays where it is in the root's units (one canvas):
+    // anchors and pivot are kept, anchoredPosition and sizeDelta change to suit the new parent.
+    void SetParent(GameObject* newParent, bool keepWorldPosition);
     // A descendant by relative name path ("mask/image"); nullptr if absent.
     GameObject* Find(std::string_view path) const;
     // Name path from the scene root, e.g. "Canvas/SafeArea/MainLayer".
@@ -96,6 +99,8 @@ private:
 
     // Hook propagation when activeInHierarchy changes below this object.
     void PropagateActivation(bool nowActive);
+    // The rectangle in the units of the root of this object's tree.
+    Rect RootRect() const;
     std::unique_ptr<GameObject> DetachFromParent();
     std::unique_ptr<Component> RemoveComponent(Component* component);
 

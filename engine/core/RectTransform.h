@@ -16,7 +16,7 @@ public:
     Vec2 anchoredPosition{0, 0};
     Vec2 sizeDelta{100, 100};
     Vec2 localScale{1, 1};
-    float localRotation = 0;  // degrees, counter-clockwise; drawn only, not hit-tested
+    float localRotation = 0;  // degrees, counter-clockwise, about the pivot (like localScale)
 
     // The rectangle in the parent's units.
     Rect ComputeRect(const Rect& parent) const;

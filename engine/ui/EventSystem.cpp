@@ -19,6 +19,8 @@ struct State {
     std::map<int, PointerEventData> pointers;
     std::vector<int> order;
     bool multiTouch = true;
+    std::vector<std::pair<int, std::function<void(const PointerEventData&)>>> pressListeners;
+    int nextListener = 1;
 };
 
 State& S() {
@@ -40,7 +42,7 @@ void Execute(GameObject* object, const char* where, const std::function<void(H&)
 bool Hit(const Graphic& g, Vec2 p) {
     const GameObject* o = g.gameObject();
     if (!g.raycastTarget || !g.isActiveAndEnabled()) return false;
-    if (!UiLayout::ScreenRect(o).Contains(p)) return false;
+    if (!UiLayout::DrawnContains(o, p)) return false;
     Rect clip;
     if (RectMask2D::ClipRectOf(o, clip) && !clip.Contains(p)) return false;
     return CanvasGroup::BlocksRaycastsAt(o);
@@ -76,6 +78,29 @@ std::vector<GameObject*> EventSystem::RaycastAll(Vec2 screen) {
     return hits;
 }
 
+int EventSystem::AddPressListener(std::function<void(const PointerEventData&)> listener) {
+    const int id = S().nextListener++;
+    S().pressListeners.emplace_back(id, std::move(listener));
+    return id;
+}
+
+void EventSystem::RemovePressListener(int id) {
+    std::erase_if(S().pressListeners, [id](const auto& entry) { return entry.first == id; });
+}
+
+// Listeners may add or remove listeners; those removed on the way are not called.
+void EventSystem::NotifyPress(const PointerEventData& press) {
+    std::vector<int> ids;
+    for (const auto& entry : S().pressListeners) ids.push_back(entry.first);
+    for (int id : ids) {
+        auto& listeners = S().pressListeners;
+        auto it = std::find_if(listeners.begin(), listeners.end(), [id](const auto& entry) { return entry.first == id; });
+        if (it == listeners.end()) continue;
+        const auto listener = it->second;
+        Guard::Run("OnPress", [&] { listener(press); });
+    }
+}
+
 bool EventSystem::Accepts(int pointerId) {
     const State& s = S();
     if (s.multiTouch || s.pointers.count(pointerId)) return true;
@@ -86,6 +111,7 @@ void EventSystem::PointerDown(int pointerId, Vec2 screen) {
     if (!Accepts(pointerId)) return;
     State& s = S();
     if (s.pointers.count(pointerId)) PointerUp(pointerId, screen);
+    const bool primary = s.order.empty();
     PointerEventData& e = s.pointers[pointerId];
     s.order.push_back(pointerId);
     e = PointerEventData{};
@@ -99,7 +125,12 @@ void EventSystem::PointerDown(int pointerId, Vec2 screen) {
     if (!pressed) pressed = HandlerOf<IPointerClickHandler>(over);
     e.pointerPress = pressed;
     e.pointerDrag = HandlerOf<IDragHandler>(over);
-    if (GameObject* down = HandlerOf<IPointerDownHandler>(over))
+    if (primary) {
+        const PointerEventData press = e;
+        NotifyPress(press);
+        if (!s.pointers.count(pointerId)) return;  // a listener ended the pointer
+    }
+    if (GameObject* down = HandlerOf<IPointerDownHandler>(e.pointerCurrentRaycast.get()))
         Execute<IPointerDownHandler>(down, "OnPointerDown", [&e](IPointerDownHandler& h) { h.OnPointerDown(e); });
 }
 

@@ -1,4 +1,5 @@
 #pragma once
+#include <functional>
 #include <map>
 #include <vector>
 
@@ -24,6 +25,11 @@ public:
     static int touchCount();
     static Vec2 touchPosition(int index);
 
+    // Runs on every press of the primary pointer (the first one down), as it happens and before
+    // any handler of the press, so a press and release within one frame is still seen.
+    static int AddPressListener(std::function<void(const PointerEventData&)> listener);
+    static void RemovePressListener(int id);
+
     // With multi-touch off only the first pointer down takes part.
     static bool multiTouchEnabled();
     static void SetMultiTouchEnabled(bool enabled);
@@ -44,6 +50,7 @@ public:
 
 private:
     static bool Accepts(int pointerId);
+    static void NotifyPress(const PointerEventData& press);
 };
 
 }  // namespace eng

@@ -15,6 +15,9 @@ public:
     static Rect CanvasRect(const GameObject* object);
     // The object's rectangle in screen pixels (lower-left origin).
     static Rect ScreenRect(const GameObject* object);
+    // Whether the screen point lies on the object as it is drawn: its rectangle under its own and
+    // its ancestors' scale and rotation.
+    static bool DrawnContains(const GameObject* object, Vec2 screen);
 };
 
 }  // namespace eng

@@ -1,6 +1,7 @@
 #include "game/assets/AddressableUtil.h"
 
 #include "engine/assets/AddressableCatalogue.h"
+#include "engine/core/Guard.h"
 #include "engine/gfx/SpriteAtlas.h"
 #include "game/core/GameLog.h"
 
@@ -85,9 +86,10 @@ void AddressableUtil::LoadSprite(const std::string& name, const std::string& spr
         const auto atlas = asset.asAtlas();
         if (ok && atlas) {
             // Re-read the list on every step: a callback may queue a further request for this atlas.
+            // A throwing callback is logged and the walk goes on, or the atlas would stay loading for ever.
             for (size_t i = 0; i < _task[name].size(); ++i) {
                 const AddressableAtlasTask request = _task[name][i];
-                if (request.CallBack) request.CallBack(SpriteOf(atlas, request.SpriteName), true);
+                if (request.CallBack) eng::Guard::Run("LoadSprite", [&] { request.CallBack(SpriteOf(atlas, request.SpriteName), true); });
             }
             _task.erase(name);
             _spriteAtlas[name] = atlas;
@@ -96,7 +98,7 @@ void AddressableUtil::LoadSprite(const std::string& name, const std::string& spr
         const auto waiting = std::move(_task[name]);
         _task.erase(name);
         for (const AddressableAtlasTask& request : waiting)
-            if (request.CallBack) request.CallBack(nullptr, false);
+            if (request.CallBack) eng::Guard::Run("LoadSprite", [&] { request.CallBack(nullptr, false); });
         GameLog::Error("加载失败[sprite]:" + spriteName);
     });
 }

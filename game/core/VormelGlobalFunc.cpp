@@ -6,6 +6,7 @@
 #include "engine/host/JavaBridge.h"
 #include "engine/log/Log.h"
 #include "engine/settings/Settings.h"
+#include "game/core/IAdRewarded.h"
 
 namespace {
 
@@ -57,3 +58,22 @@ void VormelGlobalFunc::RateUs() {
 void VormelGlobalFunc::Privacy() { eng::Device::OpenURL(eng::Settings::GetString("links.privacy")); }
 
 void VormelGlobalFunc::TermOfService() { eng::Device::OpenURL(eng::Settings::GetString("links.terms")); }
+
+namespace {
+VormelGlobalFunc::RewardAdHandler& RewardAdHandlerSlot() {
+    static VormelGlobalFunc::RewardAdHandler handler;
+    return handler;
+}
+}  // namespace
+
+void VormelGlobalFunc::SetRewardAdHandler(RewardAdHandler handler) { RewardAdHandlerSlot() = std::move(handler); }
+
+void VormelGlobalFunc::ShowRewardAd(AdType type, IAdRewarded* source) {
+    if (!source) return;
+    if (const auto& handler = RewardAdHandlerSlot()) {
+        handler(type, source);
+        return;
+    }
+    eng::Log::Warning(std::string("no ads manager: rewarded ad ") + AdTypeName(type) + " not shown");
+    source->OnAdRewarded(false, type);
+}

@@ -1,5 +1,10 @@
 #pragma once
+#include <functional>
 #include <string>
+
+#include "game/core/AdType.h"
+
+class IAdRewarded;
 
 // Global helpers: the install facts the host activity knows, the device's locale country, and the
 // store, privacy and terms links. A host call that fails logs why and answers its fallback.
@@ -19,4 +24,11 @@ public:
     static void RateUs();
     static void Privacy();
     static void TermOfService();
+
+    // The entry of every rewarded request from the screens; source hears the outcome once.
+    static void ShowRewardAd(AdType type, IAdRewarded* source);
+    // Installed by the ads layer, which sits above the screens; nullptr brings back the default,
+    // which answers "not rewarded" at once.
+    using RewardAdHandler = std::function<void(AdType type, IAdRewarded* source)>;
+    static void SetRewardAdHandler(RewardAdHandler handler);
 };

@@ -7,13 +7,15 @@ void Blocker::Awake() {
     if (!RaycastInCanvas) RaycastInCanvas = eng::UiLayout::CanvasOf(gameObject());
 }
 
-// A pointer already held when the panel appears is not a new press.
-void Blocker::OnEnable() { _wasPressed = eng::EventSystem::touchCount() > 0; }
+// Told of each press as it happens: a tap that goes down and up within one frame still counts,
+// and a pointer already held when the panel appears is no new press.
+void Blocker::OnEnable() {
+    _pressListener = eng::EventSystem::AddPressListener([this](const eng::PointerEventData& press) { CheckAt(press.position); });
+}
 
-void Blocker::Update() {
-    const bool pressed = eng::EventSystem::touchCount() > 0;
-    if (pressed && !_wasPressed) CheckGuiRaycastObjects();
-    _wasPressed = pressed;
+void Blocker::OnDisable() {
+    eng::EventSystem::RemovePressListener(_pressListener);
+    _pressListener = 0;
 }
 
 // Without a pointer down the point lies off the screen, so nothing is hit.
@@ -21,14 +23,16 @@ eng::Vec2 Blocker::PointerPosition() const {
     return eng::EventSystem::touchCount() > 0 ? eng::EventSystem::touchPosition(0) : eng::Vec2{-1, -1};
 }
 
-bool Blocker::CheckGuiRaycastObjects() {
+bool Blocker::CheckGuiRaycastObjects() { return CheckAt(PointerPosition()); }
+
+bool Blocker::CheckAt(eng::Vec2 point) {
     const eng::Canvas* canvas = RaycastInCanvas.get();
     if (canvas) {
-        for (eng::GameObject* hit : eng::EventSystem::RaycastAll(PointerPosition()))
+        for (eng::GameObject* hit : eng::EventSystem::RaycastAll(point))
             if (eng::UiLayout::CanvasOf(hit) == canvas && hit->GetComponentInParent<Blocker>()) return false;
     }
     for (const eng::Ref<Blocker>& other : blockers)
-        if (other && other->gameObject()->activeInHierarchy() && !other->CheckGuiRaycastObjects()) return false;
+        if (other && other->gameObject()->activeInHierarchy() && !other->CheckAt(point)) return false;
     if (callback) callback();
     return true;
 }

@@ -22,10 +22,11 @@ public:
 
     void Awake() override;
     void OnEnable() override;
-    void Update() override;
+    void OnDisable() override;
 
 private:
     eng::Vec2 PointerPosition() const;
+    bool CheckAt(eng::Vec2 point);
 
-    bool _wasPressed = false;
+    int _pressListener = 0;
 };

@@ -395,3 +395,127 @@ TEST_F(MixerTest, ConcurrentRenderingSeesWholeBatchesAndReleasesEveryClip) {
     mixer.CollectGarbage();
     for (const auto& watch : watches) EXPECT_TRUE(watch.expired());
 }
+
+TEST_F(MixerTest, ScheduledBatchesWaitAsideAndApplyInSampleOrder) {
+    const VoiceId later = Voice(Clip("left", Burst(4000, 0)), false);
+    const auto right = Clip("right", Burst(4000, 1));
+    const VoiceId now = Voice(right, false);
+    const VoiceId between = Voice(right, false);
+    mixer.Commit();
+    mixer.Play(later);
+    mixer.Commit(10000);
+    Render(2048, 512);
+    // Committed after the batch for 10000, heard at the next block start all the same.
+    mixer.Play(now);
+    mixer.Commit();
+    mixer.Play(between);
+    mixer.Commit(6001);
+    Render(10000, 512);
+    EXPECT_EQ(Onset(mix, 1), 2048);
+    EXPECT_EQ(Onset(mix, 1, 2048 + 200), 6001);
+    EXPECT_EQ(Onset(mix, 0), 10000);
+    EXPECT_EQ(mixer.lateBatches(), 0u);
+}
+
+TEST_F(MixerTest, LateScheduledBatchAppliesAtTheNextBlockStartAndIsCounted) {
+    const VoiceId voice = Voice(Clip("left", Burst(4000, 0)), false);
+    mixer.Commit();
+    Render(1000, 500);
+    mixer.Play(voice);
+    mixer.Commit(700);
+    Render(1000, 500);
+    EXPECT_EQ(Onset(mix, 0), 1000);
+    EXPECT_EQ(mixer.lateBatches(), 1u);
+    EXPECT_EQ(mixer.worstLateness(), 300);
+    // A batch for the very sample of the next block start is on time.
+    mixer.Stop(voice);
+    mixer.Commit(2000);
+    Render(500, 500);
+    EXPECT_EQ(mixer.lateBatches(), 1u);
+}
+
+TEST_F(MixerTest, LoopInPhaseAtABoundaryIsNotRewound) {
+    // L = 4800; the long clip holds two loops and is sent to its second half on odd boundaries.
+    constexpr int64_t kLoop = 4800;
+    const auto one = Clip("one", Noise(kLoop, 21));
+    const auto two = Clip("two", Noise(2 * kLoop, 22));
+    struct Case {
+        const char* name;
+        std::shared_ptr<AudioClip> clip;
+        int64_t (*position)(int64_t boundary);
+        bool seamless;
+    };
+    const Case cases[] = {
+        {"one loop, rewound to 0", one, [](int64_t) { return int64_t{0}; }, true},
+        {"two loops, halves alternate", two, [](int64_t k) { return k % 2 ? kLoop : 0; }, true},
+        {"two loops, always 0", two, [](int64_t) { return int64_t{0}; }, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        AudioMixer reference;
+        std::vector<float> expected;
+        const VoiceId r = reference.CreateVoice();
+        reference.SetClip(r, c.clip);
+        reference.SetLoop(r, true);
+        reference.Play(r);
+        reference.Commit();
+        RenderInto(reference, expected, 4 * kLoop + 100);
+
+        AudioMixer staged;
+        std::vector<float> out;
+        const VoiceId v = staged.CreateVoice();
+        staged.SetClip(v, c.clip);
+        staged.SetLoop(v, true);
+        staged.Play(v);
+        staged.Commit();
+        for (int64_t k = 1; k <= 4; ++k) {
+            // Committed about one block ahead, as the stage does.
+            RenderInto(staged, out, k * kLoop - 700 - static_cast<int64_t>(out.size() / 2));
+            staged.BeginSchedule(k * kLoop);
+            staged.SetPosition(v, c.position(k));
+            staged.SetVolume(v, 1.0f);
+            staged.Play(v);
+            staged.EndSchedule();
+        }
+        RenderInto(staged, out, 4 * kLoop + 100 - static_cast<int64_t>(out.size() / 2));
+        EXPECT_EQ(out == expected, c.seamless);
+        EXPECT_EQ(staged.lateBatches(), 0u);
+    }
+}
+
+TEST_F(MixerTest, DestroyedVoiceDropsItsScheduledChanges) {
+    const auto clip = Clip("left", Burst(4000, 0));
+    const VoiceId voice = Voice(clip, false);
+    mixer.Commit();
+    mixer.Play(voice);
+    mixer.Commit(3000);
+    mixer.DestroyVoice(voice);
+    mixer.Commit();
+    Render(2000);
+    mixer.CollectGarbage();
+    // The slot is free again; its next owner must not hear the old owner's Play.
+    EXPECT_EQ(mixer.CreateVoice(), voice);
+    mixer.SetClip(voice, clip);
+    mixer.Commit();
+    Render(3000);
+    EXPECT_EQ(Onset(mix, 0), -1);
+}
+
+TEST_F(MixerTest, CaptureCopiesExactlyTheFramesAskedForFromItsSample) {
+    const VoiceId voice = Voice(Clip("noise", Noise(3000, 8)), true);
+    mixer.Play(voice);
+    mixer.Commit();
+    Render(500);
+    ASSERT_TRUE(mixer.capture().Arm(1000, 2500));
+    EXPECT_FALSE(mixer.capture().Arm(0, 10)) << "one capture at a time";
+    Render(2999);
+    EXPECT_FALSE(mixer.capture().finished());
+    Render(1);
+    ASSERT_TRUE(mixer.capture().finished());
+    EXPECT_EQ(mixer.capture().firstSample(), 1000);
+    const std::vector<float> captured = mixer.capture().Take();
+    ASSERT_EQ(captured.size(), 2u * 2500);
+    EXPECT_TRUE(std::equal(captured.begin(), captured.end(), mix.begin() + 2 * 1000));
+    EXPECT_FALSE(mixer.capture().finished());
+    EXPECT_TRUE(mixer.capture().Arm(0, 10)) << "free again";
+}

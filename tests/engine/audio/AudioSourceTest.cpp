@@ -5,7 +5,11 @@
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/audio/AudioSystem.h"
+#include "engine/audio/AudioTypes.h"
 #include "engine/core/Engine.h"
+#include "engine/template/Template.h"
+#include "tests/engine/audio/SoundFiles.h"
+#include "tests/support/TempDir.h"
 
 using namespace eng;
 
@@ -76,4 +80,97 @@ TEST(AudioSourceTest, MutedSourceKeepsItsPositionAndTimeLandsOnTheSample) {
     engine.Tick(kDt);
     EXPECT_EQ(s->timeSamples(), paused);
     EXPECT_FALSE(s->isPlaying());
+}
+
+TEST(AudioSourceTest, ChangesInsideAScheduleLandTogetherOnItsSample) {
+    testsupport::TempDir dir;
+    Engine engine;
+    AudioSystem audio(engine, true, true);
+    EXPECT_EQ(audio.earliestSample(), 0);
+    auto* a = GameObject::Create("a")->AddComponent<AudioSource>();
+    auto* b = GameObject::Create("b")->AddComponent<AudioSource>();
+    auto* now = GameObject::Create("now")->AddComponent<AudioSource>();
+    a->SetClip(audiotest::DecodedClip(dir.path(), "left", audiotest::Burst(4000, 0)));
+    b->SetClip(audiotest::DecodedClip(dir.path(), "right", audiotest::Burst(4000, 1)));
+    std::vector<float> quiet = audiotest::Noise(4000, 5);
+    for (float& v : quiet) v *= 0.1f;
+    now->SetClip(audiotest::DecodedClip(dir.path(), "quiet", quiet));
+    engine.Tick(kDt);
+    EXPECT_EQ(audio.earliestSample(), 800);
+    {
+        auto batch = audio.Schedule(1234);
+        a->SetTimeSamples(0);
+        a->Play();
+        b->Play();
+    }
+    now->Play();  // the frame's own change, outside the schedule
+    EXPECT_TRUE(a->isPlaying());
+    engine.Tick(kDt);
+    engine.Tick(kDt);
+    const auto& mix = audio.recorded();
+    auto onset = [&](int channel, float above) {
+        for (size_t i = 0; 2 * i < mix.size(); ++i)
+            if (std::fabs(mix[2 * i + channel]) > above) return static_cast<int64_t>(i);
+        return int64_t{-1};
+    };
+    EXPECT_EQ(onset(0, 0.3f), 1234);
+    EXPECT_EQ(onset(1, 0.3f), 1234);
+    EXPECT_EQ(onset(0, 0.0f), 800) << "the immediate Play is heard from the next block";
+    EXPECT_EQ(audio.mixer().lateBatches(), 0u);
+}
+
+TEST(AudioSourceTest, ListenerSetBeforeTheAudioSystemHoldsFromItsFirstSample) {
+    AudioListener::SetVolume(0.5f);
+    AudioListener::SetPause(true);
+    {
+        Engine engine;
+        AudioSystem audio(engine, true, true);
+        auto* s = GameObject::Create("s")->AddComponent<AudioSource>();
+        s->SetClip(Click(48000, 1000));
+        s->Play();
+        engine.Tick(kDt);
+        EXPECT_TRUE(Onsets(audio.recorded()).empty()) << "paused";
+        AudioListener::SetPause(false);
+        s->SetTimeSamples(0);
+        for (int i = 0; i < 3; ++i) engine.Tick(kDt);
+        const auto onsets = Onsets(audio.recorded());
+        ASSERT_EQ(onsets.size(), 1u);
+        EXPECT_EQ(onsets[0].first, 800 + 1000);
+        EXPECT_FLOAT_EQ(onsets[0].second, 0.25f);
+    }
+    AudioListener::SetVolume(1);
+}
+
+TEST(AudioSourceTest, CaptureWritesExactlyTheFramesAskedFor) {
+    testsupport::TempDir dir;
+    Engine engine;
+    AudioSystem audio(engine, true, false);
+    auto* s = GameObject::Create("s")->AddComponent<AudioSource>();
+    s->loop = true;
+    s->SetClip(audiotest::DecodedClip(dir.path(), "noise", audiotest::Noise(3000, 4)));
+    s->Play();
+    engine.Tick(kDt);
+    std::string error;
+    EXPECT_FALSE(audio.WriteCapture((dir / "early.wav").string(), &error));
+    ASSERT_TRUE(audio.StartCapture(1000, 1500));
+    for (int i = 0; i < 10 && !audio.captureFinished(); ++i) engine.Tick(kDt);
+    ASSERT_TRUE(audio.captureFinished());
+    ASSERT_TRUE(audio.WriteCapture((dir / "song.wav").string(), &error)) << error;
+    auto song = AudioClip::LoadFile(dir / "song.wav", 48000, &error);
+    ASSERT_TRUE(song) << error;
+    EXPECT_EQ(song->samples(), 1500);
+    EXPECT_FALSE(audio.captureFinished());
+}
+
+TEST(AudioSourceTest, TemplatesDeclareLoopAndVolume) {
+    Engine engine;
+    RegisterAudioTypes();
+    auto slot = Template::ParseText(R"({"name": "Slot", "components": [{"type": "AudioSource", "loop": true, "volume": 0.5}]})",
+                                    "Slot.prefab");
+    AudioSystem audio(engine, true, false);
+    auto* source = Instantiate(*slot)->GetComponent<AudioSource>();
+    ASSERT_NE(source, nullptr);
+    EXPECT_TRUE(source->loop);
+    EXPECT_FLOAT_EQ(source->volume(), 0.5f);
+    EXPECT_FALSE(source->isPlaying());
 }

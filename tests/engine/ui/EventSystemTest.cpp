@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -145,4 +146,45 @@ TEST_F(EventSystemTest, ToggleGroupKeepsExactlyOneOn) {
     toggles[2]->SetIsOn(true);
     EXPECT_EQ(group->ActiveToggles(), (std::vector<Toggle*>{toggles[2]}));
     EXPECT_EQ(changes, (std::vector<std::string>{"1 on", "1 off"}));
+}
+
+TEST_F(EventSystemTest, HitsFollowScaleAndRotationAsDrawn) {
+    // Centred on (150, 150); its parent is scaled about the parent's own centre (500, 500).
+    GameObject* icon = Box("Icon", canvas, {100, 100, 100, 100});
+    icon->rectTransform().pivot = {0.5f, 0.5f};
+    icon->rectTransform().anchoredPosition = {150, 150};
+    GameObject* panel = Box("Panel", canvas, {400, 400, 200, 200});
+    panel->rectTransform().pivot = {0.5f, 0.5f};
+    panel->rectTransform().anchoredPosition = {500, 500};
+    GameObject* bar = Box("Bar", panel, {50, 75, 100, 50});  // (450..550, 475..525) unscaled
+    struct Case {
+        const char* name;
+        GameObject* object;
+        Vec2 scale;
+        float rotation;
+        Vec2 point;
+        bool hit;
+    };
+    const Case cases[] = {
+        {"pressed icon, inside its grown edge", icon, {1.65f, 1.65f}, 0, {225, 150}, true},
+        {"pressed icon, past its grown edge", icon, {1.65f, 1.65f}, 0, {240, 150}, false},
+        {"shrunk icon, inside its plain rectangle", icon, {0.5f, 0.5f}, 0, {190, 150}, false},
+        {"turned icon, a corner it no longer covers", icon, {1, 1}, 45, {195, 195}, false},
+        {"turned icon, its tip beyond the plain rectangle", icon, {1, 1}, 45, {215, 150}, true},
+        {"child of a scaled parent", panel, {2, 2}, 0, {595, 500}, true},
+        {"child of a scaled parent, past it", panel, {2, 2}, 0, {605, 500}, false},
+        {"child of a turned parent", panel, {1, 1}, 90, {500, 545}, true},
+        {"child of a turned parent, where it was", panel, {1, 1}, 90, {540, 500}, false},
+        {"scale 0 hides", icon, {0, 0}, 0, {150, 150}, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        c.object->rectTransform().localScale = c.scale;
+        c.object->rectTransform().localRotation = c.rotation;
+        const auto hits = EventSystem::RaycastAll(c.point);
+        GameObject* target = c.object == panel ? bar : icon;
+        EXPECT_EQ(std::find(hits.begin(), hits.end(), target) != hits.end(), c.hit);
+        c.object->rectTransform().localScale = {1, 1};
+        c.object->rectTransform().localRotation = 0;
+    }
 }

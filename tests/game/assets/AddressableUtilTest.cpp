@@ -138,3 +138,25 @@ TEST_F(AddressableUtilTest, MissingModAtlasIsRememberedButFixedAtlasesTryAgain) 
     EXPECT_NE(AtlasUtil::getAtlas_common()->GetSprite("cover_2"), nullptr);
     EXPECT_NE(AtlasUtil::getAtlas_mod(8), AtlasUtil::getAtlas_common());
 }
+
+TEST_F(AddressableUtilTest, AThrowingSpriteCallbackDoesNotKeepTheAtlasLoading) {
+    auto& util = AddressableUtil::Instance();
+    for (const char* atlas : {"LocalUI/Atlas/mainLayer", "LocalUI/Atlas/broken"}) {
+        SCOPED_TRACE(atlas);
+        eng::LogCapture log;
+        int answered = 0;
+        auto answer = [&](std::shared_ptr<eng::Sprite>, bool) { ++answered; };
+        util.LoadSprite(atlas, "cover_1", [&](std::shared_ptr<eng::Sprite>, bool) {
+            ++answered;
+            throw std::runtime_error("icon gone");
+        });
+        util.LoadSprite(atlas, "cover_2", answer);
+        Run([&] { return answered == 2; });
+        EXPECT_EQ(answered, 2);
+        EXPECT_TRUE(log.Contains("Exception in LoadSprite: icon gone"));
+        // Neither stuck as loading: a later request is answered too.
+        util.LoadSprite(atlas, "cover_2", answer);
+        Run([&] { return answered == 3; });
+        EXPECT_EQ(answered, 3);
+    }
+}

@@ -108,3 +108,29 @@ TEST_F(BlockerTest, APointerHeldAcrossFramesIsOnePress) {
     engine.Tick(1.0f / 60);
     EXPECT_EQ(outside, 1);
 }
+
+TEST_F(BlockerTest, ATapWithinOneFrameIsAPress) {
+    eng::EventSystem::PointerDown(0, {500, 600});
+    eng::EventSystem::PointerUp(0, {500, 600});
+    engine.Tick(1.0f / 60);
+    EXPECT_EQ(outside, 1);
+    eng::EventSystem::PointerDown(0, {200, 200});  // on the performer
+    eng::EventSystem::PointerUp(0, {200, 200});
+    engine.Tick(1.0f / 60);
+    EXPECT_EQ(outside, 1);
+}
+
+TEST_F(BlockerTest, APressHeldWhenThePanelAppearsOrASecondPointerIsNoNewPress) {
+    panelObject->SetActive(false);
+    eng::EventSystem::PointerDown(0, {500, 600});
+    panelObject->SetActive(true);
+    eng::EventSystem::PointerDown(1, {500, 700});
+    engine.Tick(1.0f / 60);
+    eng::EventSystem::PointerUp(1, {500, 700});
+    eng::EventSystem::PointerUp(0, {500, 600});
+    engine.Tick(1.0f / 60);
+    EXPECT_EQ(outside, 0);
+    panelObject->SetActive(false);
+    Press({500, 600});
+    EXPECT_EQ(outside, 0) << "a hidden panel is not told";
+}

@@ -1,0 +1,20 @@
+#pragma once
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "game/core/IAdRewarded.h"
+#include "game/core/IAdsManager.h"
+
+// The one place the game asks for advertisements. Until the host bridge is wired in, nothing is
+// ever shown: an interstitial finishes at once and a rewarded request is answered "not rewarded".
+class AdsManager : public IAdsManager {
+public:
+    static AdsManager& Instance();
+    // Makes this manager the one behind IAdsManager and VormelGlobalFunc::ShowRewardAd.
+    static void Install();
+
+    void ShowInterstitialVideo(AdType type, const std::string& showType, float time,
+                               std::function<void()> callback) override;
+    void ShowRewardAds(AdType type, IAdRewarded* src);
+};

@@ -1,0 +1,126 @@
+#pragma once
+#include <map>
+#include <memory>
+
+#include "engine/core/Ref.h"
+#include "engine/core/Routine.h"
+#include "game/core/IAdRewarded.h"
+#include "game/stage/StageClock.h"
+#include "game/tables/ModListTableData.h"
+#include "game/ui/LayerBase.h"
+
+namespace eng {
+class Button;
+class Text;
+namespace ui {
+class Image;
+}
+}  // namespace eng
+class Blocker;
+class ModItem;
+class ModPlayerItem;
+
+// The stage on which the player builds a song from one mod: its performer slots, the sound
+// palette, the controls, and three clocks of its own (the loop clock, the ad break countdown and
+// the stage time).
+class GameLayer : public LayerBase, public IAdRewarded {
+public:
+    static constexpr const char* kAtlas = "LocalUI/Atlas/gameUILayer";
+    static constexpr float kAdWaitSeconds = 45;
+    static constexpr float kStartDelay = 0.2f;
+
+    eng::ObjectRef bgRoot;
+    eng::ObjectRef gameItemRoot;
+    eng::ObjectRef gameItemPref;
+    eng::ObjectRef btnPanel;
+    eng::ObjectRef clickBtnMask;
+    eng::ObjectRef adObj;
+    eng::Ref<eng::Button> listenBtn, muteBtn, outBtn, clearBtn, homeBtn, switchBtn;
+    eng::Ref<eng::ui::Image> progerssImg;
+    eng::Ref<eng::ui::Image> switchBtnIcon;
+    eng::Ref<Blocker> blocker;
+    eng::Ref<eng::Text> timerTxt;
+    eng::Ref<eng::Text> switchTxt;
+    eng::ObjectRef loadPanel;
+
+    static GameLayer* s_instance;
+    float timeTimer = 4.8f;
+
+    void Awake() override;
+    void Update() override;
+    void OnDestroy() override;
+
+    void Init(const ModListTableData& row);
+    void ItemBeginDrag(ModItem* item);
+    void ItemDrag(ModItem* item, float x, float y);
+    void ItemEndDrag(ModItem* item);
+    void RefreshDragItem(ModPlayerItem* slot);
+    void SelectPlayerMod(ModPlayerItem* slot);
+    void ClickPlayer(ModPlayerItem* slot);
+    void RemovePlayerItemData(ModPlayerItem* target);
+    void OnAdRewarded(bool rewarded, AdType type) override;
+
+    void OnListenBtnClick();
+    void OnMuteBtnClick();
+    void OnOutBtnClick();
+    void OnClearBtnClick();
+    void OnHomeBtnClick();
+    void OnSwitchBtnClick();
+    void BlockerCallBack();
+
+    StageClock& clock() { return _clock; }
+    const StageClock& clock() const { return _clock; }
+    const std::map<int, ModPlayerItem*>& gamePlayerItems() const { return _gamePlayerItems; }
+    const std::map<int, ModItem*>& gameItems() const { return _gameItems; }
+    ModPlayerItem* curSelectItem() const { return _curSelectItem; }
+    int curModId() const { return _curModId; }
+    int switchModId() const { return _switchModId; }
+    bool isStartTime() const { return _isStartTime; }
+    float time() const { return _time; }
+    float totalTime() const { return _totalTime; }
+    int setModCnt() const { return _setModCnt; }
+    // Boundaries whose restarts have been committed to the mixer, in order (for the song export).
+    int64_t committedBoundary() const { return _committedBoundary; }
+
+private:
+    void ShowRate(int showTime);
+    void SetBg();
+    void CreateGameItems();
+    void StartTimer();
+    eng::Routine StartTimerRoutine();
+    void LoopClockStep();
+    void PlayAll(int64_t at);
+    void RefreshProgress();
+    void RefreshTimerUI();
+    eng::Routine StartAdsTimer();
+    void StopClock();
+    void ReturnItems();
+    void SwitchMod();
+    eng::Routine Switch();
+    void BindButtons(bool bind);
+    bool AnySlotAboutToStart() const;
+
+    int _curModId = 0;
+    int _switchModId = 0;
+    float _adTimeTimer = 3;
+    float _adTime = 0;
+    float _time = 0;
+    float _totalTime = 0;
+    std::map<int, ModItem*> _gameItems;
+    std::map<int, ModPlayerItem*> _gamePlayerItems;
+    ModItem* _curDragItem = nullptr;
+    int _curState = 0;
+    bool _isStartTime = false;
+    bool _isAdStartTime = false;
+    int _setModCnt = 0;
+    eng::ObjectRef _btnPanelRT;
+    eng::ObjectRef _bgObj;
+    ModPlayerItem* _curSelectItem = nullptr;
+
+    bool _firstStageEver = false;
+    bool _initialised = false;
+    StageClock _clock;
+    int64_t _clockOrigin = -1;      // the anchor the boundaries below belong to
+    int64_t _nextBoundary = -1;     // the first boundary not yet committed
+    int64_t _committedBoundary = -1;
+};

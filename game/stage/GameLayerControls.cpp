@@ -1,0 +1,183 @@
+// The stage controls of GameLayer: selection, listen, mute, out, clear, home, the variant switch
+// and the removal rules every way of taking a sound off the stage goes through.
+#include <exception>
+#include <functional>
+
+#include "engine/audio/AudioSource.h"
+#include "engine/log/Log.h"
+#include "game/analytics/AnalyticDataHelper.h"
+#include "game/assets/GameResourceManager.h"
+#include "game/core/GameData.h"
+#include "game/core/VormelGlobalFunc.h"
+#include "game/stage/GameLayer.h"
+#include "game/stage/ModItem.h"
+#include "game/stage/ModPlayerItem.h"
+#include "game/stage/StagePlacement.h"
+#include "game/tables/ModListTable.h"
+#include "game/ui/LayerManager.h"
+#include "game/ui/TipWindow.h"
+
+void GameLayer::ClickPlayer(ModPlayerItem* slot) {
+    if (slot != _curSelectItem || !btnPanel || !btnPanel->activeSelf())
+        SelectPlayerMod(slot);
+    else
+        RemovePlayerItemData(slot);
+}
+
+void GameLayer::SelectPlayerMod(ModPlayerItem* slot) {
+    _curSelectItem = slot;
+    if (!btnPanel) return;
+    btnPanel->SetParent(slot->gameObject());
+    btnPanel->rectTransform().anchoredPosition = {0, 0};
+    StagePlacement::MoveKeepingPlace(btnPanel.get(), gameObject());
+    btnPanel->SetAsLastSibling();
+    btnPanel->SetActive(true);
+}
+
+void GameLayer::BlockerCallBack() {
+    if (btnPanel) btnPanel->SetActive(false);
+    _curSelectItem = nullptr;
+}
+
+void GameLayer::OnListenBtnClick() {
+    ModPlayerItem* s = _curSelectItem;
+    if (!s) return;
+    if (!s->GetData().IsMute && s->GetData().IsOnlyListen) {
+        s->SetOnlyListen(false);
+        for (const auto& [key, slot] : _gamePlayerItems) slot->PlayAudio(false);
+        return;
+    }
+    s->PlayAudio(false);
+    s->SetOnlyListen(true);
+    for (const auto& [key, slot] : _gamePlayerItems)
+        if (key != s->GetData().Index) slot->MuteAudio();
+}
+
+void GameLayer::OnMuteBtnClick() {
+    if (!_curSelectItem) return;
+    if (_curSelectItem->GetData().IsMute)
+        _curSelectItem->PlayAudio(false);
+    else
+        _curSelectItem->MuteAudio();
+}
+
+void GameLayer::OnOutBtnClick() {
+    RemovePlayerItemData(_curSelectItem);
+    _curSelectItem = nullptr;
+    if (btnPanel) btnPanel->SetActive(false);
+}
+
+void GameLayer::OnClearBtnClick() {
+    bool any = false;
+    for (const auto& [key, slot] : _gamePlayerItems) any |= slot->GetData().IsSetData;
+    if (!any) return;
+    _curSelectItem = nullptr;
+    RemovePlayerItemData(nullptr);
+    AnalyticDataHelper::Track("click_reflash", {{"mod_id", _curModId}});
+}
+
+void GameLayer::RemovePlayerItemData(ModPlayerItem* target) {
+    if (!target) {
+        StopClock();
+        if (btnPanel) btnPanel->SetActive(false);
+        for (const auto& [key, slot] : _gamePlayerItems) slot->SetData(nullptr, true);
+        for (const auto& [key, item] : _gameItems)
+            if (item->GetData().IsSet) item->RefreshData(false);
+        return;
+    }
+    int n = 0, a = 0;
+    for (const auto& [key, slot] : _gamePlayerItems) {
+        const ModPlayerItemData& d = slot->GetData();
+        if (!d.IsSetData) continue;
+        ++n;
+        if (!d.IsMute && slot != _curSelectItem) ++a;
+    }
+    if (n == 1) {
+        StopClock();
+    } else if (a == 0) {
+        const bool full = n == static_cast<int>(_gamePlayerItems.size());
+        if (full || (_curSelectItem && _curSelectItem->GetData().IsOnlyListen))
+            for (const auto& [key, slot] : _gamePlayerItems) slot->PlayAudio(false);
+    }
+    _curSelectItem = nullptr;
+    if (btnPanel) btnPanel->SetActive(false);
+    const auto sound = target->GetData().TableData;
+    for (const auto& [key, item] : _gameItems) {
+        if (sound && item->GetData().TableData == sound) {
+            item->RefreshData(false);
+            break;
+        }
+    }
+    target->SetData(nullptr, false);
+}
+
+void GameLayer::OnHomeBtnClick() {
+    if (GameData::ClickHomeCnt() == 0) AnalyticDataHelper::Track("nu_click_home");
+    GameData::SetClickHomeCnt(GameData::ClickHomeCnt() + 1);
+    AnalyticDataHelper::Track("click_home", {{"mod_id", _curModId}});
+    AnalyticDataHelper::Track("leave_mod", {{"mod_id", _curModId}, {"duration", _totalTime}, {"apply_times", _setModCnt}});
+    LayerManager::curLastLayer = Layer::GameLayer;
+    Close();
+    LayerManager::ShowLayer(Layer::MainLayer);
+}
+
+void GameLayer::OnSwitchBtnClick() {
+    if (loadPanel) loadPanel->SetActive(true);
+    if (GameData::GetIsUnlockModSwitch(_curModId, _switchModId))
+        SwitchMod();
+    else
+        VormelGlobalFunc::ShowRewardAd(AdType::swapmod, this);
+}
+
+void GameLayer::OnAdRewarded(bool rewarded, AdType) {
+    eng::AudioListener::SetPause(false);
+    eng::AudioListener::SetVolume(1);
+    if (rewarded) {
+        GameData::UnlockModSwitch(_curModId, _switchModId);
+        SwitchMod();
+        return;
+    }
+    if (loadPanel) loadPanel->SetActive(false);
+    TipWindow::Instance().Show("Ads not ready");
+}
+
+void GameLayer::SwitchMod() {
+    if (GameData::ClickSwitchBtnCnt() == 0) AnalyticDataHelper::Track("nu_click_swap", {{"mod_id", _curModId}});
+    GameData::SetClickSwitchBtnCnt(GameData::ClickSwitchBtnCnt() + 1);
+    AnalyticDataHelper::Track("click_swap", {{"mod_id", _curModId}});
+    AnalyticDataHelper::Track("leave_mod", {{"mod_id", _curModId}, {"duration", _totalTime}, {"apply_times", _setModCnt}});
+    OnClearBtnClick();
+    StartCoroutine(Switch());
+}
+
+eng::Routine GameLayer::Switch() {
+    std::shared_ptr<const ModListTableData> row;
+    bool failed = false;
+    try {
+        row = ModListTable::Instance().GetItem(_switchModId);
+        if (!row) throw std::runtime_error("the mod list has no mod " + std::to_string(_switchModId));
+    } catch (const std::exception& e) {
+        eng::Log::Error(std::string("variant switch: ") + e.what());
+        failed = true;
+    }
+    if (!failed) {
+        const eng::Task<> load = GameResourceManager::Instance().InitData(*row);
+        // Named as std::function: a lambda type kept in the routine frame would have no linkage.
+        const std::function<bool()> loaded = [load] { return load.IsCompleted(); };
+        co_await eng::WaitUntil{loaded};
+        if (load.IsFaulted()) {
+            eng::Log::Error("variant switch: the alternate's assets did not load");
+            failed = true;
+        }
+    }
+    if (!failed) {
+        try {
+            if (loadPanel) loadPanel->SetActive(false);
+            Init(*row);
+        } catch (const std::exception& e) {
+            eng::Log::Error(std::string("variant switch: ") + e.what());
+            failed = true;
+        }
+    }
+    if (failed) TipWindow::Instance().Show("nonet");
+}

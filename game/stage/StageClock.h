@@ -1,0 +1,47 @@
+#pragma once
+#include <cstdint>
+#include <functional>
+
+// The stage's loop clock on the mixer's sample grid. Boundary k of a loop anchored at sample s0
+// is s0 + k * L exactly, and what the game hears of the clock comes from the mixer's sample clock,
+// never from added frame times. Audio changes made inside Schedule reach the mixer as one batch
+// applied on the sample it names.
+class StageClock {
+public:
+    // Output rate, or the engine's default rate when no audio runs.
+    int rate() const;
+    // The mixer's sample clock; without audio, unscaled game time in samples.
+    int64_t now() const;
+    // How far ahead a batch is committed: a device block and two frames, so the mixer has it
+    // before it renders the sample.
+    int64_t horizon() const;
+
+    void SetLoopSeconds(float seconds);
+    int64_t loopSamples() const { return _loop; }
+
+    bool anchored() const { return _anchored; }
+    int64_t origin() const { return _origin; }
+    void Anchor(int64_t s0);
+    // Stopped: the next start anchors a new loop.
+    void Reset();
+
+    // Position within its loop of a sample; 0 before the anchor or unanchored.
+    int64_t PhaseAt(int64_t sample) const;
+    // The first boundary after sample (s0 when sample lies before the anchor); -1 unanchored.
+    int64_t BoundaryAfter(int64_t sample) const;
+    // The earliest sample a new batch may name: a horizon ahead, never before an earlier batch.
+    int64_t NextStartSample() const;
+
+    // Runs fn; every audio change it makes is applied at sample `at`. Changes made earlier in
+    // the frame are committed first, on their own.
+    void Schedule(int64_t at, const std::function<void()>& fn);
+    // The sample of the batch being built, or -1 outside Schedule.
+    int64_t batchSample() const { return _batch; }
+
+private:
+    int64_t _loop = 1;
+    bool _anchored = false;
+    int64_t _origin = 0;
+    int64_t _batch = -1;
+    int64_t _lastScheduled = -1;
+};
