@@ -4,6 +4,8 @@
 #include <sstream>
 #include <stdexcept>
 
+#include "engine/input/Keyboard.h"
+
 namespace eng {
 namespace {
 
@@ -46,6 +48,10 @@ InputScript InputScript::Parse(const std::string& text) {
             frameClock.reset();
             continue;
         }
+        if (word == "press2" || word == "move2" || word == "release2") {
+            step.pointer = 1;
+            word.pop_back();
+        }
         if (word == "press") {
             std::string first;
             if (!(in >> first)) Fail(lineNo, "press needs X Y or @PATH");
@@ -69,6 +75,10 @@ InputScript InputScript::Parse(const std::string& text) {
             }
         } else if (word == "release") {
             step.kind = InputStep::Kind::Release;
+        } else if (word == "key") {
+            step.kind = InputStep::Kind::Key;
+            if (!(in >> step.text)) Fail(lineNo, "key needs a key name");
+            if (Keyboard::FromName(step.text) == Key::Unknown) Fail(lineNo, "unknown key '" + step.text + "'");
         } else if (word == "screenshot") {
             step.kind = InputStep::Kind::Screenshot;
             if (!(in >> step.text)) Fail(lineNo, "screenshot needs a file");

@@ -7,23 +7,26 @@
 
 namespace eng {
 
-// A recorded or hand-written run of pointer input. One step per line; '#' starts a comment.
+// A recorded or hand-written run of pointer and key input. One step per line; '#' starts a comment.
 //   [at SECONDS | frame N] COMMAND
 //   press X Y            press pointer 0 at screen pixels, origin at the top-left corner
 //   press @PATH          press the centre of the object at that name path ("Canvas/SafeArea/MainLayer/Play")
 //   move X Y [over S]    move the pressed pointer, in a straight line over S seconds
 //   release              lift the pointer where it is
+//   press2, move2, release2   the same for a second pointer (a second finger)
+//   key NAME             press a key for this frame ("Space", "Escape", "1", "M"; see Keyboard::FromName)
 //   screenshot FILE      save the frame as PNG
 //   wait S               the following steps come S seconds later
 //   quit                 stop the run
 // A step without "at" or "frame" comes right after the one before it.
 struct InputStep {
-    enum class Kind { Press, PressObject, Move, Release, Screenshot, Quit };
+    enum class Kind { Press, PressObject, Move, Release, Key, Screenshot, Quit };
     Kind kind = Kind::Press;
     std::optional<int> frame;  // due at this frame...
     double time = 0;           // ...or at this many seconds of unscaled time
+    int pointer = 0;           // 0 or 1
     Vec2 point;                // top-left origin
-    std::string text;          // object path or file
+    std::string text;          // object path, file or key name
     double duration = 0;
 };
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/device/Device.h"
+#include "engine/input/Keyboard.h"
 #include "engine/log/Log.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/UiLayout.h"
@@ -28,8 +29,9 @@ void InputScriptPlayer::Step() {
     if (_moving) {
         const double t = _moveDuration > 0 ? (_engine.time().unscaledTime - _moveStart) / _moveDuration : 1.0;
         const float f = static_cast<float>(std::clamp(t, 0.0, 1.0));
-        _position = _moveFrom + (_moveTo - _moveFrom) * f;
-        if (_pressed) EventSystem::PointerMove(0, _position);
+        Pointer& moving = _pointers[static_cast<size_t>(_movePointer)];
+        moving.position = _moveFrom + (_moveTo - _moveFrom) * f;
+        if (moving.pressed) EventSystem::PointerMove(_movePointer, moving.position);
         if (f >= 1) _moving = false;
         if (_moving) return;  // the next step waits for the move to end
     }
@@ -37,6 +39,7 @@ void InputScriptPlayer::Step() {
 }
 
 void InputScriptPlayer::Run(const InputStep& step) {
+    Pointer& pointer = _pointers[static_cast<size_t>(step.pointer)];
     switch (step.kind) {
         case InputStep::Kind::Press:
         case InputStep::Kind::PressObject: {
@@ -46,27 +49,29 @@ void InputScriptPlayer::Run(const InputStep& step) {
                     Log::Warning("input script: no object at " + step.text);
                     return;
                 }
-                _position = UiLayout::ScreenRect(target).center();
+                pointer.position = UiLayout::ScreenRect(target).center();
             } else {
-                _position = ToScreen(step.point);
+                pointer.position = ToScreen(step.point);
             }
-            if (_pressed) EventSystem::PointerUp(0, _position);
-            EventSystem::PointerDown(0, _position);
-            _pressed = true;
+            if (pointer.pressed) EventSystem::PointerUp(step.pointer, pointer.position);
+            EventSystem::PointerDown(step.pointer, pointer.position);
+            pointer.pressed = true;
             break;
         }
         case InputStep::Kind::Move:
             _moving = true;
-            _moveFrom = _position;
+            _movePointer = step.pointer;
+            _moveFrom = pointer.position;
             _moveTo = ToScreen(step.point);
             _moveStart = _engine.time().unscaledTime;
             _moveDuration = step.duration;
             if (step.duration <= 0) Step();
             break;
         case InputStep::Kind::Release:
-            if (_pressed) EventSystem::PointerUp(0, _position);
-            _pressed = false;
+            if (pointer.pressed) EventSystem::PointerUp(step.pointer, pointer.position);
+            pointer.pressed = false;
             break;
+        case InputStep::Kind::Key: Keyboard::Press(Keyboard::FromName(step.text), _engine.time().frameCount); break;
         case InputStep::Kind::Screenshot:
             if (_screenshot)
                 _screenshot(step.text);

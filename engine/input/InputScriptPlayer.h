@@ -1,4 +1,5 @@
 #pragma once
+#include <array>
 #include <functional>
 #include <string>
 
@@ -7,8 +8,9 @@
 
 namespace eng {
 
-// Replays a script through the same pointer path as real input, once per frame in the input
-// phase. Steps are due by unscaled time or frame number; a move is spread over its frames.
+// Replays a script through the same pointer and key paths as real input, once per frame in the
+// input phase. Steps are due by unscaled time or frame number; a move is spread over its frames.
+// Script pointers 0 and 1 are event system pointers 0 (the mouse) and 1.
 class InputScriptPlayer {
 public:
     InputScriptPlayer(Engine& engine, InputScript script);
@@ -26,13 +28,18 @@ private:
     void Run(const InputStep& step);
     Vec2 ToScreen(Vec2 topLeft) const;
 
+    struct Pointer {
+        bool pressed = false;
+        Vec2 position;  // engine screen pixels
+    };
+
     Engine& _engine;
     InputScript _script;
     size_t _next = 0;
     int _hook = 0;
-    bool _pressed = false;
-    Vec2 _position;  // engine screen pixels
+    std::array<Pointer, 2> _pointers;
     bool _moving = false;
+    int _movePointer = 0;
     Vec2 _moveFrom, _moveTo;
     double _moveStart = 0, _moveDuration = 0;
     std::function<void(const std::string&)> _screenshot;

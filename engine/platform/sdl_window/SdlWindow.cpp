@@ -2,6 +2,8 @@
 
 #include <SDL.h>
 
+#include "engine/core/Time.h"
+#include "engine/input/Keyboard.h"
 #include "engine/log/Log.h"
 #include "engine/ui/EventSystem.h"
 
@@ -57,6 +59,9 @@ bool SdlWindow::PumpEvents() {
         if (e.type == SDL_FINGERDOWN) EventSystem::PointerDown(1 + static_cast<int>(e.tfinger.fingerId % 1000), finger(e.tfinger.x, e.tfinger.y));
         if (e.type == SDL_FINGERMOTION) EventSystem::PointerMove(1 + static_cast<int>(e.tfinger.fingerId % 1000), finger(e.tfinger.x, e.tfinger.y));
         if (e.type == SDL_FINGERUP) EventSystem::PointerUp(1 + static_cast<int>(e.tfinger.fingerId % 1000), finger(e.tfinger.x, e.tfinger.y));
+        // Pumped between frames, so a key counts as down in the frame that comes next.
+        if (e.type == SDL_KEYDOWN && !e.key.repeat)
+            Keyboard::Press(Keyboard::FromName(SDL_GetKeyName(e.key.keysym.sym)), Time::frameCount() + 1);
         if (e.type == SDL_WINDOWEVENT && e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED)
             SDL_GetRendererOutputSize(static_cast<SDL_Renderer*>(_renderer), &_width, &_height);
     }

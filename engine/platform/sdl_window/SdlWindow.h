@@ -14,8 +14,8 @@ public:
     SdlWindow(const SdlWindow&) = delete;
     SdlWindow& operator=(const SdlWindow&) = delete;
 
-    // Handles pending window events and hands pointer input to the event system; false once
-    // the user closed the window.
+    // Handles pending window events and hands pointer input to the event system and key presses
+    // to the keyboard (for the next frame); false once the user closed the window.
     bool PumpEvents();
     void Present();
     // Waits so that frames come at most fps times a second; returns the seconds since the last call.

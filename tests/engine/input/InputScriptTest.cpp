@@ -4,6 +4,7 @@
 #include "engine/device/Device.h"
 #include "engine/input/InputScript.h"
 #include "engine/input/InputScriptPlayer.h"
+#include "engine/input/Keyboard.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/EventSystem.h"
@@ -81,4 +82,71 @@ TEST(InputScriptTest, ReplaysThroughThePointerPathAndClicksANamedObject) {
     EXPECT_EQ(g_seen.back(), "drag 200");
     EXPECT_EQ(clicks, 1);
     EventSystem::Reset();
+}
+
+TEST(InputScriptTest, ParsesASecondPointerAndKeys) {
+    const auto script = InputScript::Parse("press 10 20\npress2 30 40\nmove2 50 40 over 0.5\nrelease2\nkey Space\nkey m\nkey 1\n");
+    const auto& s = script.steps();
+    ASSERT_EQ(s.size(), 7u);
+    EXPECT_EQ(s[0].pointer, 0);
+    EXPECT_EQ(s[1].kind, InputStep::Kind::Press);
+    EXPECT_EQ(s[1].pointer, 1);
+    EXPECT_EQ(s[2].kind, InputStep::Kind::Move);
+    EXPECT_EQ(s[2].pointer, 1);
+    EXPECT_EQ(s[3].kind, InputStep::Kind::Release);
+    EXPECT_EQ(s[3].pointer, 1);
+    EXPECT_EQ(s[4].kind, InputStep::Kind::Key);
+    EXPECT_EQ(Keyboard::FromName(s[5].text), Key::M);
+    EXPECT_EQ(Keyboard::FromName(s[6].text), Key::Num1);
+    EXPECT_EQ(Keyboard::FromName("Return"), Key::Enter);
+    for (const char* bad : {"key", "key Hyper", "press3 1 2"}) EXPECT_THROW(InputScript::Parse(bad), std::runtime_error) << bad;
+}
+
+TEST(InputScriptTest, SecondPointerTakesPartOnlyWithMultiTouchOn) {
+    for (const bool multiTouch : {true, false}) {
+        SCOPED_TRACE(multiTouch);
+        Engine engine;
+        Device::SetScreenSize(1000, 1000);
+        EventSystem::Reset();
+        EventSystem::SetMultiTouchEnabled(multiTouch);
+        g_seen.clear();
+        GameObject* canvas = GameObject::Create("Canvas");
+        canvas->AddComponent<Canvas>();
+        GameObject* area = GameObject::Create("Area", canvas);
+        area->rectTransform().StretchToParent();
+        area->AddComponent<Graphic>();
+        area->AddComponent<Tracker>();
+        InputScriptPlayer player(engine, InputScript::Parse("press 100 100\npress2 300 400\nmove2 600 400\n"));
+        engine.Tick(0.05f);
+        EXPECT_EQ(EventSystem::touchCount(), multiTouch ? 2 : 1);
+        const std::vector<std::string> both{"down 1 900", "down 1 600", "drag 600"};
+        const std::vector<std::string> first{"down 1 900"};
+        EXPECT_EQ(g_seen, multiTouch ? both : first);
+        EventSystem::Reset();
+    }
+    EventSystem::SetMultiTouchEnabled(true);
+}
+
+TEST(InputScriptTest, ScriptedKeysAreDownForTheirFrameAndHeardAtOnce) {
+    Engine engine;
+    Keyboard::Reset();
+    std::vector<Key> heard;
+    const int listener = Keyboard::Subscribe([&](Key k) { heard.push_back(k); });
+    InputScriptPlayer player(engine, InputScript::Parse("frame 2 key Escape\nframe 3 key M\n"));
+    std::vector<std::string> downs;
+    for (int i = 1; i <= 4; ++i) {
+        engine.Tick(1.0f / 60);
+        if (Keyboard::GetKeyDown(Key::Escape)) downs.push_back("Escape@" + std::to_string(Time::frameCount()));
+        if (Keyboard::GetKeyDown(Key::M)) downs.push_back("M@" + std::to_string(Time::frameCount()));
+    }
+    EXPECT_EQ(downs, (std::vector<std::string>{"Escape@2", "M@3"}));
+    EXPECT_EQ(heard, (std::vector<Key>{Key::Escape, Key::M}));
+    // A window event pumped before frame 5 is down in frame 5.
+    Keyboard::Unsubscribe(listener);
+    Keyboard::Press(Key::Space, Time::frameCount() + 1);
+    EXPECT_FALSE(Keyboard::GetKeyDown(Key::Space));
+    engine.Tick(1.0f / 60);
+    EXPECT_TRUE(Keyboard::GetKeyDown(Key::Space));
+    EXPECT_EQ(heard.size(), 2u);
+    Keyboard::Reset();
 }
