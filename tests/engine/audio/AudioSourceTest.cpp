@@ -85,7 +85,7 @@ TEST(AudioSourceTest, MutedSourceKeepsItsPositionAndTimeLandsOnTheSample) {
 TEST(AudioSourceTest, ChangesInsideAScheduleLandTogetherOnItsSample) {
     testsupport::TempDir dir;
     Engine engine;
-    AudioSystem audio(engine, true, true);
+    AudioSystem audio(engine, {.offline = true, .record = true});
     EXPECT_EQ(audio.earliestSample(), 0);
     auto* a = GameObject::Create("a")->AddComponent<AudioSource>();
     auto* b = GameObject::Create("b")->AddComponent<AudioSource>();
@@ -124,7 +124,7 @@ TEST(AudioSourceTest, ListenerSetBeforeTheAudioSystemHoldsFromItsFirstSample) {
     AudioListener::SetPause(true);
     {
         Engine engine;
-        AudioSystem audio(engine, true, true);
+        AudioSystem audio(engine, {.offline = true, .record = true});
         auto* s = GameObject::Create("s")->AddComponent<AudioSource>();
         s->SetClip(Click(48000, 1000));
         s->Play();
@@ -144,7 +144,7 @@ TEST(AudioSourceTest, ListenerSetBeforeTheAudioSystemHoldsFromItsFirstSample) {
 TEST(AudioSourceTest, CaptureWritesExactlyTheFramesAskedFor) {
     testsupport::TempDir dir;
     Engine engine;
-    AudioSystem audio(engine, true, false);
+    AudioSystem audio(engine, {.offline = true});
     auto* s = GameObject::Create("s")->AddComponent<AudioSource>();
     s->loop = true;
     s->SetClip(audiotest::DecodedClip(dir.path(), "noise", audiotest::Noise(3000, 4)));
@@ -167,7 +167,7 @@ TEST(AudioSourceTest, TemplatesDeclareLoopAndVolume) {
     RegisterAudioTypes();
     auto slot = Template::ParseText(R"({"name": "Slot", "components": [{"type": "AudioSource", "loop": true, "volume": 0.5}]})",
                                     "Slot.prefab");
-    AudioSystem audio(engine, true, false);
+    AudioSystem audio(engine, {.offline = true});
     auto* source = Instantiate(*slot)->GetComponent<AudioSource>();
     ASSERT_NE(source, nullptr);
     EXPECT_TRUE(source->loop);
