@@ -1,36 +1,50 @@
-#include "app/vormel/BootBuilder.h"
+#include "app/vormel/GameBuilder.h"
 
 #include "app/vormel/AppPlatform.h"
+#include "app/vormel/BootScene.h"
+#include "engine/core/Engine.h"
+#include "engine/files/Paths.h"
 #include "engine/host/JavaBridge.h"
 #include "engine/input/InputScriptPlayer.h"
 #include "engine/log/Log.h"
 #include "engine/platform/sdl_render/RenderSystem.h"
 #include "game/analytics/AnalyticsBoot.h"
+#include "engine/template/Template.h"
+#include "game/ads/AdTypes.h"
+#include "game/ads/AdsManager.h"
 #include "game/assets/TemplateSpriteResolver.h"
-#include "app/vormel/BootScene.h"
+#include "game/screens/ScreenTypes.h"
+#include "game/stage/StageTypes.h"
 #include "game/ui/GameUiTypes.h"
 
 namespace {
 constexpr int kDemoFrames = 600;  // a bare headless run is a 10 s demo
+constexpr const char* kBootScreen = "aa/LocalUI/Prefabs/Layers/LoadLayer.prefab.json";
 }  // namespace
 
-BootBuilder::BootBuilder(const Options& options) : _options(options) {}
-BootBuilder::~BootBuilder() = default;
+GameBuilder::GameBuilder(const Options& options) : _options(options) {}
+GameBuilder::~GameBuilder() = default;
 
-bool BootBuilder::drawsHeadless() const { return !_options.screenshot.empty() || !_options.script.empty(); }
+bool GameBuilder::drawsHeadless() const { return !_options.screenshot.empty() || !_options.script.empty(); }
 
-void BootBuilder::Build(AppPlatform& platform) {
+void GameBuilder::Build(AppPlatform& platform) {
     eng::Engine& engine = platform.engine();
     eng::JavaBridge::Attach(engine);
     GameUiTypes::Register();
     TemplateSpriteResolver::Install();
+    AdsManager::Install();
     BootScene::Build();
+    // After the boot scene's own types, which the layers derive from.
+    StageTypes::Register();
+    AdTypes::Register();
+    ScreenTypes::Register();
     AnalyticsBoot::AddTo(engine.scene().Find("Global"));
+    OpenBootScreen();
     if (!_options.script.empty()) LoadScript(platform);
     _demo = !platform.windowed() && !_options.frames && !_options.seconds && _options.script.empty();
 }
 
-void BootBuilder::LoadScript(AppPlatform& platform) {
+void GameBuilder::LoadScript(AppPlatform& platform) {
     try {
         _script = std::make_unique<eng::InputScriptPlayer>(platform.engine(), eng::InputScript::Load(_options.script.string()));
         _script->SetScreenshotHandler([&platform](const std::string& file) {
@@ -41,9 +55,21 @@ void BootBuilder::LoadScript(AppPlatform& platform) {
     }
 }
 
-bool BootBuilder::Done(int frames) { return _demo && frames >= kDemoFrames; }
+bool GameBuilder::OpenBootScreen() {
+    const auto file = eng::Paths::streamingAssetsPath() / kBootScreen;
+    try {
+        const auto prefab = eng::Template::LoadFile(file);
+        eng::Instantiate(*prefab, eng::Engine::Current().scene().Find("Canvas/SafeArea"));
+        return true;
+    } catch (const std::exception& e) {
+        eng::Log::Error("the boot screen could not be read: " + std::string(e.what()));
+        return false;
+    }
+}
 
-bool BootBuilder::Finish(AppPlatform& platform, const std::filesystem::path& record) {
+bool GameBuilder::Done(int frames) { return _demo && frames >= kDemoFrames; }
+
+bool GameBuilder::Finish(AppPlatform& platform, const std::filesystem::path& record) {
     _script.reset();
     if (record.empty() || !platform.recording()) return true;
     std::string error;
