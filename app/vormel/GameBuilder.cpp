@@ -2,6 +2,8 @@
 
 #include "app/vormel/AppPlatform.h"
 #include "app/vormel/BootScene.h"
+#include "engine/anim/AnimTypes.h"
+#include "engine/audio/AudioTypes.h"
 #include "engine/core/Engine.h"
 #include "engine/files/Paths.h"
 #include "engine/host/JavaBridge.h"
@@ -35,6 +37,8 @@ void GameBuilder::Build(AppPlatform& platform) {
     AdsManager::Install();
     BootScene::Build();
     // After the boot scene's own types, which the layers derive from.
+    eng::RegisterAnimTypes();
+    eng::RegisterAudioTypes();
     StageTypes::Register();
     AdTypes::Register();
     ScreenTypes::Register();
