@@ -303,6 +303,16 @@ TEST_F(GameScreensTest, AnOfferForThisVersionComesFirstAndHomeOpensOnceItIsDismi
     EXPECT_NE(At(Output(), kHomeOpened), std::string::npos) << Output();
 }
 
+// A packaged catalogue that cannot be read would leave a full bar for ever; the boot screen says so.
+TEST_F(GameScreensTest, AnUnreadablePackagedCatalogueIsToldOnTheBootScreen) {
+    const fs::path broken = _dir / "broken";
+    fs::copy(kContent / "StreamingAssets", broken, fs::copy_options::recursive);
+    WriteFile(broken / "aa" / "catalog.json", "{\"assets\": {");
+    ASSERT_EQ(Game({"--seconds", "14", "--streaming", broken.string()}), 0) << Output();
+    EXPECT_NE(At(Output(), "boot cannot complete: the packaged catalogue could not be loaded"), std::string::npos) << Output();
+    EXPECT_EQ(At(Output(), kHomeOpened), std::string::npos) << Output();
+}
+
 // The play press asks for an interstitial only from a returning player: 30 s apart on the first
 // day, without a minimum later.
 TEST_F(GameScreensTest, PlayPressInterstitialFollowsThePlayersFirstDay) {
