@@ -7,15 +7,18 @@
 #include <thread>
 
 #include "app/cli/ArgReader.h"
+#include "engine/settings/Settings.h"
 #include "tools/content/ContentServer.h"
+#include "tools/content/ContentSettings.h"
 
 namespace {
 
 constexpr const char* kUsage =
-    "usage: vormel-content serve --root DIR --port N [--seconds S]\n"
+    "usage: vormel-content serve --root DIR --port N [--seconds S] [--config FILE]\n"
     "  --root DIR   the tree to serve (e.g. build/content, so /server/... and /cdn/... resolve)\n"
     "  --port N     loopback port; 0 picks a free one\n"
-    "  --seconds S  stop after S seconds instead of at Ctrl-C\n";
+    "  --seconds S  stop after S seconds instead of at Ctrl-C\n"
+    "  --config F   settings file; /geolocation answers its server.geolocation_country\n";
 
 std::atomic<bool> g_stop{false};
 
@@ -25,6 +28,7 @@ struct ServeArgs {
     std::filesystem::path root;
     int port = -1;
     double seconds = 0;
+    std::filesystem::path config;
 };
 
 bool Parse(const std::vector<std::string>& args, ServeArgs& parsed) {
@@ -33,6 +37,7 @@ bool Parse(const std::vector<std::string>& args, ServeArgs& parsed) {
         if (in.Is("--root")) in.Value(parsed.root);
         else if (in.Is("--port")) in.Number(parsed.port, "a port", 0, 65535);
         else if (in.Is("--seconds")) in.Number(parsed.seconds, "a number", 0.0);
+        else if (in.Is("--config")) in.Value(parsed.config);
         else in.Unknown();
     }
     return in.ok() && !parsed.root.empty() && parsed.port >= 0;
@@ -50,6 +55,8 @@ int RunServe(const std::vector<std::string>& args) {
     std::signal(SIGTERM, OnSignal);
     try {
         ContentServer server(parsed.root, parsed.port);
+        ContentSettings::Load(parsed.config);
+        server.ServeGeolocation(eng::Settings::GetString("server.geolocation_country", "US"));
         std::cout << "serving " << parsed.root.string() << " on http://127.0.0.1:" << server.port() << "/" << std::endl;
         const auto start = std::chrono::steady_clock::now();
         auto due = [&] {
