@@ -30,6 +30,7 @@
 #include "game/stage/ModPlayerItem.h"
 #include "game/stage/StageTypes.h"
 #include "game/tables/ModListTable.h"
+#include "game/tables/LanguagesTable.h"
 #include "game/tables/ModTable.h"
 #include "game/ui/GameUiTypes.h"
 #include "game/ui/LayerManager.h"
@@ -118,6 +119,7 @@ protected:
     }
     void TearDown() override {
         TipWindow::ResetForTests();
+        LanguagesTable::ResetForTests();
         eng::Keyboard::Reset();
         GameResourceManager::ResetForTests();
         AddressableUtil::ResetForTests();
@@ -394,4 +396,31 @@ TEST_F(GameLayerTest, SaveSongWritesFourLoopsOfTheMixFromTheNextBoundary) {
     eng::GameObject* toast = engine.scene().Find("Canvas_High")->Find("TipWindow/Text");
     ASSERT_NE(toast, nullptr);
     EXPECT_EQ(toast->GetComponent<eng::Text>()->text, file.string());
+}
+
+// 45 s after the stage opens, a 3 s countdown shows 3, 2, 1 and 0 on its last frame, and the
+// next one comes 45 s after it; the first stage ever asks for a rating at 75 s.
+TEST_F(GameLayerTest, AdBreakCountsDownEveryFortyFiveSecondsAndTheFirstStageAsksForARating) {
+    GameData::SetIsShowRate(true);
+    LanguagesTable::Instance().localizedText = std::unordered_map<std::string, std::string>{{"AD Break", "Ad break in {0}"}};
+    std::vector<std::string> shown;
+    const auto record = [&] {
+        const std::string text = stage->timerTxt->gameObject()->activeSelf() ? stage->timerTxt->text : "";
+        if (shown.empty() || shown.back() != text) shown.push_back(text);
+    };
+    int ratingFrame = -1;
+    for (int frame = 0; frame < 60 * 100; ++frame) {
+        engine.Tick(kStep);
+        record();
+        if (ratingFrame < 0 && Tracked("show_rate_wnd")) ratingFrame = frame;
+    }
+    const std::vector<std::string> countdown{"Ad break in 3", "Ad break in 2", "Ad break in 1", "Ad break in 0"};
+    std::vector<std::string> expected{""};
+    for (int cycle = 0; cycle < 2; ++cycle) {
+        expected.insert(expected.end(), countdown.begin(), countdown.end());
+        expected.push_back("");
+    }
+    EXPECT_EQ(shown, expected);
+    EXPECT_NEAR(ratingFrame * kStep, 75, 0.05);
+    EXPECT_EQ(GameData::ShowRateTime, 1);
 }
