@@ -1,12 +1,12 @@
 // The stage run end to end, headless, on the content the build made: scripted input, the real
 // analytics outbox.
 #include <gtest/gtest.h>
-#include <sqlite3.h>
 
 #include <filesystem>
 #include <string>
 #include <vector>
 
+#include "engine/store/Outbox.h"
 #include "engine/store/Prefs.h"
 #include "game/core/GameData.h"
 #include "tests/support/LoopbackPort.h"
@@ -23,29 +23,13 @@ using testsupport::WriteFile;
 const fs::path kSource = VORMEL_SOURCE_DIR;
 const fs::path kContent = fs::path(VORMEL_GAME).parent_path().parent_path() / "content";
 
-struct Event {
-    std::string name;
-    std::string properties;
-};
-
-std::vector<Event> ProductEvents(const fs::path& db) {
-    std::vector<Event> out;
-    sqlite3* handle = nullptr;
-    if (sqlite3_open_v2(db.string().c_str(), &handle, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK) {
-        sqlite3_close(handle);
-        return out;
-    }
-    sqlite3_stmt* query = nullptr;
-    sqlite3_prepare_v2(handle, "SELECT name, properties FROM outbox WHERE service = 'product' ORDER BY seq", -1, &query, nullptr);
-    while (query && sqlite3_step(query) == SQLITE_ROW) {
-        const auto text = [&](int column) {
-            const unsigned char* value = sqlite3_column_text(query, column);
-            return value ? std::string(reinterpret_cast<const char*>(value)) : std::string();
-        };
-        out.push_back({text(0), text(1)});
-    }
-    sqlite3_finalize(query);
-    sqlite3_close(handle);
+// The product-analytics events of the outbox as "name properties", oldest first.
+std::vector<std::string> ProductEvents(const fs::path& db) {
+    std::vector<std::string> out;
+    const auto outbox = eng::Outbox::Open(db);
+    if (!outbox) return out;
+    for (const eng::OutboxRow& row : outbox->Tail(0))
+        if (row.service == "product") out.push_back(row.name + " " + row.properties.value_or(""));
     return out;
 }
 
@@ -89,12 +73,11 @@ TEST_F(StageRunTest, UnlockedVariantSwitchReportsTheModLeftAndEntersTheOther) {
     ASSERT_EQ(Game({"--stage-mod", "2", "--script", (kSource / "content/demo/switch.txt").string()}), 0) << Output();
     EXPECT_EQ(Output().find("rewarded swapmod"), std::string::npos) << Output();
 
-    const std::vector<Event> events = ProductEvents(_dir / "data" / "analytics.db");
     std::vector<std::string> stage;
-    for (const Event& e : events)
-        if (e.name.find("ingame") != std::string::npos || e.name.find("swap") != std::string::npos || e.name == "leave_mod" ||
-            e.name == "click_reflash")
-            stage.push_back(e.name + " " + e.properties);
+    for (const std::string& e : ProductEvents(_dir / "data" / "analytics.db"))
+        if (e.find("ingame") != std::string::npos || e.find("swap") != std::string::npos || e.rfind("leave_mod", 0) == 0 ||
+            e.rfind("click_reflash", 0) == 0)
+            stage.push_back(e);
     ASSERT_EQ(stage.size(), 9u) << testing::PrintToString(stage);
     EXPECT_EQ(stage[0], "nu_enter_ingame ");
     EXPECT_EQ(stage[1], R"(enter_ingame {"mod_id":2,"ingame_type":"ad"})");
