@@ -424,3 +424,37 @@ TEST_F(GameLayerTest, AdBreakCountsDownEveryFortyFiveSecondsAndTheFirstStageAsks
     EXPECT_NEAR(ratingFrame * kStep, 75, 0.05);
     EXPECT_EQ(GameData::ShowRateTime, 1);
 }
+
+// Taking away the selected performer while no other sound is audible: the others come back on a
+// full stage or when it was soloed, and stay muted otherwise.
+TEST_F(GameLayerTest, RemovingTheSelectedWhileTheOthersAreMutedUnmutesThemOnAFullStageOrAfterASolo) {
+    GameData::UnlockPlayerItem(1, 5);
+    stage->Init(row);  // slot 5 unlocked: every slot can take a sound
+    std::vector<std::shared_ptr<const ModTableData>> sounds;
+    for (const auto& [index, sound] : ModTable::Instance().GetModTableDatas(1)) sounds.push_back(sound);
+    const int slots = static_cast<int>(stage->gamePlayerItems().size());
+    struct Case {
+        const char* name;
+        bool full;
+        bool soloed;
+        bool unmuted;
+    };
+    for (const Case c : {Case{"full stage", true, false, true}, Case{"one slot empty", false, false, false},
+                         Case{"one slot empty, soloed", false, true, true}}) {
+        SCOPED_TRACE(c.name);
+        const int placed = c.full ? slots : slots - 1;
+        for (int k = 0; k < placed; ++k) ASSERT_TRUE(Slot(k)->SetData(sounds[static_cast<size_t>(k) % 4], false));
+        Frames(30);
+        stage->SelectPlayerMod(Slot(0));
+        if (c.soloed) {
+            stage->OnListenBtnClick();
+        } else {
+            for (int k = 1; k < placed; ++k) Slot(k)->MuteAudio();
+        }
+        stage->OnOutBtnClick();
+        EXPECT_FALSE(Slot(0)->GetData().IsSetData);
+        for (int k = 1; k < placed; ++k) EXPECT_EQ(Slot(k)->GetData().IsMute, !c.unmuted) << k;
+        stage->OnClearBtnClick();
+        Frames(60);
+    }
+}
