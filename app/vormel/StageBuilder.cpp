@@ -13,8 +13,8 @@
 #include "engine/input/InputScriptPlayer.h"
 #include "engine/log/Log.h"
 #include "engine/platform/sdl_render/RenderSystem.h"
+#include "game/ads/AdTypes.h"
 #include "game/ads/AdsManager.h"
-#include "game/ads/AdsTypes.h"
 #include "game/analytics/AnalyticsBoot.h"
 #include "game/assets/GameResourceManager.h"
 #include "game/assets/TemplateSpriteResolver.h"
@@ -44,20 +44,19 @@ eng::InputScript ScriptFromNow(const std::filesystem::path& file, double now) {
 
 }  // namespace
 
-StageBuilder::StageBuilder(const Options& options) : _options(options) {}
+StageBuilder::StageBuilder(const Options& options) : _options(options), _modId(*options.stageMod) {}
 StageBuilder::~StageBuilder() = default;
 
 void StageBuilder::Build(AppPlatform& platform) {
     _platform = &platform;
-    eng::Engine& engine = platform.engine();
-    eng::JavaBridge::Attach(engine);
+    eng::JavaBridge::Attach(platform.engine());
     BootScene::Build();
     GameUiTypes::Register();
     StageTypes::Register();
-    AdsTypes::Register();
+    AdTypes::Register();
     eng::RegisterAnimTypes();
     TemplateSpriteResolver::Install();
-    AnalyticsBoot::AddTo(engine.scene().Find("Global"));
+    AnalyticsBoot::AddTo(platform.engine().scene().Find("Global"));
     AdsManager::Install();
     ResourceManager& resources = ResourceManager::Instance();
     resources.BeginInit([&resources, read = _tablesRead] {
@@ -70,74 +69,65 @@ void StageBuilder::Build(AppPlatform& platform) {
 }
 
 bool StageBuilder::Done(int frames) {
-    if (_phase == Phase::Reading) Read(frames);
-    if (_phase == Phase::Loading) Open(frames);
-    if (_phase == Phase::Failed) return true;
-    if (_phase != Phase::Playing) return false;
-    if (_options.frames || _options.seconds || _platform->windowed()) return false;
-    return !_script || frames - _phaseStart >= kMaxHeadlessFrames;
+    switch (_phase) {
+        case Phase::Reading:
+            if (*_tablesRead && _catalogue.IsCompleted()) {
+                if (_catalogue.IsFaulted() || !_catalogue.Result()) Fail("stage: the packaged tables or the asset catalogue could not be read");
+                else StartLoading();
+            } else if (frames >= kReadingFrames) {
+                Fail("stage: the packaged tables or the asset catalogue could not be read");
+            }
+            break;
+        case Phase::Loading:
+            if (_load.IsCompleted() && _shown.IsCompleted()) Open(frames);
+            else if (frames >= kReadingFrames + kLoadingFrames) Fail(fmt::format("stage: mod {0} or the stage template could not be loaded", _modId));
+            break;
+        case Phase::OnStage:
+            if (_platform->windowed()) return false;
+            return frames - _openedAt >= kMaxHeadlessFrames || (!_script && !_options.frames && !_options.seconds);
+        case Phase::Failed: return true;
+    }
+    return _phase == Phase::Failed;
 }
 
-void StageBuilder::Read(int frames) {
-    const bool read = *_tablesRead && _catalogue.IsCompleted();
-    if (!read && frames < kReadingFrames) return;
-    if (!read || _catalogue.IsFaulted() || !_catalogue.Result()) {
-        eng::Log::Error("stage: the packaged tables or the asset catalogue could not be read");
-        _phase = Phase::Failed;
-        return;
-    }
+void StageBuilder::Fail(const std::string& why) {
+    eng::Log::Error(why);
+    _phase = Phase::Failed;
+}
+
+void StageBuilder::StartLoading() {
     LanguagesTable::Instance().InitLanguage();
-    if (AdsManager* ads = AdsManager::Instance()) ads->Init();
-    const auto row = ModListTable::Instance().GetItem(*_options.stageMod);
-    if (!row) {
-        eng::Log::Error(fmt::format("stage: the mod list has no mod {0}", *_options.stageMod));
-        _phase = Phase::Failed;
-        return;
-    }
+    AdsManager::Instance().Init();
+    const auto row = ModListTable::Instance().GetItem(_modId);
+    if (!row) return Fail(fmt::format("stage: the mod list has no mod {0}", _modId));
     _load = GameResourceManager::Instance().InitData(*row);
     _shown = LayerManager::ShowLayer(Layer::GameLayer);
     _phase = Phase::Loading;
-    _phaseStart = frames;
 }
 
 void StageBuilder::Open(int frames) {
-    const bool loaded = _load.IsCompleted() && _shown.IsCompleted();
-    if (!loaded && frames - _phaseStart < kLoadingFrames) return;
-    const auto row = ModListTable::Instance().GetItem(*_options.stageMod);
-    if (!loaded || _load.IsFaulted() || !GameLayer::s_instance) {
-        eng::Log::Error(fmt::format("stage: mod {0} or the stage template could not be loaded", row->modID));
-        _phase = Phase::Failed;
-        return;
-    }
-    GameLayer::s_instance->Init(*row);
-    eng::Log::Info(fmt::format("stage: mod {0} on stage", row->modID));
-    _phase = Phase::Playing;
-    _phaseStart = frames;
-    if (!_options.script.empty()) StartScript();
+    if (_load.IsFaulted() || !GameLayer::s_instance) return Fail(fmt::format("stage: mod {0} or the stage template could not be loaded", _modId));
+    GameLayer::s_instance->Init(*ModListTable::Instance().GetItem(_modId));
+    eng::Log::Info(fmt::format("stage: mod {0} on stage", _modId));
+    _phase = Phase::OnStage;
+    _openedAt = frames;
+    if (!_options.script.empty()) LoadScript();
 }
 
-void StageBuilder::StartScript() {
+void StageBuilder::LoadScript() {
     try {
-        eng::Engine& engine = _platform->engine();
-        _script = std::make_unique<eng::InputScriptPlayer>(engine, ScriptFromNow(_options.script, engine.time().unscaledTime));
+        _script = std::make_unique<eng::InputScriptPlayer>(_platform->engine(),
+                                                           ScriptFromNow(_options.script, _platform->engine().time().unscaledTime));
         _script->SetScreenshotHandler([platform = _platform](const std::string& file) {
             if (platform->render()) platform->render()->Screenshot(file);
         });
     } catch (const std::exception& e) {
-        eng::Log::Error(e.what());
-        _phase = Phase::Failed;
+        Fail(e.what());
     }
 }
 
 bool StageBuilder::Finish(AppPlatform& platform, const std::filesystem::path& record) {
     _script.reset();
     if (_phase == Phase::Failed) return false;
-    if (record.empty() || !platform.recording()) return true;
-    std::string error;
-    if (!platform.audio().WriteRecording(record.string(), &error)) {
-        eng::Log::Error("cannot write " + record.string() + ": " + error);
-        return false;
-    }
-    eng::Log::Info("recorded the mix to " + record.string());
-    return true;
+    return platform.WriteRecording(record);
 }

@@ -23,20 +23,22 @@ public:
     bool Finish(AppPlatform& platform, const std::filesystem::path& record) override;
 
 private:
-    enum class Phase { Reading, Loading, Playing, Failed };
+    enum class Phase { Reading, Loading, OnStage, Failed };
 
-    void Read(int frames);
+    void Fail(const std::string& why);
+    void StartLoading();
     void Open(int frames);
-    void StartScript();
+    void LoadScript();
 
     const Options& _options;
     AppPlatform* _platform = nullptr;
     Phase _phase = Phase::Reading;
-    int _phaseStart = 0;
+    int _openedAt = 0;
     // Shared with the tables' completion, which may come after this builder is gone.
     std::shared_ptr<bool> _tablesRead = std::make_shared<bool>(false);
     eng::Task<bool> _catalogue;
-    eng::Task<void> _load;
-    eng::Task<void> _shown;
+    eng::Task<> _load;
+    eng::Task<> _shown;
+    int _modId = 0;
     std::unique_ptr<eng::InputScriptPlayer> _script;
 };

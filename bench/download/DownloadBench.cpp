@@ -20,7 +20,7 @@
 #include "game/resources/Encryption.h"
 #include "game/resources/ResmgrNative.h"
 #include "game/resources/ResourceManager.h"
-#include "tests/app/content/NginxServer.h"
+#include "tests/support/NginxServer.h"
 #include "tools/content/ContentBuilder.h"
 
 namespace {

@@ -241,6 +241,7 @@ void DesktopAdHost::End(bool watchedToEnd) {
 
 void DesktopAdHost::ShowBanner() {
     AttachToEngine();
+    Log::Info("desktop ad host (" + _platform + "): showBannerAd");
     if (_banner || !loaded("bannerAd")) return;
     GameObject* strip = GameObject::Create("AdBanner");
     strip->DontDestroyOnLoad();

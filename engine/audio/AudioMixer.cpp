@@ -29,7 +29,8 @@ AudioMixer::AudioMixer(int rate, int maxVoices)
       _commands(kCommandCapacity),
       _headers(kBatchCapacity),
       _held(kHeldBatches, kHeldCommands),
-      _pauseEnvelope(_fadeFrames) {
+      _pauseEnvelope(_fadeFrames),
+      _limiter(rate) {
     if (rate <= 0 || maxVoices <= 0) throw std::invalid_argument("audio mixer needs a positive rate and voice count");
     _slots.resize(static_cast<size_t>(maxVoices));
     _voices.assign(static_cast<size_t>(maxVoices), Voice(_fadeFrames));
@@ -191,6 +192,7 @@ void AudioMixer::Render(float* out, int frames) {
         done += mixed;
         if (done < end) break;  // fully paused from here on
     }
+    _limiter.Process(out, frames);
     // The capture takes the block as it leaves the mixer, so it stays the last step before the clock moves.
     _capture.Feed(out, done, _clock);
     // Paused silence is no part of the timeline: the sample clock, and every loop grid and

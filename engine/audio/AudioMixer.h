@@ -8,6 +8,7 @@
 
 #include "engine/audio/AudioCommand.h"
 #include "engine/audio/HeldBatches.h"
+#include "engine/audio/MasterLimiter.h"
 #include "engine/audio/MixCapture.h"
 #include "engine/audio/SpscQueue.h"
 #include "engine/audio/Voice.h"
@@ -145,6 +146,7 @@ private:
     int _masterRampLeft = 0;
     bool _masterPaused = false;
     int _pauseEnvelope;
+    MasterLimiter _limiter;
 
     // Written by the audio thread after each block, read by the main thread.
     std::unique_ptr<VoiceStatus[]> _status;

@@ -10,7 +10,7 @@
 #include "game/tables/AdTable.h"
 #include "game/tables/LanguagesTable.h"
 
-std::function<void()> AdLayer::onBootStepDone;
+std::function<void()> AdLayer::bootStepDone;
 
 namespace {
 
@@ -74,7 +74,7 @@ void AdLayer::OnDownLoadBtnClick() {
 
 void AdLayer::OnLaterBtnClick() {
     eng::Destroy(gameObject());
-    if (onBootStepDone) onBootStepDone();
+    if (bootStepDone) bootStepDone();
 }
 
 void AdLayer::OnDestroy() {

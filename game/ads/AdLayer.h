@@ -28,7 +28,7 @@ public:
     eng::Ref<eng::Button> btn_later;
 
     // Counts one completed boot step on the loading screen; installed by it.
-    static std::function<void()> onBootStepDone;
+    static std::function<void()> bootStepDone;
 
     void Start() override;
     void OnDestroy() override;

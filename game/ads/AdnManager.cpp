@@ -105,7 +105,7 @@ void AdnManager::OnLoadSuccess(const AdEventArgs& e) {
     } else if (e.adType == "rewardAd") {
         AnalyticDataHelper::Track("ad_reward_request_success", {{"unitID", e.unitId}});
     } else if (e.adType == "openAd") {
-        if (AdsManager* ads = AdsManager::Instance()) ads->OnAppOpenAdLoadedEvent();
+        if (AdsManager* ads = AdsManager::Find()) ads->OnAppOpenAdLoadedEvent();
     }
 }
 
@@ -150,7 +150,7 @@ void AdnManager::ResumeAfterAd() {
     eng::AudioListener::SetVolume(1);
     eng::Time::SetTimeScale(1);
     AdsManager::pauseOnOther = false;
-    if (AdsManager* ads = AdsManager::Instance()) ads->OnOwnAdHidden();
+    if (AdsManager* ads = AdsManager::Find()) ads->OnOwnAdHidden();
     eng::Log::Info("广告关闭回调");
     eng::Log::Info(fmt::format("广告关闭设置当前Time{0}", eng::Time::timeScale()));
 }
@@ -167,7 +167,7 @@ void AdnManager::OnHide(const AdEventArgs& e) {
     ResumeAfterAd();
     eng::Log::Info("[AdManager]" + e.adType + "广告关闭回调   & pauseOnOther :" + BridgeBool(AdsManager::pauseOnOther));
     RunCallBack();
-    AdsManager* ads = AdsManager::Instance();
+    AdsManager* ads = AdsManager::Find();
     if (e.adType == "nativeAd") {
         AnalyticDataHelper::Track("ad_native_hide", NativeProperties(_showType, e));
         eng::Engine::Current().messenger().Send(EMessageType::NativeClose);
@@ -182,7 +182,7 @@ void AdnManager::OnHide(const AdEventArgs& e) {
 void AdnManager::OnClick(const AdEventArgs& e) {
     eng::Log::Info("广告点击回调");
     _isCurClick = true;
-    AdsManager* ads = AdsManager::Instance();
+    AdsManager* ads = AdsManager::Find();
     if (e.adType == "nativeAd") {
         AnalyticProperties properties = NativeProperties(_showType, e);
         properties.Set("adnetwork", e.network);
@@ -201,7 +201,7 @@ void AdnManager::OnShow(const AdEventArgs& e) {
     eng::Time::SetTimeScale(0);
     AdHideWatchdog::Arm();
     eng::Log::Info(fmt::format("广告展示设置当前Time{0}", eng::Time::timeScale()));
-    AdsManager* ads = AdsManager::Instance();
+    AdsManager* ads = AdsManager::Find();
     if (e.adType == "nativeAd") {
         AnalyticDataHelper::Track("ad_native_show_success", NativeProperties(_showType, e));
     } else if (e.adType == "interstitialAd") {
@@ -213,5 +213,5 @@ void AdnManager::OnShow(const AdEventArgs& e) {
 
 void AdnManager::OnReward(const AdEventArgs&) {
     eng::Log::Info("广告奖励获取回调");
-    if (AdsManager* ads = AdsManager::Instance()) ads->RewardedVideoAdRewardedEvent(true);
+    if (AdsManager* ads = AdsManager::Find()) ads->RewardedVideoAdRewardedEvent(true);
 }

@@ -34,7 +34,7 @@ std::string ManagerBool(bool value) { return value ? "True" : "False"; }
 class InstalledAdsManager : public IAdsManager {
 public:
     void ShowInterstitialVideo(AdType type, const std::string& showType, float time, std::function<void()> callback) override {
-        if (AdsManager* ads = AdsManager::Instance())
+        if (AdsManager* ads = AdsManager::Find())
             ads->ShowInterstitialVideo(type, showType, time, std::move(callback));
         else if (callback)
             callback();
@@ -43,18 +43,22 @@ public:
 
 }  // namespace
 
-AdsManager* AdsManager::Instance() {
+AdsManager* AdsManager::Find() {
     if (!s_instance)
         if (auto* engine = eng::Engine::TryCurrent()) s_instance = engine->scene().FindObjectOfType<AdsManager>(true);
     return s_instance.get();
 }
 
+AdsManager& AdsManager::Instance() {
+    if (AdsManager* live = Find()) return *live;
+    eng::GameObject* object = eng::GameObject::Create("AdsManager");
+    object->DontDestroyOnLoad();
+    s_instance = object->AddComponent<AdsManager>();
+    return *s_instance;
+}
+
 void AdsManager::Install() {
-    if (!Instance()) {
-        eng::GameObject* object = eng::GameObject::Create("AdsManager");
-        object->DontDestroyOnLoad();
-        s_instance = object->AddComponent<AdsManager>();
-    }
+    Instance();
     // Before the first native open advertisement, whose show is queued here.
     AdsEventExecutor::Initialize();
     IAdsManager::SetCurrent(std::make_shared<InstalledAdsManager>());

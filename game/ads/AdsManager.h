@@ -36,8 +36,10 @@ public:
     bool isRewarded = false;
     bool IsBannerShow = false;
 
-    // Found by type on first access; nullptr while there is none.
-    static AdsManager* Instance();
+    // Found by type on first access and kept; made on the spot when the scene has none.
+    static AdsManager& Instance();
+    // The live manager, or nullptr: for the host's notifications, which must not make one.
+    static AdsManager* Find();
     // Start-up: the manager's object, the main-thread queue, and the hooks the screens ask through.
     static void Install();
     // Told when the host has loaded an open advertisement; the loading screen installs it.

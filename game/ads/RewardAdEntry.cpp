@@ -9,8 +9,12 @@
 AdType RewardAdEntry::_adType = AdType::ShowInts;
 RewardReceiver RewardAdEntry::_source;
 int RewardAdEntry::_subscription = 0;
+eng::DateTime RewardAdEntry::adsTime;
 
 void RewardAdEntry::Show(AdType type, IAdRewarded* source) {
+    const eng::DateTime now = eng::Engine::Current().clock().Now();
+    if (now.TotalSecondsSince(adsTime) <= AdsManager::kGateSeconds) return;
+    adsTime = now;
     const std::string placement = std::string(kPlacementPrefix) + AdTypeName(type);
     if (AdsManager::adMgr && AdsManager::adMgr->IsNativeReady(placement)) {
         _adType = type;
@@ -28,10 +32,11 @@ void RewardAdEntry::Show(AdType type, IAdRewarded* source) {
         });
         return;
     }
-    if (AdsManager* ads = AdsManager::Instance()) ads->ShowRewardAds(type, source);
+    if (AdsManager* ads = AdsManager::Find()) ads->ShowRewardAds(type, source);
 }
 
 void RewardAdEntry::ResetForTests() {
+    adsTime = {};
     _adType = AdType::ShowInts;
     _source.Reset();
     _subscription = 0;

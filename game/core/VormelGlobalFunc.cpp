@@ -2,7 +2,6 @@
 
 #include <exception>
 
-#include "engine/core/Engine.h"
 #include "engine/device/Device.h"
 #include "engine/host/JavaBridge.h"
 #include "engine/log/Log.h"
@@ -69,13 +68,8 @@ VormelGlobalFunc::RewardAdHandler& RewardAdHandlerSlot() {
 
 void VormelGlobalFunc::SetRewardAdHandler(RewardAdHandler handler) { RewardAdHandlerSlot() = std::move(handler); }
 
-eng::DateTime VormelGlobalFunc::adsTime;
-
 void VormelGlobalFunc::ShowRewardAd(AdType type, IAdRewarded* source) {
     if (!source) return;
-    const eng::DateTime now = eng::Engine::Current().clock().Now();
-    if (now.TotalSecondsSince(adsTime) <= 3.0) return;
-    adsTime = now;
     if (const auto& handler = RewardAdHandlerSlot()) {
         handler(type, source);
         return;

@@ -2,7 +2,6 @@
 #include <functional>
 #include <string>
 
-#include "engine/core/DateTime.h"
 #include "game/core/AdType.h"
 
 class IAdRewarded;
@@ -26,10 +25,8 @@ public:
     static void Privacy();
     static void TermOfService();
 
-    // The entry of every rewarded request from the screens; source hears the outcome at most once.
-    // A request within 3 s (wall clock) of the last one that passed is dropped without an outcome.
+    // The entry of every rewarded request from the screens; source hears the outcome once.
     static void ShowRewardAd(AdType type, IAdRewarded* source);
-    static eng::DateTime adsTime;
     // Installed by the ads layer, which sits above the screens; nullptr brings back the default,
     // which answers "not rewarded" at once.
     using RewardAdHandler = std::function<void(AdType type, IAdRewarded* source)>;

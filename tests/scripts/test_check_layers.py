@@ -23,7 +23,7 @@ PLATFORM_ONLY = "is a platform backend; only engine/platform, app, tests, bench 
 EXPECTED = [
     ("app/vormel/Main.h:2", "library", "<SDL_ttf.h> is held by engine/platform"),
     ("bench/tick/TickBench.cpp:2", "library", "<gtest/gtest.h> is held by tests"),
-    ("engine/audio/Mixer.cpp:1", "library", "<SDL.h> is held by engine/platform"),
+    ("engine/audio/Mixer.cpp:1", "library", "<SDL.h> is held by engine/platform, engine/image"),
     ("engine/audio/Mixer.cpp:2", "platform", f"engine/platform/sdl_audio/SdlAudioDevice.h {PLATFORM_ONLY}"),
     ("engine/audio/Mixer.cpp:3", "library", "<yaml.h> is not a known library; add it to the layer rules"),
     ("engine/audio/Mixer.cpp:4", "path", '"Mixer.h" is not a file from the repository root'),
@@ -39,7 +39,7 @@ EXPECTED = [
     ("game/tables/Table.h:2", "rooms", "game/tables may not include game/analytics (game/analytics/Events.h)"),
     ("game/tables/Table.h:3", "top", "game/ may not include tools/gen/Painter.h"),
     ("game/ui/Screen.h:3", "top", "game/ may not include app/vormel/Main.h"),
-    ("tests/game/core/ConstsTest.cpp:2", "library", "<sqlite3.h> is held by engine/store, engine/prefs"),
+    ("tests/game/core/ConstsTest.cpp:2", "library", "<sqlite3.h> is held by engine/store"),
     ("tests/game/core/ConstsTest.cpp:3", "path", '"game/core/Missing.h" is not a file from the repository root'),
     ("tools/gen/Painter.h:2", "top", "tools/ may not include app/vormel/Main.h"),
     ("tools/gen/Painter.h:3", "library", "<curl/curl.h> is held by engine/net"),

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "tools/gen/DrumVoices.h"
+#include "tools/gen/Loudness.h"
 #include "tools/gen/Patterns.h"
 #include "tools/gen/Rng.h"
 #include "tools/gen/ToneVoices.h"
@@ -13,14 +14,15 @@ namespace {
 
 using T = ToneVoices::Kind;
 
-T ToneKind(const std::string& instrument, const NoteEvent& e) {
+T ToneKind(const std::string& instrument, const DrumKit& kit) {
     if (instrument == "bass") return T::Bass;
     if (instrument == "chords") return T::Keys;
     if (instrument == "pad") return T::Pad;
     if (instrument == "arp") return T::Pluck;
     if (instrument == "voice") return T::Voice;
     if (instrument == "bell") return T::Bell;
-    if (instrument == "fx") return e.sweep ? T::Riser : T::Zap;
+    if (instrument == "riser") return T::Riser;
+    if (instrument == "fx") return kit.fx == "chirp" ? T::Chirp : kit.fx == "creak" ? T::Creak : T::Zap;
     return T::Lead;
 }
 
@@ -50,7 +52,31 @@ std::vector<float> Activity(const std::vector<NoteEvent>& events, size_t steps) 
     return a;
 }
 
+// Second-order high-pass at 20 Hz, run twice around the ring: the second pass starts from the
+// state the loop's own end leaves, so the filtered clip still wraps without a seam.
+void RemoveRumble(std::vector<float>& stereo, size_t frames) {
+    const double w = 2 * M_PI * 20 / LoopSynth::kRate, alpha = std::sin(w) / (2 * M_SQRT1_2), cw = std::cos(w);
+    const double a0 = 1 + alpha;
+    const double b0 = (1 + cw) / 2 / a0, b1 = -(1 + cw) / a0, b2 = b0, a1 = -2 * cw / a0, a2 = (1 - alpha) / a0;
+    for (size_t c = 0; c < 2; ++c) {
+        double x1 = 0, x2 = 0, y1 = 0, y2 = 0;
+        for (int pass = 0; pass < 2; ++pass)
+            for (size_t i = 0; i < frames; ++i) {
+                float& v = stereo[2 * i + c];
+                const double y = b0 * v + b1 * x1 + b2 * x2 - a1 * y1 - a2 * y2;
+                x2 = x1, x1 = v, y2 = y1, y1 = y;
+                if (pass == 1) v = static_cast<float>(y);
+            }
+    }
+}
+
 }  // namespace
+
+double LoopSynth::RoleLoudness(const std::string& i) {
+    if (i == "kick" || i == "drums") return -20;
+    if (i == "bass" || i == "lead" || i == "voice" || i == "arp") return -21;
+    return -22.5;  // chords, pad, bell and the rest of the kit
+}
 
 size_t LoopSynth::LoopFrames(float loopTimeSeconds) { return static_cast<size_t>(std::llround(loopTimeSeconds * double(kRate))); }
 
@@ -60,6 +86,7 @@ LoopAudio LoopSynth::Render(const SoundRecipe& sound, const Harmony& harmony, si
     const double framesPerBeat = static_cast<double>(loopFrames) / harmony.beatsPerLoop();
     const double sixteenth = framesPerBeat / Patterns::kStepsPerBeat;
     Rng rng(sound.seed);
+    const DrumKit kit = DrumKit::Named(sound.kit.empty() ? DrumKit::DefaultName(0) : sound.kit);
 
     LoopAudio out;
     out.frames = loopFrames * loops;
@@ -67,7 +94,7 @@ LoopAudio LoopSynth::Render(const SoundRecipe& sound, const Harmony& harmony, si
     for (const NoteEvent& e : events) {
         const long start = std::lround(e.beat * framesPerBeat);
         if (e.drum >= 0) {
-            AddWrapped(dry, start, DrumVoices::Render(static_cast<DrumVoices::Kind>(e.drum), e.velocity, rng));
+            AddWrapped(dry, start, DrumVoices::Render(static_cast<DrumVoices::Kind>(e.drum), e.velocity, kit, rng));
             continue;
         }
         ToneVoices::Note note;
@@ -75,7 +102,8 @@ LoopAudio LoopSynth::Render(const SoundRecipe& sound, const Harmony& harmony, si
         note.seconds = e.length * framesPerBeat / kRate;
         note.velocity = e.velocity;
         note.vowel = sound.vowel.empty() ? 'a' : sound.vowel[0];
-        AddWrapped(dry, start, ToneVoices::Render(ToneKind(sound.instrument, e), note, rng));
+        note.fifthInKey = harmony.NearestScaleTone(e.midi + 7) == e.midi + 7;
+        AddWrapped(dry, start, ToneVoices::Render(ToneKind(sound.instrument, kit), note, rng));
     }
 
     const double pan = std::clamp(sound.pan, -1.0, 1.0);
@@ -97,11 +125,16 @@ LoopAudio LoopSynth::Render(const SoundRecipe& sound, const Harmony& harmony, si
         }
     }
 
-    float peak = 0;
-    for (float v : out.samples) peak = std::max(peak, std::fabs(v));
-    const float target = kPeak * static_cast<float>(std::clamp(sound.level, 0.0, 1.0));
-    if (peak > 0)
-        for (float& v : out.samples) v *= target / peak;
+    RemoveRumble(out.samples, out.frames);
+    const double loudness = Loudness::Integrated(out.samples, kRate);
+    if (loudness > Loudness::kSilence) {
+        const double target = RoleLoudness(sound.instrument) + 20 * std::log10(std::clamp(sound.level, 0.01, 1.0));
+        float peak = 0;
+        for (float v : out.samples) peak = std::max(peak, std::fabs(v));
+        // A spiky sound gives up some loudness rather than come near full scale on its own.
+        const auto gain = std::min(static_cast<float>(std::pow(10.0, (target - loudness) / 20)), kMaxPeak / peak);
+        for (float& v : out.samples) v *= gain;
+    }
     out.activity = Activity(events, static_cast<size_t>(harmony.beatsPerLoop() * Patterns::kStepsPerBeat * loops));
     return out;
 }

@@ -19,10 +19,14 @@ struct LoopAudio {
 class LoopSynth {
 public:
     static constexpr int kRate = 48000;
-    // Peak of a full-level clip: eight layered clips stay below full scale.
-    static constexpr float kPeak = 0.11f;
+    // -5 dBFS: a loop alone, and after its band's trim, stays clear of full scale.
+    static constexpr float kMaxPeak = 0.56f;
 
     static size_t LoopFrames(float loopTimeSeconds);
+    // Integrated loudness of a full-level loop of the instrument, before its mod's band is set
+    // to its own loudness: lead, voice and bass alike, chords, pads and percussion a few LU under.
+    static double RoleLoudness(const std::string& instrument);
+    // Leveled to its role's loudness times the sound's level; DC and rumble under 20 Hz removed.
     static LoopAudio Render(const SoundRecipe& sound, const Harmony& harmony, size_t loopFrames);
 };
 

@@ -5,6 +5,7 @@
 
 #include "tools/gen/AtlasBuilder.h"
 #include "tools/gen/BackdropPainter.h"
+#include "tools/gen/BandMix.h"
 #include "tools/gen/Cast.h"
 #include "tools/gen/CharacterPainter.h"
 #include "tools/gen/LoopSynth.h"
@@ -62,32 +63,50 @@ void ModContent::Plan(GenOutput& output) const {
         TemplateWriter::Save(TemplateWriter::WaitingTemplate(w),
                              output.Packaged(Address("Prefab", name + ".prefab"), Address("Prefab", name + ".prefab.json"), Kind::Template));
     }
-    for (const SoundRecipe& s : _sounds) PlanSound(output, s);
+    PlanSounds(output);
     PlanCharacters(output);
 }
 
-void ModContent::PlanSound(GenOutput& output, const SoundRecipe& sound) const {
-    const auto clip = output.Packaged(Address("Audio", sound.name + ".ogg"), Address("Audio", sound.name + ".ogg"), Kind::Audio);
-    const std::string name = sound.name + "_0";
-    const auto prefab = output.Packaged(Address("Prefab", name + ".prefab"), Address("Prefab", name + ".prefab.json"), Kind::Template);
+// One job for all of a mod's loops: they are leveled together, so the band lands on its loudness.
+void ModContent::PlanSounds(GenOutput& output) const {
+    struct Planned {
+        SoundRecipe sound;
+        std::filesystem::path clip, prefab;
+        std::string name;
+    };
+    std::vector<Planned> planned;
+    for (const SoundRecipe& sound : _sounds) {
+        const std::string name = sound.name + "_0";
+        planned.push_back({sound, output.Packaged(Address("Audio", sound.name + ".ogg"), Address("Audio", sound.name + ".ogg"), Kind::Audio),
+                           output.Packaged(Address("Prefab", name + ".prefab"), Address("Prefab", name + ".prefab.json"), Kind::Template),
+                           name});
+    }
     const Harmony harmony(_recipe.music.root, _recipe.music.scale, _recipe.music.progression, _recipe.music.beats);
     const size_t loopFrames = LoopSynth::LoopFrames(_mod.loopTime);
     const std::string atlas = CharacterAtlas(_mod.modID);
     output.jobs.Add([=] {
-        const LoopAudio audio = LoopSynth::Render(sound, harmony, loopFrames);
-        std::filesystem::create_directories(clip.parent_path());
-        OggWriter::Write(clip, audio.samples);
-        TemplateWriter::Performer p;
-        p.name = name;
-        p.atlas = atlas;
-        p.frame0 = Frame(sound.name, 0);
-        p.frame1 = Frame(sound.name, 1);
-        p.frame2 = Frame(sound.name, 2);
-        p.pauseSprite = "pause";
-        p.seconds = static_cast<double>(audio.frames) / LoopSynth::kRate;
-        p.beats = harmony.beatsPerLoop() * (sound.halves ? 2 : 1);
-        p.activity = audio.activity;
-        TemplateWriter::Save(TemplateWriter::PerformerTemplate(p), prefab);
+        std::vector<LoopAudio> audio;
+        std::vector<const std::vector<float>*> clips;
+        for (const Planned& p : planned) audio.push_back(LoopSynth::Render(p.sound, harmony, loopFrames));
+        for (const LoopAudio& a : audio) clips.push_back(&a.samples);
+        const auto trim = static_cast<float>(BandMix::TrimToTarget(clips));
+        for (size_t i = 0; i < planned.size(); ++i) {
+            const Planned& p = planned[i];
+            for (float& v : audio[i].samples) v *= trim;
+            std::filesystem::create_directories(p.clip.parent_path());
+            OggWriter::Write(p.clip, audio[i].samples);
+            TemplateWriter::Performer performer;
+            performer.name = p.name;
+            performer.atlas = atlas;
+            performer.frame0 = Frame(p.sound.name, 0);
+            performer.frame1 = Frame(p.sound.name, 1);
+            performer.frame2 = Frame(p.sound.name, 2);
+            performer.pauseSprite = "pause";
+            performer.seconds = static_cast<double>(audio[i].frames) / LoopSynth::kRate;
+            performer.beats = harmony.beatsPerLoop() * (p.sound.halves ? 2 : 1);
+            performer.activity = audio[i].activity;
+            TemplateWriter::Save(TemplateWriter::PerformerTemplate(performer), p.prefab);
+        }
     });
 }
 

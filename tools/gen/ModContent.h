@@ -22,6 +22,8 @@ public:
     std::vector<std::pair<std::string, CharacterLook>> Looks() const;
 
     const ModRecipe& recipe() const { return _recipe; }
+    const ModEntry& mod() const { return _mod; }
+    const std::vector<SoundRecipe>& sounds() const { return _sounds; }
 
     static std::string CharacterAtlas(int modID);
     // Sound names become file names: letters, digits, "_" and "-" only.
@@ -29,7 +31,7 @@ public:
 
 private:
     std::string Address(const std::string& kind, const std::string& name) const;
-    void PlanSound(GenOutput& output, const SoundRecipe& sound) const;
+    void PlanSounds(GenOutput& output) const;
     void PlanCharacters(GenOutput& output) const;
     int WaitingCount() const { return _mod.defaultType == 1 ? 8 : 1; }
 

@@ -5,6 +5,7 @@
 #include <nlohmann/json.hpp>
 #include <stdexcept>
 
+#include "tools/gen/DrumKit.h"
 #include "tools/gen/Rng.h"
 
 namespace gen {
@@ -18,7 +19,8 @@ std::string InstrumentFor(const std::string& name, size_t i) {
         {"kick", "kick"},   {"snare", "snare"}, {"clap", "snare"}, {"hat", "hats"},    {"drum", "drums"}, {"beat", "drums"},
         {"perc", "perc"},   {"shak", "perc"},   {"bass", "bass"},  {"chord", "chords"}, {"key", "chords"}, {"piano", "chords"},
         {"pad", "pad"},     {"arp", "arp"},     {"lead", "lead"},  {"mel", "lead"},    {"synth", "lead"}, {"voice", "voice"},
-        {"vox", "voice"},   {"choir", "voice"}, {"sing", "voice"}, {"bell", "bell"},   {"fx", "fx"},      {"effect", "fx"}};
+        {"vox", "voice"},   {"choir", "voice"}, {"sing", "voice"}, {"bell", "bell"},   {"riser", "riser"}, {"fx", "fx"},
+        {"effect", "fx"}};
     for (const auto& [hint, instrument] : hints)
         if (name.find(hint) != std::string::npos) return instrument;
     return kCycle[i % kCycle.size()];
@@ -89,6 +91,7 @@ ModRecipe ModRecipe::Default(const ModEntry& mod) {
     ModRecipe r;
     r.alternateLook = mod.IsAlternate();
     r.palette = DefaultPalette(mod.modID, r.alternateLook);
+    r.kit = DrumKit::DefaultName(mod.modID);
     if (r.alternateLook) {
         r.music.scale = "minor";
         r.music.progression = {1, 6, 4, 5};
@@ -115,6 +118,8 @@ ModRecipe ModRecipe::Load(const std::filesystem::path& file, const ModEntry& mod
             for (const auto& c : pal.at("skins")) r.palette.skins.push_back(Rgb::Parse(c.get<std::string>()));
             if (r.palette.skins.empty()) throw std::invalid_argument("palette.skins is empty");
         }
+        r.kit = j.value("kit", r.kit);
+        DrumKit::Named(r.kit);
         const nlohmann::json music = j.value("music", nlohmann::json::object());
         r.music.beats = music.value("beats", r.music.beats);
         r.music.root = music.value("root", r.music.root);
@@ -137,6 +142,7 @@ SoundRecipe ModRecipe::For(const SoundEntry& sound, size_t i, int modID) const {
         // Without a recipe the melodic voices get the two-halves form.
         if (it == sounds.end()) s.halves = s.instrument == "lead" || s.instrument == "voice";
     }
+    s.kit = kit;
     s.seed = Rng::SeedOf(sound.name, static_cast<uint64_t>(modID));
     return s;
 }

@@ -30,16 +30,17 @@ struct MusicRecipe {
 };
 
 // How one sound sounds and looks. instrument: drums, kick, snare, hats, perc, bass, chords, pad,
-// arp, lead, voice, bell or fx.
+// arp, lead, voice, bell, fx or riser.
 struct SoundRecipe {
     std::string name;
     std::string instrument;
     bool halves = false;  // twice the loop length, two halves that alternate on stage
-    double level = 1;     // share of the common peak
+    double level = 1;     // share of its role's loudness
     double pan = 0;       // -1 left .. 1 right
     std::string pattern;  // drums: sixteenth steps, "x" hit, "o" soft, "." rest; repeats to fill
     int octave = 0;       // shift from the instrument's register
     std::string vowel = "a";
+    std::string kit;      // the mod's DrumKit
     uint64_t seed = 0;
 };
 
@@ -48,6 +49,7 @@ struct SoundRecipe {
 struct ModRecipe {
     bool alternateLook = false;
     Palette palette;
+    std::string kit;  // a DrumKit name
     MusicRecipe music;
     std::map<std::string, SoundRecipe> sounds;
 

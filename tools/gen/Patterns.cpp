@@ -25,8 +25,9 @@ std::vector<NoteEvent> Patterns::Make(const SoundRecipe& s, const Harmony& h, in
     else if (i == "snare") Steps(out, s.pattern.empty() ? "....x..o....x..." : s.pattern, Drum(D::Clap), totalSteps, 1);
     else if (i == "hats") Steps(out, s.pattern.empty() ? "x.o.x.o.x.o.x.oo" : s.pattern, Drum(D::ClosedHat), totalSteps, 0.8);
     else if (i == "perc") {
-        Steps(out, s.pattern.empty() ? "xooo.oo.xooo.ooo" : s.pattern, Drum(D::Shaker), totalSteps, 0.8);
-        Steps(out, "......x.......x..x.....x........", Drum(D::Rim), totalSteps, 0.7);
+        const std::string steps = s.pattern.empty() ? "xooo.or.xooo.oro" : s.pattern;
+        Steps(out, steps, Drum(D::Shaker), totalSteps, 0.8);
+        Steps(out, steps, Drum(D::Tap), totalSteps, 0.7, 'r');
     } else if (i == "bass") return Bass(s, h, loops);
     else if (i == "chords") return Chords(s, h, loops, false);
     else if (i == "pad") return Chords(s, h, loops, true);
@@ -35,15 +36,18 @@ std::vector<NoteEvent> Patterns::Make(const SoundRecipe& s, const Harmony& h, in
     else if (i == "voice") return Melody(s, h, loops, 12, 0.0);
     else if (i == "bell") return Melody(s, h, loops, 24, 0.3);
     else if (i == "fx") return Fx(s, h, loops);
+    else if (i == "riser") return Riser(s, h, loops);
     else throw std::invalid_argument("sound '" + s.name + "': unknown instrument '" + i + "'");
     return out;
 }
 
 // "x" a full hit, "o" a soft one, anything else a rest; the string repeats to fill the clip.
-void Patterns::Steps(std::vector<NoteEvent>& out, const std::string& steps, int drum, int totalSteps, double velocity) {
+// With a hit letter, only that letter sounds, at full strength.
+void Patterns::Steps(std::vector<NoteEvent>& out, const std::string& steps, int drum, int totalSteps, double velocity, char hit) {
     if (steps.empty()) return;
     for (int step = 0; step < totalSteps; ++step) {
-        const char c = steps[step % steps.size()];
+        char c = steps[step % steps.size()];
+        if (hit) c = c == hit ? 'x' : '.';
         if (c != 'x' && c != 'o') continue;
         NoteEvent e;
         e.beat = static_cast<double>(step) / kStepsPerBeat;
@@ -61,7 +65,7 @@ std::vector<NoteEvent> Patterns::Drums(const SoundRecipe& s, int totalSteps) {
         {"x..x....x.x..x..", "....x.......x...", "xoxoxoxoxoxoxoxx"}};
     const auto& g = grooves[Rng(s.seed).Next() % grooves.size()];
     std::vector<NoteEvent> out;
-    Steps(out, s.pattern.empty() ? g[0] : s.pattern, Drum(D::Kick), totalSteps, 1);
+    Steps(out, s.pattern.empty() ? g[0] : s.pattern, Drum(D::DrumKick), totalSteps, 1);
     Steps(out, g[1], Drum(D::Snare), totalSteps, 0.9);
     Steps(out, g[2], Drum(D::ClosedHat), totalSteps, 0.55);
     return out;
@@ -172,14 +176,20 @@ std::vector<NoteEvent> Patterns::Melody(const SoundRecipe& s, const Harmony& h, 
     return out;
 }
 
+// Effect hits on the pattern's steps, two octaves over the tonic.
 std::vector<NoteEvent> Patterns::Fx(const SoundRecipe& s, const Harmony& h, int loops) {
     std::vector<NoteEvent> out;
+    Steps(out, s.pattern.empty() ? "x.........x....." : s.pattern, -1, h.beatsPerLoop() * kStepsPerBeat * loops, 0.9);
+    for (NoteEvent& e : out) e.midi = h.Degree(1) + 24 + 12 * s.octave;
+    return out;
+}
+
+// One sweep up over the last four beats of each loop, into the next one.
+std::vector<NoteEvent> Patterns::Riser(const SoundRecipe& s, const Harmony& h, int loops) {
+    std::vector<NoteEvent> out;
     const int beats = h.beatsPerLoop();
-    for (int l = 0; l < loops; ++l) {
-        const double start = l * beats;
-        out.push_back({start, 0.5, h.Degree(1) + 24 + 12 * s.octave, 0.9, -1, false});  // zap on the one
-        out.push_back({start + beats - 2, 2.0, h.Degree(5) + 12 * s.octave, 0.8, -1, true});  // riser into the next loop
-    }
+    const double length = std::min(4.0, beats / 2.0);
+    for (int l = 0; l < loops; ++l) out.push_back({(l + 1) * beats - length, length, h.Degree(1) + 12 * s.octave, 0.9, -1, true});
     return out;
 }
 

@@ -6,7 +6,7 @@
 namespace gen {
 namespace {
 
-constexpr double kRate = 48000;
+constexpr double kShapingRate = 48000;
 
 double Blep(double t, double dt) {
     if (t < dt) {
@@ -23,8 +23,8 @@ double Blep(double t, double dt) {
 }  // namespace
 
 void VoiceShaping::Fade(std::vector<float>& s, double attackSeconds, double releaseSeconds) {
-    const size_t a = std::min(s.size(), static_cast<size_t>(attackSeconds * kRate) + 1);
-    const size_t r = std::min(s.size(), static_cast<size_t>(releaseSeconds * kRate) + 1);
+    const size_t a = std::min(s.size(), static_cast<size_t>(attackSeconds * kShapingRate) + 1);
+    const size_t r = std::min(s.size(), static_cast<size_t>(releaseSeconds * kShapingRate) + 1);
     for (size_t i = 0; i < a; ++i) s[i] *= static_cast<float>(i) / a;
     for (size_t i = 0; i < r; ++i) s[s.size() - 1 - i] *= static_cast<float>(i) / r;
 }
@@ -35,7 +35,7 @@ double VoiceShaping::Pulse(double phase, double step, double width) {
     double v = phase < width ? 1 : -1;
     v += Blep(phase, step);
     v -= Blep(std::fmod(phase + 1 - width, 1.0), step);
-    return v;
+    return v - (2 * width - 1);  // centred: an uneven pulse would carry DC
 }
 
 double VoiceShaping::Envelope(double t, double attack, double noteLength, double release) {

@@ -12,7 +12,7 @@
 
 #include "engine/store/Outbox.h"
 #include "engine/store/Prefs.h"
-#include "tests/app/content/NginxServer.h"
+#include "tests/support/NginxServer.h"
 #include "tests/support/TempDir.h"
 
 namespace {

@@ -1,8 +1,6 @@
 #include "tests/engine/assets/CatalogueFixture.h"
 
-#include <chrono>
 #include <cmath>
-#include <thread>
 #include <vector>
 
 #include "engine/audio/WavWriter.h"
@@ -66,16 +64,6 @@ void CatalogueTest::TearDown() {
     eng::AddressableCatalogue::ResetForTests();
     eng::WebRequestPump::Shutdown();
     eng::Settings::Clear();
-}
-
-bool CatalogueTest::TickUntil(const std::function<bool()>& done) {
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
-    for (int frame = 0; frame < 1000 && !done(); ++frame) {
-        if (std::chrono::steady_clock::now() > deadline) break;
-        engine.Tick(1.0f / 60);
-        if (!done()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    }
-    return done();
 }
 
 }  // namespace assettest

@@ -7,6 +7,7 @@
 #include "engine/assets/AddressableCatalogue.h"
 #include "engine/core/Engine.h"
 #include "tests/support/TempDir.h"
+#include "tests/support/TickUntil.h"
 
 namespace assettest {
 
@@ -34,7 +35,7 @@ protected:
 
     static eng::AddressableCatalogue& catalogue() { return eng::AddressableCatalogue::Instance(); }
 
-    // Ticks until the task is done: at most 1000 frames and five seconds.
+    // Ticks until the task is done: at most 1000 frames.
     template <class T>
     bool Finish(const eng::Task<T>& task) {
         return TickUntil([&] { return task.IsCompleted(); });
@@ -48,7 +49,7 @@ protected:
         }
         return task.Result();
     }
-    bool TickUntil(const std::function<bool()>& done);
+    bool TickUntil(const std::function<bool()>& done) { return testsupport::TickUntil(engine, done, 1000); }
 
     testsupport::TempDir dir;
     eng::Engine engine;

@@ -1,14 +1,12 @@
-#include <httplib.h>
-
 #include <map>
 #include <mutex>
-#include <thread>
 
 #include "engine/audio/AudioClip.h"
 #include "engine/gfx/SpriteAtlas.h"
 #include "engine/log/Log.h"
 #include "engine/settings/Settings.h"
 #include "tests/engine/assets/CatalogueFixture.h"
+#include "tests/support/TestServer.h"
 
 using namespace eng;
 
@@ -24,31 +22,23 @@ class CdnServer {
 public:
     explicit CdnServer(const std::filesystem::path& folder) {
         std::filesystem::create_directories(folder);
-        if (!_server.set_mount_point("/cdn", folder.string())) throw std::runtime_error("cannot serve " + folder.string());
-        _server.set_logger([this](const httplib::Request& request, const httplib::Response&) {
+        if (!_server.server().set_mount_point("/cdn", folder.string())) throw std::runtime_error("cannot serve " + folder.string());
+        _server.server().set_logger([this](const httplib::Request& request, const httplib::Response&) {
             std::lock_guard lock(_mutex);
             ++_hits[request.path];
         });
-        _port = _server.bind_to_any_port("127.0.0.1");
-        _thread = std::thread([this] { _server.listen_after_bind(); });
-        for (int i = 0; i < 5000 && !_server.is_running(); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        _server.Start();
     }
-    ~CdnServer() {
-        _server.stop();
-        _thread.join();
-    }
-    std::string Url(const std::string& path) const { return "http://127.0.0.1:" + std::to_string(_port) + path; }
+    std::string Url(const std::string& path) const { return _server.Url(path); }
     int Hits(const std::string& path) {
         std::lock_guard lock(_mutex);
         return _hits[path];
     }
 
 private:
-    httplib::Server _server;
-    std::thread _thread;
-    int _port = 0;
     std::mutex _mutex;
     std::map<std::string, int> _hits;
+    nettest::TestServer _server;  // last: stopped before the counts its logger writes
 };
 
 }  // namespace

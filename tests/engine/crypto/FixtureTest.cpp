@@ -7,11 +7,12 @@
 
 #include "engine/crypto/Aes128Cbc.h"
 #include "engine/crypto/Hash.h"
+#include "tests/support/Fixtures.h"
 #include "tests/support/TempDir.h"
 
 namespace {
 
-const std::filesystem::path kFixtures = VORMEL_SOURCE_DIR "/../shared/fixtures";
+using testsupport::kFixtures;
 
 eng::Bytes ReadBytes(const std::string& name) {
     std::string text = testsupport::ReadFile(kFixtures / name);

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/net/BlockingFetch.h"
-#include "tests/engine/net/TestServer.h"
+#include "tests/support/TestServer.h"
 
 namespace {
 

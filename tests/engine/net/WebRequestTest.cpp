@@ -5,7 +5,7 @@
 #include "engine/log/Log.h"
 #include "engine/net/WebRequest.h"
 #include "engine/net/WebRequestPump.h"
-#include "tests/engine/net/TestServer.h"
+#include "tests/support/TestServer.h"
 #include "tests/support/TempDir.h"
 
 namespace {

@@ -9,7 +9,7 @@
 #include "game/tables/AdTable.h"
 #include "game/ui/LayerManager.h"
 #include "tests/game/ads/AdsFixture.h"
-#include "tests/game/tables/TableTexts.h"
+#include "tests/support/TableTexts.h"
 
 namespace {
 
@@ -25,7 +25,7 @@ protected:
     }
     void TearDown() override {
         AdTable::ResetForTests();
-        AdLayer::onBootStepDone = nullptr;
+        AdLayer::bootStepDone = nullptr;
         LayerManager::Reset();
         AdsFixture::TearDown();
     }
@@ -124,7 +124,7 @@ TEST_F(AdBreakTest, EitherButtonLetsBootGoOnAndOnlyDownloadOpensTheLink) {
         texts.Set("xpromotion", std::string("Id\tVersion\tTitle\tContent\tAppIcon\tAdIcon\tAdUrl\n1\t1.0.0\tT\tC\ta\tb\t") + c.url);
         AdTable::ResetForTests();
         int steps = 0;
-        AdLayer::onBootStepDone = [&steps] { ++steps; };
+        AdLayer::bootStepDone = [&steps] { ++steps; };
         eng::Device::OpenURL("");
         OpenAdLayer();
         (c.download ? Offer()->btn_downLoad : Offer()->btn_later)->onClick.Invoke();

@@ -24,7 +24,7 @@
 #include "game/ads/AdHideWatchdog.h"
 #include "game/ads/AdsEventExecutor.h"
 #include "game/ads/AdsManager.h"
-#include "game/ads/AdsTypes.h"
+#include "game/ads/AdTypes.h"
 #include "game/ads/RewardAdEntry.h"
 #include "game/ads/SdkCallback.h"
 #include "game/analytics/AnalyticDataHelper.h"
@@ -92,7 +92,7 @@ bannerAd = "b-1"
             .Field("mLayer", &LayerBase::mLayer)
             .Field("mOpenMode", &LayerBase::mOpenMode)
             .Field("mCloseMode", &LayerBase::mCloseMode);
-        AdsTypes::Register();
+        AdTypes::Register();
         testsupport::CatalogueWriter catalogue(dir / "streaming");
         catalogue.AddTemplate(TipWindow::kPrefab,
                               R"({"name": "TipWindow", "children": [{"name": "Text", "components": [{"type": "Text"}]}]})");
@@ -114,7 +114,7 @@ bannerAd = "b-1"
         eng::DesktopAdHost::Install();
         eng::JavaBridge::Attach(engine);
         AdsManager::Install();
-        ads = AdsManager::Instance();
+        ads = &AdsManager::Instance();
         ads->Init();
         RunFrames(10);  // the host starts 0.1 s later, then its loads report
         events().clear();
@@ -129,7 +129,6 @@ bannerAd = "b-1"
         AdsEventExecutor::ResetForTests();
         RewardAdEntry::ResetForTests();
         ADBreakUtil::ResetForTests();
-        VormelGlobalFunc::adsTime = {};
         VormelGlobalFunc::SetRewardAdHandler(nullptr);
         TipWindow::ResetForTests();
         TimerUtil::ResetForTests();

@@ -1,7 +1,5 @@
 #include "game/analytics/OneDayTopRevenue.h"
 
-#include <httplib.h>
-
 #include <chrono>
 #include <thread>
 
@@ -12,6 +10,7 @@
 #include "engine/settings/Settings.h"
 #include "game/analytics/RevenueHelper.h"
 #include "tests/game/analytics/AnalyticsFixture.h"
+#include "tests/support/TestServer.h"
 
 namespace {
 
@@ -44,13 +43,12 @@ TEST_F(OneDayTopRevenueTest, ATableWithCountriesReplacesTheDefaultAndIsKept) {
 }
 
 TEST_F(OneDayTopRevenueTest, TheRevenueHelperFetchesTheTableFromTheSettingsEndpoint) {
-    httplib::Server server;
-    server.Get("/cfg/android/public/Zerudo.json.txt", [](const httplib::Request&, httplib::Response& response) {
+    nettest::TestServer server;
+    server.server().Get("/cfg/android/public/Zerudo.json.txt", [](const httplib::Request&, httplib::Response& response) {
         response.set_content(R"({"VN": [0.5, 0.4, 0.3, 0.2, 0.1]})", "text/plain");
     });
-    const int port = server.bind_to_any_port("127.0.0.1");
-    std::thread thread([&] { server.listen_after_bind(); });
-    eng::Settings::Set("analytics.revenue_settings_url", "http://127.0.0.1:" + std::to_string(port) + "/cfg");
+    server.Start();
+    eng::Settings::Set("analytics.revenue_settings_url", server.Url("/cfg"));
 
     auto* helper = eng::GameObject::Create("Revenue")->AddComponent<RevenueHelper>();
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
@@ -59,8 +57,6 @@ TEST_F(OneDayTopRevenueTest, TheRevenueHelperFetchesTheTableFromTheSettingsEndpo
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }
     eng::WebRequestPump::Shutdown();
-    server.stop();
-    thread.join();
     ASSERT_EQ(helper->oneDayTop.table().size(), 1u);
     EXPECT_DOUBLE_EQ(helper->oneDayTop.table().at("VN")[4], 0.1);
 }

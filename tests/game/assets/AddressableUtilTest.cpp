@@ -11,6 +11,7 @@
 #include "game/assets/AtlasUtil.h"
 #include "tests/support/CatalogueWriter.h"
 #include "tests/support/TempDir.h"
+#include "tests/support/TickUntil.h"
 
 namespace {
 
@@ -41,7 +42,7 @@ protected:
     }
     template <class Pred>
     void Run(Pred done) {
-        for (int i = 0; i < 20 && !done(); ++i) engine.Tick(1.0f / 60);
+        testsupport::TickUntil(engine, done, 20);
     }
     int Refs(const std::string& address) { return eng::AddressableCatalogue::Instance().ReferenceCount(address); }
 

@@ -17,8 +17,9 @@
 #include "game/assets/AddressableUtil.h"
 #include "game/assets/GameResourceManager.h"
 #include "game/tables/ModTable.h"
-#include "tests/game/tables/TableTexts.h"
+#include "tests/support/TableTexts.h"
 #include "tests/support/TempDir.h"
+#include "tests/support/TickUntil.h"
 
 namespace {
 
@@ -133,7 +134,7 @@ protected:
     }
     template <class Pred>
     void Run(Pred done) {
-        for (int i = 0; i < 20 && !done(); ++i) engine.Tick(1.0f / 60);
+        testsupport::TickUntil(engine, done, 20);
     }
     int Refs(const std::string& address) { return eng::AddressableCatalogue::Instance().ReferenceCount(address); }
 

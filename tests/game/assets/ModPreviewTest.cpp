@@ -18,7 +18,7 @@
 #include "game/assets/GameResourceManager.h"
 #include "game/assets/TemplateSpriteResolver.h"
 #include "game/tables/ModTable.h"
-#include "tests/game/tables/TableTexts.h"
+#include "tests/support/TableTexts.h"
 #include "tests/support/CatalogueWriter.h"
 #include "tests/support/TempDir.h"
 

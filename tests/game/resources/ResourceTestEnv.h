@@ -17,13 +17,15 @@
 #include "engine/settings/Settings.h"
 #include "game/core/Consts.h"
 #include "game/resources/ResmgrNative.h"
+#include "tests/support/Fixtures.h"
 #include "tests/support/TempDir.h"
-#include "tests/engine/net/TestServer.h"
+#include "tests/support/TestServer.h"
+#include "tests/support/TickUntil.h"
 
 namespace restest {
 
 // The table encrypted, named and hashed with the command-line tools.
-inline const std::filesystem::path kFixtures = VORMEL_SOURCE_DIR "/../shared/fixtures";
+using testsupport::kFixtures;
 
 inline std::string HashOf(const std::string& text) {
     return eng::Hash::Sha1Base64({reinterpret_cast<const uint8_t*>(text.data()), text.size()});
@@ -94,17 +96,7 @@ protected:
     // Ticks the engine and the queue until done() holds, at most maxFrames frames. Web requests
     // to files and to the loopback server answer within a few milliseconds.
     bool RunUntil(const std::function<bool()>& done, int maxFrames = 3000) {
-        for (int frame = 0; frame < maxFrames; ++frame) {
-            if (done()) return true;
-            Frame();
-            if (frame > 20 && !eng::WebRequestPump::Idle())
-                std::this_thread::sleep_for(std::chrono::milliseconds(1));
-        }
-        return done();
-    }
-    void Frame() {
-        engine.Tick(1.0f / 60);
-        ResmgrNative::Instance().Update();
+        return testsupport::TickUntil(engine, done, maxFrames, [] { ResmgrNative::Instance().Update(); });
     }
 
     // Runs the native initialisation and waits for its report.

@@ -11,7 +11,7 @@
 #include "engine/net/WebRequestPump.h"
 #include "engine/settings/Settings.h"
 #include "game/resources/ResourceManager.h"
-#include "tests/engine/net/TestServer.h"
+#include "tests/support/TestServer.h"
 #include "tests/support/TempDir.h"
 
 namespace {

@@ -6,7 +6,7 @@
 #include "game/tables/AdTable.h"
 #include "game/tables/ModTable.h"
 #include "game/tables/TagTable.h"
-#include "tests/game/tables/TableTexts.h"
+#include "tests/support/TableTexts.h"
 
 namespace {
 

@@ -15,7 +15,7 @@
 #include "game/tables/ModTableData.h"
 #include "game/tables/TagTableData.h"
 #include "game/tables/TableParser.h"
-#include "tests/game/tables/TableTexts.h"
+#include "tests/support/TableTexts.h"
 #include "tests/support/TempDir.h"
 
 namespace {

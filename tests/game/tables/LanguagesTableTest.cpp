@@ -16,7 +16,7 @@
 #include "game/core/GameData.h"
 #include "game/tables/LocalizationText.h"
 #include "game/tables/TableError.h"
-#include "tests/game/tables/TableTexts.h"
+#include "tests/support/TableTexts.h"
 
 namespace {
 

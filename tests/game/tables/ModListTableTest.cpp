@@ -15,7 +15,7 @@
 #include "game/tables/AndroidDataManager.h"
 #include "game/core/GameData.h"
 #include "game/core/IUserPropertySink.h"
-#include "tests/game/tables/TableTexts.h"
+#include "tests/support/TableTexts.h"
 #include "tests/support/TempDir.h"
 
 namespace {

@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/log/Log.h"
-#include "tests/game/tables/TableTexts.h"
+#include "tests/support/TableTexts.h"
 #include "tests/game/tables/TestRows.h"
 
 namespace {

@@ -15,6 +15,7 @@
 #include "game/tables/LanguagesTable.h"
 #include "tests/support/CatalogueWriter.h"
 #include "tests/support/TempDir.h"
+#include "tests/support/TickUntil.h"
 
 namespace {
 
@@ -44,7 +45,7 @@ protected:
     }
     template <class Pred>
     void RunUntil(Pred done, int frames = 30) {
-        for (int i = 0; i < frames && !done(); ++i) engine.Tick(1.0f / 60);
+        testsupport::TickUntil(engine, done, frames);
     }
     void RunTo(float time) {
         while (eng::Time::time() < time - 1e-4f) engine.Tick(1.0f / 60);

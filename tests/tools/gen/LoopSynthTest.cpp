@@ -6,6 +6,7 @@
 
 #include "tools/gen/Harmony.h"
 #include "tools/gen/LoopSynth.h"
+#include "tools/gen/Loudness.h"
 #include "tools/gen/Patterns.h"
 
 using namespace gen;
@@ -13,7 +14,7 @@ using namespace gen;
 namespace {
 
 const std::vector<std::string> kInstruments = {"drums", "kick", "snare", "hats", "perc", "bass", "chords",
-                                               "pad",   "arp",  "lead",  "voice", "bell", "fx"};
+                                               "pad",   "arp",  "lead",  "voice", "bell", "fx",   "riser"};
 
 SoundRecipe Sound(const std::string& instrument, bool halves) {
     SoundRecipe s;
@@ -30,7 +31,7 @@ float Peak(const std::vector<float>& v) {
     return p;
 }
 
-TEST(LoopSynthTest, EveryInstrumentFillsWholeLoopsAtTheCommonPeakAndJoinsItsStart) {
+TEST(LoopSynthTest, EveryInstrumentFillsWholeLoopsAtItsRolesLoudnessAndJoinsItsStart) {
     const Harmony harmony(57, "minor", {1, 6, 3, 7}, 8);
     const size_t loop = LoopSynth::LoopFrames(2.4f);
     ASSERT_EQ(loop, 115200u);
@@ -41,7 +42,11 @@ TEST(LoopSynthTest, EveryInstrumentFillsWholeLoopsAtTheCommonPeakAndJoinsItsStar
             EXPECT_EQ(a.frames, loop * (halves ? 2 : 1)) << where;
             ASSERT_EQ(a.samples.size(), a.frames * 2) << where;
             EXPECT_EQ(a.activity.size(), 8u * Patterns::kStepsPerBeat * (halves ? 2 : 1)) << where;
-            EXPECT_NEAR(Peak(a.samples), LoopSynth::kPeak, 1e-5) << where;
+            const double lufs = Loudness::Integrated(a.samples, LoopSynth::kRate);
+            EXPECT_LE(lufs, LoopSynth::RoleLoudness(i) + 0.1) << where;
+            // Only a sound too spiky for its role's loudness gives some of it up.
+            if (Peak(a.samples) < LoopSynth::kMaxPeak * 0.999f) EXPECT_NEAR(lufs, LoopSynth::RoleLoudness(i), 0.1) << where;
+            EXPECT_LE(Peak(a.samples), LoopSynth::kMaxPeak * 1.0001f) << where;
             // Notes are written around a ring, so the step from the last frame to the first is
             // one of the clip's ordinary steps.
             std::vector<float> steps;

@@ -1,2 +1,2 @@
 #include <unistd.h>
-#include "engine/platform/sdl_image/ImageCodec.h"
+#include "engine/image/ImageCodec.h"

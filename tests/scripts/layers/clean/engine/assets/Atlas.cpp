@@ -1,2 +1,2 @@
-#include "engine/platform/sdl_image/ImageCodec.h"
+#include "engine/image/ImageCodec.h"
 #include "engine/gfx/Texture.h"

@@ -1,0 +1,6 @@
+#pragma once
+#include <string>
+#include <vector>
+
+// `vormel-content check-audio [--src content] [--out build/content]`
+int RunCheckAudio(const std::vector<std::string>& args);

@@ -1,0 +1,33 @@
+#pragma once
+#include <memory>
+
+#include "app/vormel/Options.h"
+#include "app/vormel/SceneBuilder.h"
+
+namespace eng {
+class InputScriptPlayer;
+}
+
+// The whole game from its boot screen, with scripted input when asked; a bare headless run is a
+// demo of fixed length.
+class GameBuilder : public SceneBuilder {
+public:
+    explicit GameBuilder(const Options& options);
+    ~GameBuilder() override;
+
+    std::string title() const override { return "Vormel Stage"; }
+    bool drawsHeadless() const override;
+    void Build(AppPlatform& platform) override;
+    bool Done(int frames) override;
+    bool Finish(AppPlatform& platform, const std::filesystem::path& record) override;
+
+private:
+    void LoadScript(AppPlatform& platform);
+    // The boot screen comes with the app, like the scene it sits in: read from the packaged
+    // folder, not through the catalogue it is about to choose.
+    static bool OpenBootScreen();
+
+    const Options& _options;
+    bool _demo = false;
+    std::unique_ptr<eng::InputScriptPlayer> _script;
+};

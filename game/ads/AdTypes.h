@@ -1,0 +1,7 @@
+#pragma once
+
+// Registers the ads screens' component types for templates.
+class AdTypes {
+public:
+    static void Register();
+};

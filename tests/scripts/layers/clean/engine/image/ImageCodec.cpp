@@ -1,0 +1,2 @@
+#include <SDL_image.h>
+#include "engine/image/ImageCodec.h"
