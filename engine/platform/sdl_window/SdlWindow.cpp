@@ -2,6 +2,7 @@
 
 #include <SDL.h>
 
+#include "engine/core/Engine.h"
 #include "engine/core/Time.h"
 #include "engine/input/Keyboard.h"
 #include "engine/log/Log.h"
@@ -64,6 +65,13 @@ bool SdlWindow::PumpEvents() {
             Keyboard::Press(Keyboard::FromName(SDL_GetKeyName(e.key.keysym.sym)), Time::frameCount() + 1);
         if (e.type == SDL_WINDOWEVENT && e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED)
             SDL_GetRendererOutputSize(static_cast<SDL_Renderer*>(_renderer), &_width, &_height);
+        // Leaving the window and coming back is how a desktop player switches apps.
+        if (Engine* engine = Engine::TryCurrent(); engine && e.type == SDL_WINDOWEVENT) {
+            if (e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED || e.window.event == SDL_WINDOWEVENT_FOCUS_LOST)
+                engine->SendApplicationFocus(e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED);
+            if (e.window.event == SDL_WINDOWEVENT_MINIMIZED || e.window.event == SDL_WINDOWEVENT_RESTORED)
+                engine->SendApplicationPause(e.window.event == SDL_WINDOWEVENT_MINIMIZED);
+        }
     }
     return open;
 }

@@ -233,6 +233,53 @@ TEST_F(AdsRunTest, AHideThatNeverComesIsResolvedByTheWatchdog) {
     EXPECT_EQ(Said("广告关闭设置当前Time1"), 1);
 }
 
+TEST_F(AdsRunTest, FocusBackFromAnotherAppTriesAnOpenAdButNotRightAfterOurOwn) {
+    ASSERT_EQ(Stage(2, Script("ads-focus-away.txt")), 0) << _logs;
+    EXPECT_EQ(Said("[AdManager]showOpen"), 1) << _logs;
+    EXPECT_EQ(Said("[AdManager]ShowOpenAd"), 1) << "an open ad was loaded and shown";
+    EXPECT_EQ(Said("[AdManager]openAd广告关闭回调"), 1);
+    EXPECT_NE(Said("[AdManager] OnApplicationFocus False   & pauseOnOther :False"), 0);
+    _logs.clear();
+    fs::remove_all(_dir / "data");
+    ASSERT_EQ(Stage(2, Script("ads-focus-own.txt")), 0) << _logs;
+    EXPECT_EQ(Said("[AdManager] OnApplicationFocus False   & pauseOnOther :True"), 1) << _logs;
+    EXPECT_EQ(Said("[AdManager]rewardAd广告关闭回调"), 1) << _logs;
+    EXPECT_EQ(Said("[AdManager]showOpen"), 0) << "the focus came back from our own video";
+}
+
+TEST_F(AdsRunTest, AReturningPlayersOpenAdComesThroughTheAdBreakScreen) {
+    Settings({{"nativeAd = 0.0", "nativeAd = 1.0"}});
+    // An offer for this version holds the boot until it is dismissed, by when the ads have loaded.
+    const fs::path src = _dir / "src", tree = _dir / "tree";
+    fs::copy(kSource / "content", src, fs::copy_options::recursive);
+    fs::copy(kContent, tree, fs::copy_options::recursive);
+    WriteFile(src / "tables" / "xpromotion.txt", ReadFile(src / "tables" / "xpromotion.txt") +
+                                                     "2\t1.0.0\tMeet Pixel Paws\tDraw comics.\\nFree!\txpromo_app_icon\txpromo_banner\t"
+                                                     "https://apps.example/pp\n");
+    Process build({VORMEL_CONTENT_TOOL, "build", "--src", src.string(), "--out", tree.string(), "--config", _config.string()},
+                  _dir / "build.log");
+    ASSERT_EQ(build.Wait(std::chrono::seconds(60)), 0) << ReadFile(_dir / "build.log");
+    const fs::path script = Script("later.txt", "at 4 press @Canvas_High/SafeArea/AdLayer/Panel/Later\nrelease\nat 30 quit\n");
+    auto game = [&](bool returning) {
+        std::vector<std::string> args{VORMEL_GAME, "--headless", "--data-dir", (_dir / "data").string(), "--config",
+                                      _config.string(), "--streaming", (tree / "StreamingAssets").string(), "--script", script.string()};
+        Process run(args, _dir / "game.log");
+        const int code = run.Wait(std::chrono::seconds(120)).value_or(-1);
+        _logs = ReadFile(_dir / "game.log");
+        EXPECT_EQ(Said("[AdManager]showOpen"), returning ? 1 : 0) << _logs;
+        return code;
+    };
+    ASSERT_EQ(game(false), 0) << _logs;
+    ASSERT_EQ(game(true), 0) << _logs;
+    EXPECT_EQ(Said("[AdManager]ShowOpenNativeAd"), 1) << _logs;
+    const auto shown = Rows("ad_native_show_success");
+    ASSERT_EQ(shown.size(), 1u) << _logs;
+    EXPECT_NE(shown[0].properties->find("openNative"), std::string::npos) << *shown[0].properties;
+    EXPECT_EQ(Rows("ad_native_hide").size(), 1u);
+    // The break's 3 s come before the native ad.
+    EXPECT_LT(_logs.find("[AdManager]ShowOpenNativeAd"), _logs.find("广告展示回调"));
+}
+
 TEST_F(AdsRunTest, TheAdBreakPausesTheLoopsAndTheyResumeOnTheirGrid) {
     // The same play twice: with the ad break's interstitial, and with no interstitial to show.
     const fs::path paused = _dir / "paused.wav", straight = _dir / "straight.wav";
