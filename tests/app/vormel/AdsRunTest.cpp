@@ -216,7 +216,7 @@ TEST_F(AdsRunTest, AVideoClosedWithoutARewardReportEarnsItOnlyAfterTenSeconds) {
     }
 }
 
-TEST_F(AdsRunTest, NoFillGivesOneToastAndOneOutcome) {
+TEST_F(AdsRunTest, NoFillLeavesTheSwitchLockedAndReportsTheFailedLoads) {
     Settings({{"nativeAd = 0.0", "nativeAd = 0.0\nrewardAd = 0.0"}});
     ASSERT_EQ(Stage(2, Script("ads-no-fill.txt")), 0) << _logs;
     EXPECT_EQ(Events()["product/ad_reward_shouldshow"], 0);
