@@ -233,6 +233,20 @@ TEST_F(AdsRunTest, AHideThatNeverComesIsResolvedByTheWatchdog) {
     EXPECT_EQ(Said("广告关闭设置当前Time1"), 1);
 }
 
+TEST_F(AdsRunTest, TheAdPanelTakesEveryPressAndSkipEndsTheVideoWithoutAReward) {
+    ASSERT_EQ(Stage(2, Script("ads-panel-presses.txt")), 0) << _logs;
+    auto events = Events();
+    EXPECT_EQ(events["product/click_home"], 0) << "the game under the ad heard nothing";
+    EXPECT_EQ(events["product/ad_reward_click"], 1);
+    EXPECT_EQ(Said("open url: https://apps.example/pixel-paws"), 1) << _logs;
+    EXPECT_EQ(events["product/ad_reward_given"], 0);
+    EXPECT_EQ(events["product/click_swap"], 0);
+    const auto closes = Rows("ad_reward_close");
+    ASSERT_EQ(closes.size(), 1u);
+    EXPECT_NE(closes[0].properties->find("false"), std::string::npos) << *closes[0].properties;
+    EXPECT_EQ(Said("广告关闭设置当前Time1"), 1);
+}
+
 TEST_F(AdsRunTest, FocusBackFromAnotherAppTriesAnOpenAdButNotRightAfterOurOwn) {
     ASSERT_EQ(Stage(2, Script("ads-focus-away.txt")), 0) << _logs;
     EXPECT_EQ(Said("[AdManager]showOpen"), 1) << _logs;
