@@ -14,6 +14,8 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasScaler.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/LayoutGroup.h"
+#include "engine/ui/Text.h"
 
 namespace eng {
 namespace {
@@ -170,6 +172,7 @@ void DesktopAdHost::FinishLoad(const std::string& kind) {
     if (filled && !TakeFault(AdFault::NoFill)) {
         slot.loaded = true;
         Send(kLoadSuccess, kind);
+        if (kind == "bannerAd" && _bannerWanted) ShowBanner();
     } else {
         Send(kLoadFail, kind, "No fill.");
         // Like the SDKs, try again later.
@@ -242,6 +245,8 @@ void DesktopAdHost::End(bool watchedToEnd) {
 void DesktopAdHost::ShowBanner() {
     AttachToEngine();
     Log::Info("desktop ad host (" + _platform + "): showBannerAd");
+    // Like the SDKs, a banner asked for before it has loaded shows once it has.
+    _bannerWanted = true;
     if (_banner || !loaded("bannerAd")) return;
     GameObject* strip = GameObject::Create("AdBanner");
     strip->DontDestroyOnLoad();
@@ -252,15 +257,39 @@ void DesktopAdHost::ShowBanner() {
     rt.anchorMin = {0, 0};
     rt.anchorMax = {1, 0};
     rt.pivot = {0.5f, 0};
-    rt.sizeDelta = {0, static_cast<float>(Setting("banner_height", 150.0))};
-    auto* image = bar->AddComponent<ui::Image>();
-    image->spriteRef.atlas = Settings::GetString("ads.house_atlas", "");
-    image->spriteRef.name = Settings::GetString("ads.banner_picture", "");
+    const float height = static_cast<float>(Setting("banner_height", 120.0));
+    rt.sizeDelta = {0, height};
+    // Presses go through to the screen underneath, which was not laid out around a banner.
+    auto* back = bar->AddComponent<ui::Image>();
+    back->color = {0.09f, 0.07f, 0.16f, 0.92f};
+    back->raycastTarget = false;
+    GameObject* icon = GameObject::Create("Icon", bar);
+    RectTransform& iconRt = icon->rectTransform();
+    iconRt.anchorMin = iconRt.anchorMax = {0, 0.5f};
+    iconRt.pivot = {0, 0.5f};
+    iconRt.anchoredPosition = {16, 0};
+    iconRt.sizeDelta = {height - 20, height - 20};
+    auto* picture = icon->AddComponent<ui::Image>();
+    picture->spriteRef.atlas = Settings::GetString("ads.house_atlas", "");
+    picture->spriteRef.name = Settings::GetString("ads.banner_picture", "");
+    picture->raycastTarget = false;
+    GameObject* caption = GameObject::Create("Text", bar);
+    RectTransform& textRt = caption->rectTransform();
+    textRt.anchorMin = {0, 0};
+    textRt.anchorMax = {1, 1};
+    textRt.sizeDelta = {-(height + 40), 0};
+    textRt.anchoredPosition = {(height + 20) / 2, 0};
+    auto* text = caption->AddComponent<Text>();
+    text->text = Settings::GetString("ads.house_text", "");
+    text->fontSize = 38;
+    text->alignment = TextAnchor::MiddleLeft;
+    text->raycastTarget = false;
     _banner = strip;
     Send(kRevenue, "bannerAd");
 }
 
 void DesktopAdHost::HideBanner() {
+    _bannerWanted = false;
     if (_banner) Destroy(_banner.get());
     _banner.Reset();
 }

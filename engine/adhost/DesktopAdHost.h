@@ -84,6 +84,7 @@ private:
     std::optional<AdFault> _showFault;
     AdPanel _panel;
     ObjectRef _banner;
+    bool _bannerWanted = false;
     Engine* _engine = nullptr;
     int _hook = 0;
 };

@@ -183,7 +183,15 @@ TEST_F(DesktopAdHostTest, HeadlessAShowClosesItselfAndSkipEndsItEarlyWithoutARew
 }
 
 TEST_F(DesktopAdHostTest, TheBannerIsAStripAtTheBottomWhileShown) {
-    Init();
+    JavaBridge::CurrentActivity().Call("InitAdmob", std::string("A"));
+    Call("showBannerAd");
+    Run(0.5);
+    EXPECT_EQ(engine.scene().Find("AdBanner"), nullptr) << "not loaded yet";
+    Run(0.6);
+    EXPECT_NE(engine.scene().Find("AdBanner"), nullptr) << "shown once loaded";
+    Call("hideBannerAd");
+    Run(0.1);
+    heard.clear();
     Call("showBannerAd");
     Run(0.1);
     ASSERT_NE(engine.scene().Find("AdBanner/Strip"), nullptr);
