@@ -43,6 +43,7 @@ void AnalyticsServices::Shutdown() {
     auto& installed = Slot();
     if (!installed) return;
     installed->Flush();
+    installed->FinishUploads();
     installed.reset();
 }
 

@@ -23,7 +23,7 @@ public:
 
     // Waits until everything reported so far is stored.
     static void Flush();
-    // Flushes, then drops the backend. Call on an orderly quit.
+    // Flushes, gives the uploads their last bounded wait, then drops the backend. Call on an orderly quit.
     static void Shutdown();
 };
 

@@ -21,6 +21,7 @@ public:
     IAttribution& attribution() override { return _attribution; }
     ISocialSdk& social() override { return _social; }
     void Flush() override { _writer.Flush(); }
+    void FinishUploads() override { _product.FinishUploads(); }
 
     DesktopProductAnalytics& desktopProduct() { return _product; }
     DesktopAppAnalytics& desktopApp() { return _app; }

@@ -6,12 +6,15 @@
 #include "engine/analytics/ProductAnalyticsPump.h"
 #include "engine/core/GameObject.h"
 #include "engine/log/Log.h"
+#include "engine/settings/Settings.h"
 
 namespace eng {
 
 namespace {
 
 constexpr const char* kProductService = "product";
+constexpr double kRetentionDays = 7;
+constexpr double kQuitWaitSeconds = 1;
 
 const char* ModeName(ProductAnalyticsMode mode) {
     switch (mode) {
@@ -40,8 +43,14 @@ void DesktopProductAnalytics::Start(const ProductAnalyticsConfig& config) {
     Log::Info(std::string("product analytics: started, mode ") + ModeName(config.mode) + ", time zone " +
               config.timeZone + (config.serverUrl.empty() ? ", recording only" : ", uploading"));
     if (config.serverUrl.empty() || _uploader) return;
-    _uploader = OutboxUploader::Create({_writer.file(), config.serverUrl, config.appId, kProductService});
+    _uploader = OutboxUploader::Create({_writer.file(), config.serverUrl, config.appId,
+                                        DeviceIdentity::UniqueIdentifier(), Settings::GetString("app.version"),
+                                        Settings::GetDouble("analytics.sent_retention_days", kRetentionDays)});
     if (_pump && _uploader) _pump->SetUploader(_uploader);
+}
+
+void DesktopProductAnalytics::FinishUploads() {
+    if (_uploader) _uploader->Finish(Settings::GetDouble("analytics.upload_quit_wait", kQuitWaitSeconds));
 }
 
 void DesktopProductAnalytics::EnableAttributionSharing() { Note("sharing data with attribution"); }

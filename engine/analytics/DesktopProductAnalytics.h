@@ -11,7 +11,8 @@ class OutboxUploader;
 class ProductAnalyticsPump;
 
 // Product analytics on the desktop: events, user properties and super properties go to the outbox
-// as service "product"; with a receiver address they are also uploaded from there.
+// as service "product". With a server address the outbox (every service's records) is uploaded
+// from there; on quit the last records get a bounded wait (analytics.upload_quit_wait).
 class DesktopProductAnalytics : public IProductAnalytics {
 public:
     explicit DesktopProductAnalytics(OutboxWriter& writer) : _writer(writer) {}
@@ -27,6 +28,8 @@ public:
     void UserSet(AnalyticsProperties properties) override;
     void SetSuperProperties(AnalyticsProperties properties) override;
 
+    // Sends what is still pending and waits a bounded time for the answer.
+    void FinishUploads();
     OutboxUploader* uploader() const { return _uploader.get(); }
 
 private:

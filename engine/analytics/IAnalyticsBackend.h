@@ -17,6 +17,8 @@ public:
     virtual ISocialSdk& social() = 0;
     // Waits until everything handed over so far is stored.
     virtual void Flush() = 0;
+    // On quit, after Flush: hands the last records to their servers, waiting a bounded time.
+    virtual void FinishUploads() {}
 };
 
 }  // namespace eng

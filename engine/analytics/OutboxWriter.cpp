@@ -4,6 +4,7 @@
 
 #include <random>
 
+#include "engine/analytics/EventTime.h"
 #include "engine/analytics/PropertiesJson.h"
 #include "engine/core/Engine.h"
 #include "engine/log/Log.h"
@@ -13,16 +14,15 @@ namespace eng {
 
 namespace {
 
-std::string TimeText(DateTime time) {
-    const int millis = static_cast<int>((time.Ticks() / 10'000) % 1000);
-    return fmt::format("{} {:02}:{:02}:{:02}.{:03}", time.ToIsoDate(), time.Hour(), time.Minute(), time.Second(),
-                       millis);
-}
-
 class EventIds {
 public:
     EventIds() : _random((uint64_t(std::random_device{}()) << 32) ^ std::random_device{}()) {}
-    std::string Next() { return fmt::format("{:016x}{:016x}", _random(), _random()); }
+    // A random (version 4) UUID in its 32-digit form.
+    std::string Next() {
+        const uint64_t high = (_random() & ~uint64_t{0xF000}) | 0x4000;
+        const uint64_t low = (_random() & ~(uint64_t{3} << 62)) | (uint64_t{2} << 62);
+        return fmt::format("{:016x}{:016x}", high, low);
+    }
 
 private:
     std::mt19937_64 _random;
@@ -30,7 +30,9 @@ private:
 
 }  // namespace
 
-OutboxWriter::OutboxWriter(std::filesystem::path file) : _file(std::move(file)), _thread([this] { Run(); }) {}
+// Opened here rather than on the thread, so a damaged file is replaced before anyone else reads it.
+OutboxWriter::OutboxWriter(std::filesystem::path file)
+    : _file(std::move(file)), _outbox(Outbox::Open(_file, true)), _thread([this] { Run(); }) {}
 
 OutboxWriter::~OutboxWriter() {
     {
@@ -60,7 +62,6 @@ void OutboxWriter::Flush() {
 }
 
 void OutboxWriter::Run() {
-    auto outbox = Outbox::Open(_file);
     EventIds ids;
     std::vector<Queued> batch;
     std::vector<OutboxRow> rows;
@@ -78,9 +79,9 @@ void OutboxWriter::Run() {
             row.kind = record.kind;
             row.name = std::move(record.name);
             if (record.properties) row.properties = PropertiesToJson(*record.properties);
-            row.time = TimeText(record.time);
+            row.time = EventTime::Stamp(record.time);
         }
-        if (!outbox || !outbox->Append(rows))
+        if (!_outbox || !_outbox->Append(rows))
             Log::Error(fmt::format("analytics: {} records lost, the outbox {} is not writable", rows.size(), _file.string()));
         const size_t count = batch.size();
         batch.clear();

@@ -2,6 +2,7 @@
 #include <condition_variable>
 #include <cstdint>
 #include <filesystem>
+#include <memory>
 #include <mutex>
 #include <optional>
 #include <string>
@@ -12,6 +13,8 @@
 #include "engine/core/DateTime.h"
 
 namespace eng {
+
+class Outbox;
 
 // Stores records in the outbox from a background thread, in the order enqueued, so the frame never
 // waits for the disk. Each record gets a unique event id there, so a receiver can drop duplicates.
@@ -42,6 +45,7 @@ private:
     void Run();
 
     const std::filesystem::path _file;
+    std::unique_ptr<Outbox> _outbox;  // used by the thread only once it runs
     std::mutex _mutex;
     std::condition_variable _wake;
     std::condition_variable _stored;

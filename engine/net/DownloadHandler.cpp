@@ -4,13 +4,6 @@
 
 namespace eng {
 
-namespace {
-
-// A Content-Length is outside input: reserve no more than this up front, grow past it as data arrives.
-constexpr uint64_t kMaxReserve = 16u << 20;
-
-}  // namespace
-
 const std::vector<uint8_t>& DownloadHandler::bytes() const {
     static const std::vector<uint8_t> empty;
     return empty;
@@ -27,6 +20,7 @@ void DownloadHandlerBuffer::ReceiveContentLength(uint64_t length) {
 }
 
 bool DownloadHandlerBuffer::ReceiveData(std::span<const uint8_t> data) {
+    if (_limit > 0 && (_contentLength > _limit || _data.size() + data.size() > _limit)) return false;
     _data.insert(_data.end(), data.begin(), data.end());
     return true;
 }

@@ -54,15 +54,17 @@ void CheckHeaderText(const std::string& text) {
 
 // Game code must not throw through libcurl's C frames.
 template <class F>
-bool Guarded(std::string_view where, F&& fn) {
+bool Guarded(std::string_view where, F&& fn, std::string* failure = nullptr) {
+    std::string what = "unknown exception";
     try {
         fn();
         return true;
     } catch (const std::exception& e) {
-        Log::Error(std::string("Exception in ") + std::string(where) + ": " + e.what());
+        what = e.what();
     } catch (...) {
-        Log::Error(std::string("Exception in ") + std::string(where) + ": unknown exception");
     }
+    Log::Error(std::string("Exception in ") + std::string(where) + ": " + what);
+    if (failure) *failure = what;
     return false;
 }
 
@@ -252,8 +254,8 @@ void WebRequest::Complete(int curlCode) {
         Finish(WebResult::ProtocolError, HttpStatus::ErrorText(_responseCode));
     } else if (code != CURLE_OK) {
         Finish(_handlerRefused ? WebResult::DataProcessingError : WebResult::ConnectionError, TransportError(curlCode));
-    } else if (!Guarded("download handler", [&] { _handler->CompleteContent(); })) {
-        Finish(WebResult::DataProcessingError, "download handler failed to complete the content");
+    } else if (std::string failure; !Guarded("download handler", [&] { _handler->CompleteContent(); }, &failure)) {
+        Finish(WebResult::DataProcessingError, "download handler failed to complete the content: " + failure);
     } else {
         Finish(WebResult::Success, "");
     }

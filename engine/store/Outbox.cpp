@@ -6,6 +6,7 @@
 #include <thread>
 
 #include "engine/log/Log.h"
+#include "engine/store/DamagedStore.h"
 
 namespace eng {
 
@@ -81,11 +82,19 @@ std::vector<OutboxRow> ReadAll(Statement& s, sqlite3* db, const std::string& wha
 
 }  // namespace
 
-std::unique_ptr<Outbox> Outbox::Open(const std::filesystem::path& file) {
+std::unique_ptr<Outbox> Outbox::Open(const std::filesystem::path& file, bool replaceDamaged) {
+    int failure = SQLITE_OK;
+    auto outbox = OpenOnce(file, failure);
+    if (!outbox && replaceDamaged && DamagedStore::IsDamage(failure) && DamagedStore::MoveAside(file, "Outbox"))
+        outbox = OpenOnce(file, failure);
+    return outbox;
+}
+
+std::unique_ptr<Outbox> Outbox::OpenOnce(const std::filesystem::path& file, int& failure) {
     std::error_code ec;
     if (file.has_parent_path()) std::filesystem::create_directories(file.parent_path(), ec);
     sqlite3* db = nullptr;
-    if (sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr) != SQLITE_OK) {
+    if ((failure = sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr)) != SQLITE_OK) {
         LogOutboxFailure("opening " + file.string(), db);
         sqlite3_close(db);
         return nullptr;
@@ -95,8 +104,8 @@ std::unique_ptr<Outbox> Outbox::Open(const std::filesystem::path& file) {
     // Connections opening a new file at the same moment can find the switch to WAL locked without
     // the busy handler being asked; that passes within milliseconds, so try again for a while.
     for (int attempt = 0;; ++attempt) {
-        if (sqlite3_exec(db, kOutboxSchema, nullptr, nullptr, nullptr) == SQLITE_OK) return outbox;
-        if (sqlite3_errcode(db) != SQLITE_BUSY || attempt >= kSchemaAttempts) break;
+        if ((failure = sqlite3_exec(db, kOutboxSchema, nullptr, nullptr, nullptr)) == SQLITE_OK) return outbox;
+        if (failure != SQLITE_BUSY || attempt >= kSchemaAttempts) break;
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
     }
     LogOutboxFailure("setting up " + file.string(), db);
@@ -148,6 +157,30 @@ std::vector<OutboxRow> Outbox::Pending(const std::string& service, int limit) {
     select.BindText(1, service);
     sqlite3_bind_int(select.get(), 2, limit);
     return ReadAll(select, _db, "reading pending rows");
+}
+
+std::vector<OutboxRow> Outbox::Pending(int limit) {
+    Statement select(_db, std::string(kColumns) + "WHERE state = 0 ORDER BY seq LIMIT ?1");
+    if (!select) {
+        LogOutboxFailure("preparing a pending read", _db);
+        return {};
+    }
+    sqlite3_bind_int(select.get(), 1, limit);
+    return ReadAll(select, _db, "reading pending rows");
+}
+
+int64_t Outbox::DeleteDoneBefore(const std::string& cutoff) {
+    Statement remove(_db, "DELETE FROM outbox WHERE state != 0 AND julianday(time) < julianday(?1)");
+    if (!remove) {
+        LogOutboxFailure("preparing a clean-up", _db);
+        return -1;
+    }
+    remove.BindText(1, cutoff);
+    if (sqlite3_step(remove.get()) != SQLITE_DONE) {
+        LogOutboxFailure("removing delivered rows", _db);
+        return -1;
+    }
+    return sqlite3_changes(_db);
 }
 
 bool Outbox::SetState(const std::vector<int64_t>& seqs, OutboxState state) {

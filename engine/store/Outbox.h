@@ -31,7 +31,9 @@ struct OutboxRow {
 class Outbox {
 public:
     // Creates the file, its folder and the table as needed; nullptr (after a log line) on failure.
-    static std::unique_ptr<Outbox> Open(const std::filesystem::path& file);
+    // replaceDamaged: a file SQLite cannot read is moved aside and a fresh outbox started; only the
+    // connection that owns the file may do that, never a reader sharing it.
+    static std::unique_ptr<Outbox> Open(const std::filesystem::path& file, bool replaceDamaged = false);
     ~Outbox();
     Outbox(const Outbox&) = delete;
     Outbox& operator=(const Outbox&) = delete;
@@ -40,6 +42,11 @@ public:
     bool Append(const std::vector<OutboxRow>& rows);
     // The oldest pending rows of a service, oldest first.
     std::vector<OutboxRow> Pending(const std::string& service, int limit);
+    // The oldest pending rows of every service, oldest first.
+    std::vector<OutboxRow> Pending(int limit);
+    // Removes the sent and refused rows whose time lies before cutoff (an ISO 8601 time; rows and
+    // cutoff are compared as instants, offsets included). Pending rows stay. The count removed, or -1.
+    int64_t DeleteDoneBefore(const std::string& cutoff);
     bool SetState(const std::vector<int64_t>& seqs, OutboxState state);
     // The last count rows (all when count is 0), oldest first.
     std::vector<OutboxRow> Tail(size_t count);
@@ -47,6 +54,7 @@ public:
 
 private:
     explicit Outbox(sqlite3* db) : _db(db) {}
+    static std::unique_ptr<Outbox> OpenOnce(const std::filesystem::path& file, int& failure);
     bool Exec(const char* sql, const std::string& what);
 
     sqlite3* _db;

@@ -7,6 +7,7 @@
 
 #include "engine/core/Math.h"
 #include "engine/log/Log.h"
+#include "engine/store/DamagedStore.h"
 
 namespace eng {
 
@@ -73,17 +74,18 @@ bool Prepare(Store& store, const char* sql, sqlite3_stmt** statement) {
     return false;
 }
 
-std::unique_ptr<Store> OpenStore(const std::filesystem::path& file) {
+// failure: the SQLite code of what went wrong, when nullptr comes back.
+std::unique_ptr<Store> OpenStore(const std::filesystem::path& file, int& failure) {
     std::error_code ec;
     if (file.has_parent_path()) std::filesystem::create_directories(file.parent_path(), ec);
     auto store = std::make_unique<Store>();
     const int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE;
-    if (sqlite3_open_v2(file.c_str(), &store->db, flags, nullptr) != SQLITE_OK) {
+    if ((failure = sqlite3_open_v2(file.c_str(), &store->db, flags, nullptr)) != SQLITE_OK) {
         LogFailure("opening " + file.string(), store->db);
         return nullptr;
     }
     sqlite3_busy_timeout(store->db, kBusyTimeoutMs);
-    if (sqlite3_exec(store->db, kSchema, nullptr, nullptr, nullptr) != SQLITE_OK) {
+    if ((failure = sqlite3_exec(store->db, kSchema, nullptr, nullptr, nullptr)) != SQLITE_OK) {
         LogFailure("setting up " + file.string(), store->db);
         return nullptr;
     }
@@ -92,7 +94,9 @@ std::unique_ptr<Store> OpenStore(const std::filesystem::path& file) {
                                   &store->upsert) &&
                           Prepare(*store, "DELETE FROM prefs WHERE key = ?1", &store->remove) &&
                           Prepare(*store, "DELETE FROM prefs", &store->removeAll);
-    return prepared ? std::move(store) : nullptr;
+    if (prepared) return store;
+    failure = sqlite3_errcode(store->db);
+    return nullptr;
 }
 
 // Calls read(statement) when key holds a value of the wanted kind; fallback otherwise.
@@ -139,7 +143,10 @@ void Run(sqlite3_stmt* Store::*which, const std::string& what, const std::string
 void Prefs::Open(const std::filesystem::path& file) {
     std::lock_guard lock(Mutex());
     Current().reset();
-    Current() = OpenStore(file);
+    int failure = SQLITE_OK;
+    Current() = OpenStore(file, failure);
+    if (!Current() && DamagedStore::IsDamage(failure) && DamagedStore::MoveAside(file, "Prefs"))
+        Current() = OpenStore(file, failure);
 }
 
 void Prefs::Close() {

@@ -1,12 +1,8 @@
 #include "game/analytics/AnalyticDataHelper.h"
 
-#include <fmt/format.h>
-
-#include <cstdlib>
-#include <ctime>
-
 #include "engine/analytics/AnalyticsServices.h"
 #include "engine/analytics/DeviceIdentity.h"
+#include "engine/analytics/EventTime.h"
 #include "engine/core/GameObject.h"
 #include "engine/log/Log.h"
 #include "engine/settings/Settings.h"
@@ -25,15 +21,6 @@ eng::ProductAnalyticsMode ModeFromSetting(const std::string& text) {
     return eng::ProductAnalyticsMode::Normal;
 }
 
-// "+02:00": the offset of local time from UTC now.
-std::string LocalTimeZone() {
-    const std::time_t now = std::time(nullptr);
-    std::tm local{};
-    localtime_r(&now, &local);
-    const long minutes = local.tm_gmtoff / 60;
-    return fmt::format("{}{:02}:{:02}", minutes < 0 ? '-' : '+', std::abs(minutes) / 60, std::abs(minutes) % 60);
-}
-
 }  // namespace
 
 void AnalyticDataHelper::Awake() {
@@ -46,7 +33,7 @@ void AnalyticDataHelper::Awake() {
 void AnalyticDataHelper::Start() {
     auto& product = eng::AnalyticsServices::Product();
     product.AttachTo(*eng::GameObject::Create("ProductAnalyticsSdk", gameObject()));
-    product.Start({appId, serverUrl, mode, LocalTimeZone()});
+    product.Start({appId, serverUrl, mode, eng::EventTime::LocalOffset()});
     product.EnableAttributionSharing();
     product.EnableLog(enableLog);
     product.EnableAutoTrack(kAutoTrackEvents);

@@ -1,5 +1,7 @@
 #include "game/analytics/RevenueHelper.h"
 
+#include <array>
+#include <cmath>
 
 #include "engine/analytics/AnalyticsServices.h"
 #include "engine/core/Engine.h"
@@ -16,12 +18,21 @@ eng::Ref<RevenueHelper> RevenueHelper::s_instance;
 namespace {
 
 constexpr double kMaxImpressionRevenue = 5.0;  // larger reports are taken for errors of the ad SDK
-constexpr int kBuckets = 5;
-// Revenue sums carry rounding of a few ulps; a total that lands that far below a milestone has reached it.
-constexpr double kMilestoneTolerance = 1e-9;
+// Bucket n fires for about every n cents, at the single-precision n cents. Written as literals:
+// float(n) * 0.01f rounds twice and puts bucket 5 at 0.049999997 instead of 0.05f.
+constexpr std::array<float, 5> kBucketThresholds = {0.01f, 0.02f, 0.03f, 0.04f, 0.05f};
 
-// Bucket n fires for about every n cents; its threshold is the single-precision n cents.
-double BucketThreshold(int n) { return static_cast<double>(static_cast<float>(n) * 0.01f); }
+// A milestone's threshold is its code in cents, in single precision. That float is the one nearest
+// the whole cents, so a total that has earned exactly them may sit up to half a float step below
+// it (0.10 against 0.1f = 0.10000000149); double sums of impressions add far less. Two steps of
+// the threshold absorb both, while a total short by any real fraction of a cent stays short.
+constexpr int kMilestoneAllowanceSteps = 2;
+
+float MilestoneThreshold(const char* code) { return static_cast<float>(std::stoi(code)) / 100.0f; }
+
+double MilestoneAllowance(float threshold) {
+    return kMilestoneAllowanceSteps * (static_cast<double>(std::nextafter(threshold, 1.0f)) - threshold);
+}
 
 }  // namespace
 
@@ -61,11 +72,11 @@ void RevenueHelper::ReportAdmobRevenue(double revenue, const std::string& networ
 }
 
 void RevenueHelper::AddToBuckets(double revenue) {
-    for (int n = 1; n <= kBuckets; ++n) {
+    for (int n = 1; n <= static_cast<int>(kBucketThresholds.size()); ++n) {
         const std::string key = std::string(kTotalKey) + "_00" + std::to_string(n);
         const double total = RevenueTotals::Read(key) + revenue;
         RevenueTotals::Write(key, total);
-        if (total < BucketThreshold(n)) continue;
+        if (total < static_cast<double>(kBucketThresholds[n - 1])) continue;
         AnalyticHelper::TrackEvent(key, {{"currency", "USD"}, {"value", total}});
         RevenueTotals::Write(key, 0);
     }
@@ -78,7 +89,8 @@ void RevenueHelper::ReportMilestones() {
     for (const char* code : kMilestones) {
         const std::string flag = std::string("IsReport_Ads_Revenue_") + code;
         if (eng::Prefs::GetString(flag, "0") == "1") continue;
-        if (total + kMilestoneTolerance < std::stoi(code) / 100.0) continue;
+        const float threshold = MilestoneThreshold(code);
+        if (total + MilestoneAllowance(threshold) < threshold) continue;
         eng::Prefs::SetString(flag, "1");
         const auto token = tokens.find(std::string("total_ads_revenue_") + code);
         if (token != tokens.end()) AnalyticHelper::TrackAttributionEvent(token->second);

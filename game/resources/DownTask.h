@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <utility>
@@ -57,4 +58,11 @@ public:
     bool download = false;
     bool isDone = false;
     float progress = 0;
+    // Whole-request time limit in seconds, 0 for none; it holds after data has begun to flow.
+    int timeoutSeconds = 0;
+    // In-memory answers longer than this fail; 0 for no limit.
+    uint64_t maxBytes = 0;
+    // What a download must turn out to be before it replaces the cached copy; wantSize -1: unchecked.
+    std::string wantHash;
+    int64_t wantSize = -1;
 };

@@ -22,6 +22,7 @@ DownTaskRunner::DownTaskRunner(std::shared_ptr<DownTask> task, std::filesystem::
 
 void DownTaskRunner::WebRequest() {
     _www = eng::WebRequest::Get(_task->url);
+    _www->SetTimeout(_task->timeoutSeconds);
     _handler = nullptr;
     if (_task->download) {
         if (_filePath.empty()) {
@@ -29,8 +30,11 @@ void DownTaskRunner::WebRequest() {
             return;
         }
         auto handler = std::make_unique<DownloadTaskHandler>(_filePath, *_www);
+        if (_task->wantSize >= 0) handler->Expect(_task->wantHash, _task->wantSize);
         _handler = handler.get();
         _www->SetDownloadHandler(std::move(handler));
+    } else if (_task->maxBytes > 0) {
+        _www->SetDownloadHandler(std::make_unique<eng::DownloadHandlerBuffer>(_task->maxBytes));
     }
     // Audio (IsMedia) and images (IsImage) arrive in the default buffer as well: the engine has no
     // decoding receivers, so their readers decode the bytes.

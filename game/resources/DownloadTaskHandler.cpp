@@ -2,11 +2,13 @@
 
 #include <charconv>
 #include <cmath>
+#include <stdexcept>
 #include <string_view>
 #include <system_error>
 
 #include "engine/core/Engine.h"
 #include "engine/core/Time.h"
+#include "engine/crypto/Hash.h"
 #include "engine/log/Log.h"
 #include "engine/net/WebRequest.h"
 #include "game/resources/FileUtility.h"
@@ -50,6 +52,8 @@ void DownloadTaskHandler::OpenTemp() {
 void DownloadTaskHandler::ReceiveContentLength(uint64_t contentLength) {
     StartBody();
     _totalFileSize = mLocalFileSize + contentLength;
+    // Larger files go to disk only: the claimed length is the server's word, not a size we hold.
+    if (_totalFileSize > kMaxReserve) _keepInMemory = false;
     if (_keepInMemory) mData.reserve(static_cast<size_t>(_totalFileSize));
     _lastTime = EngineTime();
     _lastDataSize = static_cast<float>(_curFileSize);
@@ -64,6 +68,10 @@ bool DownloadTaskHandler::ReceiveData(std::span<const uint8_t> data) {
     if (!mFileStream) {
         eng::Log::Error("cannot write download file " + tempPath().string());
         return false;
+    }
+    if (_keepInMemory && mData.size() + data.size() > kMaxReserve) {
+        _keepInMemory = false;
+        std::vector<uint8_t>().swap(mData);
     }
     if (_keepInMemory) mData.insert(mData.end(), data.begin(), data.end());
     _curFileSize += data.size();
@@ -127,7 +135,28 @@ void DownloadTaskHandler::SampleSpeed() {
 void DownloadTaskHandler::CompleteContent() {
     eng::DownloadHandlerScript::CompleteContent();
     Clean();
+    Verify();
     SaveTemp();
+}
+
+void DownloadTaskHandler::Expect(std::string hash, int64_t size) {
+    _wantHash = std::move(hash);
+    _wantSize = size;
+}
+
+void DownloadTaskHandler::Verify() {
+    if (_wantSize < 0) return;
+    std::error_code error;
+    const auto size = std::filesystem::file_size(tempPath(), error);
+    if (!error && static_cast<int64_t>(size) == _wantSize) {
+        if (!_keepInMemory || mData.size() != size)
+            mData = FileUtility::LoadFile(tempPath().string(), true).value_or(std::vector<uint8_t>{});
+        if (eng::Hash::Sha1Base64(mData) == _wantHash) return;
+    }
+    CleanTemp();
+    mData.clear();
+    throw std::runtime_error("download does not match its list entry: " + mPath.string() + " (" +
+                             std::to_string(error ? 0 : size) + " bytes, " + std::to_string(_wantSize) + " listed)");
 }
 
 float DownloadTaskHandler::GetProgress() const {
@@ -141,7 +170,7 @@ void DownloadTaskHandler::SaveTemp() {
     std::error_code error;
     const auto size = std::filesystem::file_size(mPath, error);
     // A resumed download has its first part only on disk.
-    if (!_keepInMemory || error || size != mData.size()) mData = FileUtility::LoadFile(mPath.string(), true).value_or(std::vector<uint8_t>{});
+    if (error || size != mData.size()) mData = FileUtility::LoadFile(mPath.string(), true).value_or(std::vector<uint8_t>{});
 }
 
 void DownloadTaskHandler::Clean() {

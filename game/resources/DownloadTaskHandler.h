@@ -34,6 +34,9 @@ public:
     const std::vector<uint8_t>& bytes() const override { return mData; }
     std::string text() const override { return {}; }
 
+    // The size and content hash the finished file must have; a file that differs is deleted and
+    // the request fails, so it never replaces the final file. Without it any file is taken.
+    void Expect(std::string hash, int64_t size);
     // Moves a finished temporary file onto the final path and reads it back.
     void SaveTemp();
     // Closes the temporary file, which stays for a later resume.
@@ -59,6 +62,7 @@ private:
     std::optional<uint64_t> ContentRangeStart() const;
     void RestartAt(uint64_t offset);
     void SampleSpeed();
+    void Verify();
 
     std::vector<uint8_t> mData;
     std::filesystem::path mPath;
@@ -72,5 +76,7 @@ private:
     float _downloadSpeed = 0;
     bool _bodyChecked = false;
     bool _bodyUsable = true;
-    bool _keepInMemory = false;  // the body started at byte 0, so mData holds the whole file
+    bool _keepInMemory = false;  // the body started at byte 0 and is small, so mData holds the whole file
+    std::string _wantHash;
+    int64_t _wantSize = -1;
 };

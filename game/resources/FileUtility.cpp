@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <random>
 #include <stdexcept>
 
 #include "engine/files/Paths.h"
@@ -23,13 +24,23 @@ void SetNormalAttributes(const fs::path& file) {
     fs::permissions(file, fs::perms::owner_read | fs::perms::owner_write, fs::perm_options::add);
 }
 
+// Written beside the file and renamed over it, so a full disk or a crash leaves the old file whole.
 void WriteAll(const std::string& outFile, const char* data, size_t size) {
     if (fs::exists(outFile)) SetNormalAttributes(outFile);
-    std::ofstream out(outFile, std::ios::binary | std::ios::trunc);
-    if (!out) throw std::runtime_error("cannot open the file for writing");
-    out.write(data, static_cast<std::streamsize>(size));
-    out.close();
-    if (!out) throw std::runtime_error("cannot write the file");
+    const std::string temp = outFile + ".writing-" + std::to_string(std::random_device{}());
+    try {
+        std::ofstream out(temp, std::ios::binary | std::ios::trunc);
+        if (!out) throw std::runtime_error("cannot open the file for writing");
+        out.write(data, static_cast<std::streamsize>(size));
+        out.flush();
+        out.close();
+        if (!out) throw std::runtime_error("cannot write the file");
+        fs::rename(temp, outFile);
+    } catch (...) {
+        std::error_code ignored;
+        fs::remove(temp, ignored);
+        throw;
+    }
 }
 
 template <class Fn>

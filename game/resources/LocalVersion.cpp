@@ -40,7 +40,7 @@ void LocalVersion::BeginInit(InitCallback onInit, std::vector<std::string> reque
 
 void LocalVersion::InitEmbedVer(const std::vector<std::string>& requested, InitCallback callback) {
     _embedDone = std::move(callback);
-    ResmgrNative::Instance().LoadFromStreamingAssets(
+    LoadPackaged(
         Consts::FILE_VERSION(), "", [this, requested](eng::WebRequest& request, const std::string&) {
             if (!request.error().empty()) {
                 eng::Log::Warning("(ver)" + Consts::FILE_VERSION() + ": " + request.error());
@@ -50,7 +50,7 @@ void LocalVersion::InitEmbedVer(const std::vector<std::string>& requested, InitC
             for (const auto& group : requested) {
                 if (!groups.contains(group)) continue;
                 ++_outstanding;
-                ResmgrNative::Instance().LoadFromStreamingAssets(
+                LoadPackaged(
                     group + ".ver.txt", group, [this](eng::WebRequest& groupRequest, const std::string& tag) {
                         OnEmbedGroup(tag, groupRequest.error(), groupRequest.bytes(), groupRequest.text());
                     });
@@ -61,6 +61,12 @@ void LocalVersion::InitEmbedVer(const std::vector<std::string>& requested, InitC
                 EmbedDone();
             }
         });
+}
+
+void LocalVersion::LoadPackaged(const std::string& path, const std::string& tag,
+                                std::function<void(eng::WebRequest&, const std::string&)> onLoad) {
+    ResmgrNative& native = ResmgrNative::Instance();
+    native.LoadFromStreamingAssets(path, tag, std::move(onLoad))->maxBytes = native.manifestLimit;
 }
 
 void LocalVersion::OnEmbedGroup(const std::string& group, const std::string& error, const eng::Bytes& bytes,
@@ -92,32 +98,27 @@ void LocalVersion::InitGroups(const std::string& text) {
 
 void LocalVersion::InitGroupOne(const std::string& text, const std::string& group) {
     VerInfo& info = groups.at(group);
-    for (const std::string& line : ManifestText::Lines(text)) {
-        try {
-            if (ManifestText::IsHeader(line)) {
-                auto [v, c] = ManifestText::ParseGroupHeader(line);
-                info.listverid = v;
-                if (v != ver) eng::Log::Info("版本不匹配:" + group);
-                if (c != info.groupfilecount) eng::Log::Info("文件数量不匹配:" + group);
-                continue;
-            }
-            auto fields = ManifestText::Fields(line, "|@");
-            if (fields.size() < 3) throw ManifestError("too few fields");
-            if (!ManifestText::IsSafeName(group, fields[0])) throw ManifestError("unsafe file name");
-            info.listfiles[fields[0]] =
-                std::make_shared<ResInfo>(group, fields[0], fields[1], ManifestText::ParseInt(fields[2]));
-        } catch (const ManifestError& e) {
-            eng::Log::Error("(ver)" + group + ".ver.txt line skipped: \"" + line + "\": " + e.what());
-        }
-    }
+    ManifestText::ReadGroupList(
+        text, group,
+        [&](int v, int c) {
+            info.listverid = v;
+            if (v != ver) eng::Log::Info("版本不匹配:" + group);
+            if (c != info.groupfilecount) eng::Log::Info("文件数量不匹配:" + group);
+        },
+        [&](ManifestText::FileEntry entry) {
+            info.listfiles[entry.name] = std::make_shared<ResInfo>(group, entry.name, entry.hash, entry.size);
+        },
+        "(ver)" + group + ".ver.txt");
 }
 
 void LocalVersion::MergeLocalVer(const std::string& path, const std::string& filename,
                                  const std::vector<std::string>& requested) {
-    std::error_code ignored;
-    std::filesystem::create_directories(path, ignored);
+    std::error_code error;
+    std::filesystem::create_directories(path, error);
     std::string file = JoinPath(path, filename);
-    bool exists = std::filesystem::exists(file);
+    // Whatever the disk does, the merge ends and onInit runs.
+    bool exists = std::filesystem::exists(file, error);
+    if (error) eng::Log::Error("(ver)cache folder cannot be read: " + file + ": " + error.message());
     eng::Log::Info(file + "-----------" + (exists ? "True" : "False"));
     bool merged = false;
     try {
@@ -225,6 +226,11 @@ void LocalVersion::CompareGroup(const std::string& group, const RemoteVersion& r
     if (remoteGroup == remote.groups.end()) return;
     VerInfo& local = groups.at(group);
     const RemoteVersion::Group& server = remoteGroup->second;
+    // Taking the server's version without its list would hide the update from every later start.
+    if (server.failed) {
+        eng::Log::Warning("(ver)group list not fetched, local state kept:" + group);
+        return;
+    }
     eng::Log::Info("[ResourceManager] Local version > Remote version " + group + " " + std::to_string(local.listverid) +
                    " remote " + std::to_string(remote.ver) + " count " + std::to_string(server.files.size()));
     if (remote.ver < local.listverid) {
@@ -238,6 +244,7 @@ void LocalVersion::CompareGroup(const std::string& group, const RemoteVersion& r
         if (found != local.listfiles.end()) {
             if (found->second->hash == file.hash && found->second->size == file.length) continue;
             found->second->needupdate = true;
+            found->second->Want(file.hash, file.length);
             ++updates;
             eng::Log::Info("[Version] update:" + name);
             continue;
@@ -246,6 +253,7 @@ void LocalVersion::CompareGroup(const std::string& group, const RemoteVersion& r
         auto info = std::make_shared<ResInfo>(group, name, file.hash, file.length);
         info->state = ResState_UseRemote;
         info->needupdate = true;
+        info->Want(file.hash, file.length);
         local.listfiles[name] = info;
         ++local.groupfilecount;
         ++additions;

@@ -7,6 +7,9 @@
 #include "game/resources/VerInfo.h"
 
 class RemoteVersion;
+namespace eng {
+class WebRequest;
+}
 
 // The packaged-plus-cache version state: the packaged manifests are read, the cache manifests
 // merged over them (or written fresh from them), and a remote check may then update it.
@@ -37,6 +40,9 @@ private:
     void OnEmbedGroup(const std::string& group, const std::string& error, const eng::Bytes& bytes,
                       const std::string& text);
     void EmbedDone();
+    // A packaged manifest, bounded by the manifest limit.
+    void LoadPackaged(const std::string& path, const std::string& tag,
+                      std::function<void(eng::WebRequest&, const std::string&)> onLoad);
     void CompareGroup(const std::string& group, const RemoteVersion& remote, int& additions, int& updates);
     static std::string CacheFolder();
 

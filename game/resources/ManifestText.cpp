@@ -1,9 +1,39 @@
 #include "game/resources/ManifestText.h"
 
-#include <charconv>
-
+#include "engine/core/TextUtil.h"
 #include "engine/files/SafePath.h"
 #include "engine/log/Log.h"
+
+namespace {
+
+// Logs the first bad lines of one manifest and counts the rest.
+class BadLines {
+public:
+    explicit BadLines(const std::string& prefix) : _prefix(prefix) {}
+    ~BadLines() {
+        if (_count > ManifestText::kLoggedLines)
+            eng::Log::Error(_prefix + ": " + std::to_string(_count - ManifestText::kLoggedLines) +
+                            " more lines skipped");
+    }
+    void Skip(const std::string& line, const char* why) {
+        if (++_count <= ManifestText::kLoggedLines)
+            eng::Log::Error(_prefix + " line skipped: \"" + line.substr(0, 200) + "\": " + why);
+    }
+
+private:
+    const std::string& _prefix;
+    int _count = 0;
+};
+
+ManifestText::FileEntry ParseEntry(const std::vector<std::string>& fields) {
+    ManifestText::FileEntry entry;
+    entry.name = fields[0];
+    entry.hash = fields[1];
+    entry.size = ManifestText::ParseInt(fields[2]);
+    return entry;
+}
+
+}  // namespace
 
 std::vector<std::string> ManifestText::Lines(std::string_view text) {
     std::vector<std::string> lines;
@@ -29,11 +59,9 @@ std::vector<std::string> ManifestText::Fields(std::string_view line, std::string
 }
 
 int ManifestText::ParseInt(std::string_view text) {
-    int value = 0;
-    auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
-    if (error != std::errc() || end != text.data() + text.size() || text.empty())
-        throw ManifestError("not a number: \"" + std::string(text) + "\"");
-    return value;
+    const auto value = eng::ParseWhole<int>(text);
+    if (!value) throw ManifestError("not a number: \"" + std::string(text.substr(0, 40)) + "\"");
+    return *value;
 }
 
 int ManifestText::ParseAllVersionsHeader(std::string_view line) { return ParseInt(line.substr(4)); }
@@ -49,7 +77,7 @@ std::pair<int, int> ManifestText::ParseGroupHeader(std::string_view line) {
         if (end > start) pieces.push_back(line.substr(start, end - start));
         start = end == line.size() ? end : end + (end == ver ? 4 : 11);
     }
-    if (pieces.size() < 2) throw ManifestError("bad list header: \"" + std::string(line) + "\"");
+    if (pieces.size() < 2) throw ManifestError("bad list header: \"" + std::string(line.substr(0, 200)) + "\"");
     return {ParseInt(pieces[0]), ParseInt(pieces[1])};
 }
 
@@ -61,13 +89,29 @@ const std::filesystem::path kRoot("/vercache");
 bool ManifestText::IsSafeGroup(std::string_view group) { return eng::SafePath::Resolve(kRoot, group).has_value(); }
 
 bool ManifestText::IsSafeName(std::string_view group, std::string_view name) {
+    // A download of "x" resumes into "x.temp"; a listed "x.temp" would write into that file.
+    if (name.ends_with(".temp")) return false;
     auto groupFolder = eng::SafePath::Resolve(kRoot, group);
     return groupFolder && eng::SafePath::Resolve(*groupFolder, name).has_value();
+}
+
+bool ManifestText::IsKnownFlags(int flags) { return flags >= 0 && flags < 20 && flags % 16 <= 3; }
+
+std::string ManifestText::Head(const std::string& text) {
+    size_t end = 0;
+    for (int line = 0; line < kLoggedLines; ++line) {
+        size_t next = text.find('\n', end);
+        if (next == std::string::npos) return text;
+        end = next + 1;
+    }
+    if (end >= text.size()) return text;
+    return text.substr(0, end) + "... (" + std::to_string(text.size() - end) + " more bytes)";
 }
 
 void ManifestText::ReadAllVersions(const std::string& text, int& ver,
                                    const std::function<void(const std::string&, const std::string&, int)>& onGroup,
                                    const std::string& logPrefix) {
+    BadLines bad(logPrefix);
     for (const std::string& line : Lines(text)) {
         try {
             if (IsHeader(line)) {
@@ -78,7 +122,59 @@ void ManifestText::ReadAllVersions(const std::string& text, int& ver,
             if (fields.size() < 3) throw ManifestError("too few fields");
             onGroup(fields[0], fields[1], ParseInt(fields[2]));
         } catch (const ManifestError& e) {
-            eng::Log::Error(logPrefix + " line skipped: \"" + line + "\": " + e.what());
+            bad.Skip(line, e.what());
         }
     }
+}
+
+void ManifestText::ReadGroupList(const std::string& text, const std::string& group, const HeaderCallback& onHeader,
+                                 const FileCallback& onFile, const std::string& logPrefix) {
+    BadLines bad(logPrefix);
+    for (const std::string& line : Lines(text)) {
+        try {
+            if (IsHeader(line)) {
+                auto [v, c] = ParseGroupHeader(line);
+                onHeader(v, c);
+                continue;
+            }
+            auto fields = Fields(line, "|@");
+            if (fields.size() < 3) throw ManifestError("too few fields");
+            if (!IsSafeName(group, fields[0])) throw ManifestError("unsafe file name");
+            onFile(ParseEntry(fields));
+        } catch (const ManifestError& e) {
+            bad.Skip(line, e.what());
+        }
+    }
+}
+
+void ManifestText::ReadCacheList(const std::string& text, const std::string& group, const HeaderCallback& onHeader,
+                                 const FileCallback& onFile, const std::string& logPrefix) {
+    BadLines bad(logPrefix);
+    for (const std::string& line : Lines(text)) {
+        if (IsHeader(line)) {
+            auto [v, c] = ParseGroupHeader(line);
+            onHeader(v, c);
+            continue;
+        }
+        auto fields = Fields(line, "|");
+        if (fields.size() < 4) throw ManifestError("too few fields: \"" + line.substr(0, 200) + "\"");
+        if (!IsSafeName(group, fields[0])) {
+            bad.Skip(line, "unsafe file name");
+            continue;
+        }
+        FileEntry entry = ParseEntry(fields);
+        entry.flags = ParseInt(fields[3]);
+        if (!IsKnownFlags(entry.flags)) throw ManifestError("unknown flags: \"" + line.substr(0, 200) + "\"");
+        if (fields.size() >= 6) {
+            entry.wantHash = fields[4];
+            entry.wantSize = ParseInt(fields[5]);
+        }
+        onFile(std::move(entry));
+    }
+}
+
+std::string ManifestText::CacheLine(const FileEntry& entry) {
+    std::string line = entry.name + "|" + entry.hash + "|" + std::to_string(entry.size) + "|" + std::to_string(entry.flags);
+    if (entry.wantSize >= 0) line += "|" + entry.wantHash + "|" + std::to_string(entry.wantSize);
+    return line;
 }

@@ -15,41 +15,47 @@ RemoteVersion::Group::Group(std::string group, std::string hash, int filecount)
     : group(std::move(group)), hash(std::move(hash)), filecount(filecount) {}
 
 void RemoteVersion::Group::Read(const std::string& text) {
-    for (const std::string& line : ManifestText::Lines(text)) {
-        try {
-            if (ManifestText::IsHeader(line)) {
-                ver = ManifestText::ParseGroupHeader(line).first;
-                continue;
-            }
-            auto fields = ManifestText::Fields(line, "|@");
-            if (fields.size() < 3) throw ManifestError("too few fields");
-            if (!ManifestText::IsSafeName(group, fields[0])) throw ManifestError("unsafe file name");
-            files[fields[0]] = FileInfo{fields[0], fields[1], ManifestText::ParseInt(fields[2])};
-        } catch (const ManifestError& e) {
-            eng::Log::Error("(ver)remote " + group + ".ver.txt line skipped: \"" + line + "\": " + e.what());
-        }
-    }
+    ManifestText::ReadGroupList(
+        text, group, [this](int v, int) { ver = v; },
+        [this](ManifestText::FileEntry entry) {
+            files[entry.name] = FileInfo{entry.name, entry.hash, entry.size};
+        },
+        "(ver)remote " + group + ".ver.txt");
 }
 
 void RemoteVersion::ReadVerAll(const std::string& text) {
-    for (const std::string& line : ManifestText::Lines(text)) eng::Log::Info("(ver)Server Down File Data--------->" + line);
+    int logged = 0;
+    for (const std::string& line : ManifestText::Lines(text)) {
+        if (logged++ == ManifestText::kLoggedLines) break;
+        eng::Log::Info("(ver)Server Down File Data--------->" + line);
+    }
     ManifestText::ReadAllVersions(
         text, ver,
         [this](const std::string& name, const std::string& hash, int count) {
             groups.insert_or_assign(name, Group(name, hash, count));
         },
         "(ver)remote " + Consts::FILE_VERSION());
-    for (const auto& [name, group] : groups)
+    logged = 0;
+    for (const auto& [name, group] : groups) {
+        if (logged++ == ManifestText::kLoggedLines) break;
         eng::Log::Info(fmt::format("(ver)Server Down File ----Count = {0}, Hash = {1}, Ver = {2}", group.filecount,
                                    group.hash, ver));
+    }
 }
 
 void RemoteVersion::BeginInit(LoadCallback onload, std::vector<std::string> requested) {
     _onload = std::move(onload);
     _requested = std::move(requested);
-    ResmgrNative::Instance().LoadFromRemote(
-        Consts::FILE_VERSION(), "", [this](eng::WebRequest& request, const std::string&) { OnVerAll(request); },
-        nullptr, false);
+    try {
+        Fetch(Consts::FILE_VERSION(), "", [this](eng::WebRequest& request, const std::string&) { OnVerAll(request); });
+    } catch (const std::exception& e) {
+        Report(std::string("fecth url failure: ") + e.what());
+    }
+}
+
+void RemoteVersion::Fetch(const std::string& path, const std::string& tag, ResmgrNative::LoadCallback onLoad) {
+    ResmgrNative& native = ResmgrNative::Instance();
+    native.LoadFromRemote(path, tag, std::move(onLoad), nullptr, false)->maxBytes = native.manifestLimit;
 }
 
 void RemoteVersion::OnVerAll(eng::WebRequest& request) {
@@ -58,7 +64,7 @@ void RemoteVersion::OnVerAll(eng::WebRequest& request) {
     std::string text = request.text();
     if (text.empty()) return Report("");
     text = eng::Utf8::StripBom(text);
-    eng::Log::Info("(ver)Server Version Down--------->>" + text);
+    eng::Log::Info("(ver)Server Version Down--------->>" + ManifestText::Head(text));
     ReadVerAll(text);
     const LocalVersion* local = ResmgrNative::Instance().verLocal.get();
     for (const auto& group : _requested) {
@@ -71,10 +77,8 @@ void RemoteVersion::OnVerAll(eng::WebRequest& request) {
             continue;
         }
         ++_outstanding;
-        ResmgrNative::Instance().LoadFromRemote(
-            group + ".ver.txt", group,
-            [this](eng::WebRequest& groupRequest, const std::string& tag) { OnGroup(tag, groupRequest); }, nullptr,
-            false);
+        Fetch(group + ".ver.txt", group,
+              [this](eng::WebRequest& groupRequest, const std::string& tag) { OnGroup(tag, groupRequest); });
     }
     if (_outstanding == 0) Report("");
 }
@@ -82,6 +86,7 @@ void RemoteVersion::OnVerAll(eng::WebRequest& request) {
 void RemoteVersion::OnGroup(const std::string& group, eng::WebRequest& request) {
     if (!request.error().empty()) {
         eng::Log::Warning("下载" + request.url() + "错误");
+        groups.at(group).failed = true;
     } else {
         eng::Log::Info("Remote Version 匹配:" + group);
         Group& entry = groups.at(group);

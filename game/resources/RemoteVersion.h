@@ -30,6 +30,8 @@ public:
         int filecount = 0;
         int ver = 0;
         std::map<std::string, FileInfo> files;
+        // Its manifest was asked for and did not arrive: nothing is known of its files.
+        bool failed = false;
     };
 
     // onload gets "" on success; it is called exactly once.
@@ -43,6 +45,8 @@ private:
     void OnVerAll(eng::WebRequest& request);
     void OnGroup(const std::string& group, eng::WebRequest& request);
     void Report(const std::string& error);
+    // A server manifest, bounded by the manifest limit.
+    void Fetch(const std::string& path, const std::string& tag, std::function<void(eng::WebRequest&, const std::string&)> onLoad);
 
     std::vector<std::string> _requested;
     int _outstanding = 0;

@@ -25,19 +25,41 @@ ResInfo::ResInfo(std::string group, std::string name, std::string hash, int size
 }
 
 std::string ResInfo::ToCacheLine() const {
-    return name + "|" + hash + "|" + std::to_string(size) + "|" + std::to_string(flags());
+    return ManifestText::CacheLine({name, hash, size, flags(), wanthash, needupdate && !wanthash.empty() ? wantsize : -1});
+}
+
+void ResInfo::Want(std::string wantedHash, int wantedSize) {
+    wanthash = std::move(wantedHash);
+    wantsize = wanthash.empty() ? -1 : wantedSize;
 }
 
 void ResInfo::Download(DownCallback onDown, ProgressCallback onProgress, bool updateVerInfo) {
     auto self = shared_from_this();
-    ResmgrNative::Instance().LoadFromRemote(
+    auto task = ResmgrNative::Instance().LoadFromRemote(
         group + "/" + name, "",
         [self, onDown = std::move(onDown), updateVerInfo](eng::WebRequest& request, const std::string&) {
             std::string error = self->OnDownloaded(request, updateVerInfo);
             if (onDown) onDown(*self, error);
         },
         std::move(onProgress), true);
+    if (auto [wantedHash, wantedSize] = Wanted(); wantedSize >= 0) {
+        task->wantHash = wantedHash;
+        task->wantSize = wantedSize;
+    }
     needupdate = true;
+}
+
+// A mark carries the copy it waits for; a mark from before marks kept it has the server list of
+// this run at best; an unmarked file is fetched as its list entry stands.
+std::pair<std::string, int> ResInfo::Wanted() const {
+    if (needupdate && wantsize >= 0) return {wanthash, wantsize};
+    if (!needupdate) return {hash, hash.empty() ? -1 : size};
+    const RemoteVersion* remote = ResmgrNative::Instance().verRemote.get();
+    if (!remote || !remote->groups.contains(group)) return {"", -1};
+    const auto& files = remote->groups.at(group).files;
+    auto listed = files.find(name);
+    if (listed == files.end()) return {"", -1};
+    return {listed->second.hash, listed->second.length};
 }
 
 std::string ResInfo::OnDownloaded(eng::WebRequest& request, bool updateVerInfo) {
@@ -46,41 +68,17 @@ std::string ResInfo::OnDownloaded(eng::WebRequest& request, bool updateVerInfo) 
         return request.error().empty() ? "下载失败" + request.url() : request.error();
     const eng::Bytes& bytes = request.bytes();
     if (bytes.empty()) return "下载size==0" + request.url();
-    std::string error = CheckAgainstServerList(bytes);
-    if (!error.empty()) {
-        DropBadCopy(updateVerInfo);
-        return error;
-    }
     size = static_cast<int>(bytes.size());
     hash = eng::Hash::Sha1Base64(bytes);
     state = ResState_UseDownloaded;
     needupdate = false;
+    Want("", -1);
     if (updateVerInfo) {
         LocalVersion& local = *ResmgrNative::Instance().verLocal;
         local.SaveGroup(group);
         local.Save();
     }
     return "";
-}
-
-std::string ResInfo::CheckAgainstServerList(const eng::Bytes& bytes) const {
-    const RemoteVersion* remote = ResmgrNative::Instance().verRemote.get();
-    if (!remote || !remote->groups.contains(group)) return "";
-    const auto& files = remote->groups.at(group).files;
-    auto listed = files.find(name);
-    if (listed == files.end()) return "";
-    if (listed->second.length == static_cast<int>(bytes.size()) && listed->second.hash == eng::Hash::Sha1Base64(bytes))
-        return "";
-    return "(Res) download does not match the server list: " + group + "/" + name;
-}
-
-void ResInfo::DropBadCopy(bool updateVerInfo) {
-    FileUtility::SafeDeleteFile(ResmgrNative::Instance().cacheurl + "/" + group + "/" + name);
-    needupdate = true;
-    // The bad copy replaced the cached one: there is no usable copy until a download succeeds.
-    if (state != ResState_UseDownloaded) return;
-    state = ResState_UseRemote;
-    if (updateVerInfo) ResmgrNative::Instance().verLocal->SaveGroup(group);
 }
 
 void ResInfo::BeginLoad(std::string& tag, RequestCallback onLoad) {

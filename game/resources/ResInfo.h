@@ -40,8 +40,11 @@ public:
     void BeginLoadTextAsset(std::string tag, TextCallback onLoad);
     void BeginLoadString(std::string tag, TextCallback onLoad);
 
-    // name + "|" + hash + "|" + size + "|" + flags, flags carrying needupdate as +16.
+    // name + "|" + hash + "|" + size + "|" + flags, flags carrying needupdate as +16; a file
+    // marked for download adds the hash and size of the copy it waits for.
     std::string ToCacheLine() const;
+    // Marks the server copy the next download must match; an empty hash asks for no check.
+    void Want(std::string wantedHash, int wantedSize);
     int flags() const { return state + (needupdate ? ResState_NeedUpdate : 0); }
 
     std::string FileName;
@@ -52,6 +55,9 @@ public:
     std::string name;
     int size = 0;
     std::string hash;
+    // The server copy a marked download waits for; wantsize -1 while none is known.
+    std::string wanthash;
+    int wantsize = -1;
     DownCallback onDownFinish;
     ProgressCallback onDownProcess;
 
@@ -59,6 +65,6 @@ private:
     using RequestCallback = std::function<void(eng::WebRequest& request, const std::string& tag)>;
     void BeginLoad(std::string& tag, RequestCallback onLoad);
     std::string OnDownloaded(eng::WebRequest& request, bool updateVerInfo);
-    std::string CheckAgainstServerList(const eng::Bytes& bytes) const;
-    void DropBadCopy(bool updateVerInfo);
+    // The hash and size a download of this file must have; size -1 when nothing is known.
+    std::pair<std::string, int> Wanted() const;
 };

@@ -1,13 +1,13 @@
 #include "game/resources/ResmgrNative.h"
 
-#include <fmt/format.h>
-
 #include <filesystem>
 
 #include "engine/core/Guard.h"
 #include "engine/core/Time.h"
+#include "engine/crypto/Hash.h"
 #include "engine/files/Paths.h"
 #include "engine/log/Log.h"
+#include "engine/net/UrlText.h"
 #include "engine/net/WebRequest.h"
 #include "game/core/Consts.h"
 #include "game/core/GameLog.h"
@@ -27,8 +27,10 @@ bool Failed(const eng::WebRequest& request) { return request.result() != eng::We
 }  // namespace
 
 ResmgrNative::ResmgrNative()
-    : localurl("file://" + eng::Paths::streamingAssetsPath().string()),
+    : localurl(eng::Paths::streamingAssetsPath().string()),
       cacheurl((eng::Paths::persistentDataPath() / "vercache").string()) {
+    // The resource manager is built first at boot; its download logs are wanted in every build,
+    // so it opens the game log to the Debug level here rather than leaving it to a setting.
     GameLog::DebugLevel = EDebugLevel::Debug;
 }
 
@@ -66,33 +68,42 @@ void ResmgrNative::RunRemoteCheck(InitCallback onInit, std::vector<std::string> 
         std::move(groups));
 }
 
-void ResmgrNative::Load(const std::string& url, const std::string& path, const std::string& tag, LoadCallback onLoad,
-                        ProgressCallback onProgress, bool remote) {
+std::shared_ptr<DownTask> ResmgrNative::Load(const std::string& url, const std::string& path, const std::string& tag,
+                                             LoadCallback onLoad, ProgressCallback onProgress, bool remote) {
     auto existing = taskList.find(url);
     if (existing != taskList.end()) {
         existing->second->onload = std::move(onLoad);
         existing->second->onProgress = std::move(onProgress);
-        return;
+        return existing->second;
     }
     auto queued = std::make_shared<DownTask>(url, path, tag, remote, std::move(onLoad), std::move(onProgress));
+    queued->timeoutSeconds = requestTimeout;
     taskList[url] = queued;
-    task.push_back(std::move(queued));
+    task.push_back(queued);
     ++taskState.taskcount;
+    return queued;
 }
 
-void ResmgrNative::LoadFromStreamingAssets(const std::string& path, const std::string& tag, LoadCallback onLoad) {
-    Load(localurl + "/" + path, path, tag, std::move(onLoad), nullptr, false);
+std::shared_ptr<DownTask> ResmgrNative::LoadFromStreamingAssets(const std::string& path, const std::string& tag,
+                                                                LoadCallback onLoad) {
+    return Load(eng::UrlText::FileUrl(std::filesystem::path(localurl) / path), path, tag, std::move(onLoad), nullptr,
+                false);
 }
 
-void ResmgrNative::LoadFromStreamingAssetsCache(const std::string& path, const std::string& tag, LoadCallback onLoad) {
-    Load("file://" + cacheurl + "/" + path, path, tag, std::move(onLoad), nullptr, false);
+std::shared_ptr<DownTask> ResmgrNative::LoadFromStreamingAssetsCache(const std::string& path, const std::string& tag,
+                                                                     LoadCallback onLoad) {
+    return Load(eng::UrlText::FileUrl(std::filesystem::path(cacheurl) / path), path, tag, std::move(onLoad), nullptr,
+                false);
 }
 
-void ResmgrNative::LoadFromRemote(std::string path, const std::string& tag, LoadCallback onLoad,
-                                  ProgressCallback onProgress, bool download) {
+std::shared_ptr<DownTask> ResmgrNative::LoadFromRemote(std::string path, const std::string& tag, LoadCallback onLoad,
+                                                       ProgressCallback onProgress, bool download) {
     path = ReplaceAll(std::move(path), "//", "/");
-    std::string url = fmt::format(fmt::runtime(remoteurl), path);
-    Load(url, path, tag, std::move(onLoad), std::move(onProgress), download);
+    return Load(FillUrl(remoteurl, eng::UrlText::EscapePath(path)), path, tag, std::move(onLoad), std::move(onProgress), download);
+}
+
+std::string ResmgrNative::FillUrl(const std::string& format, const std::string& path) {
+    return ReplaceAll(format, "{0}", path);
 }
 
 std::optional<eng::Bytes> ResmgrNative::LoadFromCacheDirect(const std::string& path) const {
@@ -110,6 +121,8 @@ void ResmgrNative::LoadBytesFromCache(const std::string& path, const std::string
 
 void ResmgrNative::WaitForTaskFinish(std::function<void()> finish) { TaskFinish.push_back(std::move(finish)); }
 
+// Callers still pass a file to keep, but it has never narrowed what is cleared; callers rely on an
+// empty queue afterwards.
 void ResmgrNative::ClearTask(const std::string& /*exclude*/) {
     for (const auto& queued : task) taskList.erase(queued->url);
     task.clear();
@@ -144,24 +157,17 @@ void ResmgrNative::StartRunners() {
 void ResmgrNative::CompleteRunners() {
     for (auto it = runners.begin(); it != runners.end();) {
         DownTaskRunner& runner = **it;
-        // Held here: the callbacks below may drop the task from every other owner.
-        std::shared_ptr<DownTask> held = runner.task();
-        const DownTask& current = *held;
         eng::WebRequest& request = runner.www();
         if (request.isDone()) {
             if (Failed(request)) {
                 if (request.error().find("HTTP/1.1 416 Range") != std::string::npos) runner.CleanTemp();
                 runner.Abort();
             }
-            taskList.erase(current.url);
-            ++taskState.downloadcount;
-            if (current.onProgress) current.onProgress(Failed(request) ? 0.0f : request.downloadProgress());
-            runner.Complete();
-            if (current.download)
-                GameLog::Debug("(GameLog)=> 下载完成 {0} : {1}", current.url, request.downloadProgress());
+            Deliver(runner, "(GameLog)=> 下载完成 {0} : {1}", runner.task()->url);
             runners.erase(it);
             return;
         }
+        const DownTask& current = *runner.task();
         if (current.onProgress) {
             current.onProgress(request.downloadProgress());
             if (current.download)
@@ -171,14 +177,20 @@ void ResmgrNative::CompleteRunners() {
             ++it;
             continue;
         }
-        taskList.erase(current.url);
-        ++taskState.downloadcount;
-        if (current.onProgress) current.onProgress(runner.www().downloadProgress());
-        runner.Complete();
-        if (current.download)
-            GameLog::Debug("(GameLog)=> 下载超过三次结束 {0} : {1}", current.path, runner.www().downloadProgress());
+        Deliver(runner, "(GameLog)=> 下载超过三次结束 {0} : {1}", runner.task()->path);
         it = runners.erase(it);
     }
+}
+
+void ResmgrNative::Deliver(DownTaskRunner& runner, const char* logFormat, std::string logged) {
+    // Held here: the callbacks below may drop the task from every other owner.
+    std::shared_ptr<DownTask> held = runner.task();
+    taskList.erase(held->url);
+    ++taskState.downloadcount;
+    const bool failed = Failed(runner.www());
+    if (held->onProgress) held->onProgress(failed ? 0.0f : runner.www().downloadProgress());
+    runner.Complete();
+    if (held->download) GameLog::Debug(logFormat, logged, runner.www().downloadProgress());
 }
 
 void ResmgrNative::ServeFrameRead() {
@@ -254,6 +266,34 @@ void ResmgrNative::Download(const std::string& group, const std::string& path, R
     info->Download(std::move(onDown), std::move(onProgress), true);
 }
 
+void ResmgrNative::CheckCachedCopies(const std::string& group) {
+    VerInfo* ver = GetVerInfo(group);
+    if (!ver) return;
+    auto matches = [](const std::optional<eng::Bytes>& bytes, const ResInfo& info) {
+        return bytes && static_cast<int>(bytes->size()) == info.size && eng::Hash::Sha1Base64(*bytes) == info.hash;
+    };
+    bool changed = false;
+    for (const auto& [name, info] : ver->listfiles) {
+        if (info->state != ResState_UseDownloaded) continue;
+        const std::string path = group + "/" + name;
+        if (matches(LoadFromCacheDirect(path), *info)) continue;
+        changed = true;
+        auto packaged = FileUtility::LoadFile((std::filesystem::path(localurl) / path).string(), true);
+        if (matches(packaged, *info)) {
+            eng::Log::Warning("(Res) cached copy unreadable, packaged copy used: " + path);
+            info->state = ResState_UseLocal;
+            continue;
+        }
+        eng::Log::Warning("(Res) cached copy unreadable, downloaded again: " + path);
+        if (!info->needupdate) info->Want(info->hash, info->size);
+        info->needupdate = true;
+        info->state = packaged ? ResState_UseLocal : ResState_UseRemote;
+    }
+    if (!changed) return;
+    verLocal->SaveGroup(group);
+    verLocal->Save();
+}
+
 void ResmgrNative::LoadAssetTextAsync(const std::string& group, const std::string& path, const std::string& tag,
                                       ResInfo::TextCallback onLoad, ResInfo::ProgressCallback onProgress) {
     if (!CheckGroupExist(group)) return onLoad(std::nullopt, tag);
@@ -297,6 +337,7 @@ void ResmgrNative::LoadAssetAudioAsync(const std::string& group, const std::stri
     if (onProgress) onProgress(1.0f);
 }
 
+// Images are small and read in one go; the progress callback stays for the callers' signature.
 void ResmgrNative::LoadAssetImageAsync(const std::string& group, const std::string& path, const std::string& tag,
                                        ResInfo::ImageCallback onLoad, ResInfo::ProgressCallback /*onProgress*/) {
     if (!CheckFileExist(group, path)) {

@@ -35,13 +35,19 @@ public:
     void InitRemote(InitCallback onInit, std::vector<std::string> groups);
     void SetCacheUrl(std::string url) { cacheurl = std::move(url); }
 
-    // A second Load of a queued or running url takes over its callbacks.
-    void Load(const std::string& url, const std::string& path, const std::string& tag, LoadCallback onLoad,
-              ProgressCallback onProgress, bool remote);
-    void LoadFromStreamingAssets(const std::string& path, const std::string& tag, LoadCallback onLoad);
-    void LoadFromStreamingAssetsCache(const std::string& path, const std::string& tag, LoadCallback onLoad);
-    void LoadFromRemote(std::string path, const std::string& tag, LoadCallback onLoad, ProgressCallback onProgress,
-                        bool download);
+    // A second Load of a queued or running url takes over its callbacks. Each returns the
+    // queued task, so the caller may bound it further.
+    std::shared_ptr<DownTask> Load(const std::string& url, const std::string& path, const std::string& tag,
+                                   LoadCallback onLoad, ProgressCallback onProgress, bool remote);
+    std::shared_ptr<DownTask> LoadFromStreamingAssets(const std::string& path, const std::string& tag,
+                                                      LoadCallback onLoad);
+    std::shared_ptr<DownTask> LoadFromStreamingAssetsCache(const std::string& path, const std::string& tag,
+                                                           LoadCallback onLoad);
+    std::shared_ptr<DownTask> LoadFromRemote(std::string path, const std::string& tag, LoadCallback onLoad,
+                                             ProgressCallback onProgress, bool download);
+    // The server format with every "{0}" replaced by path. Plain text replacement: the format is
+    // a setting, and braces of its own must not break the boot.
+    static std::string FillUrl(const std::string& format, const std::string& path);
     std::optional<eng::Bytes> LoadFromCacheDirect(const std::string& path) const;
     void SaveToCache(const std::string& path, const eng::Bytes& bytes) const;
     // Served by Update, one per frame at most.
@@ -62,6 +68,9 @@ public:
     std::vector<std::shared_ptr<ResInfo>> GetNeedDownloadRes(const std::vector<std::string>& groups) const;
     void Download(const std::string& group, const std::string& path, ResInfo::DownCallback onDown,
                   ResInfo::ProgressCallback onProgress);
+    // Reads every cached copy of the group: one that is gone or differs from its list entry is
+    // replaced by the packaged copy when that matches the entry, else marked for download again.
+    void CheckCachedCopies(const std::string& group);
 
     void LoadAssetTextAsync(const std::string& group, const std::string& path, const std::string& tag,
                             ResInfo::TextCallback onLoad, ResInfo::ProgressCallback onProgress);
@@ -74,10 +83,15 @@ public:
 
     void Update();
 
+    // The packaged and cache folders as paths; requests turn them into file:// URLs.
     std::string localurl;
     std::string remoteurl;
     std::string cacheurl;
     int taskMaxCount = 5;
+    // Every request ends after this many seconds, data flowing or not.
+    int requestTimeout = 60;
+    // A manifest longer than this is refused as a failed fetch.
+    uint64_t manifestLimit = 8u << 20;
     bool checkRemote = false;
     bool taskFinished = true;
     std::unique_ptr<LocalVersion> verLocal;
@@ -97,6 +111,8 @@ private:
     void RunRemoteCheck(InitCallback onInit, std::vector<std::string> groups);
     void StartRunners();
     void CompleteRunners();
+    // Hands a finished or given-up request to its listeners and counts it done.
+    void Deliver(DownTaskRunner& runner, const char* logFormat, std::string logged);
     void ServeFrameRead();
     void FireTaskFinish();
 

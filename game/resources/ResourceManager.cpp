@@ -35,6 +35,14 @@ eng::WaitUntil RequestDone(const eng::WebRequest& request) {
     return eng::WaitUntil{[&request] { return request.isDone(); }};
 }
 
+// One GET; onDone gets the finished request, or null after an error.
+eng::Routine Fetch(std::string url, std::function<void(const eng::WebRequest* request)> onDone) {
+    std::shared_ptr<eng::WebRequest> request = eng::WebRequest::Get(std::move(url));
+    request->Send();
+    co_await RequestDone(*request);
+    onDone(request->result() == eng::WebResult::Success ? request.get() : nullptr);
+}
+
 std::vector<std::string> BootGroups() { return {Consts::RES_GROUP_CONFIG(), Consts::RES_GROUP_RES}; }
 
 }  // namespace
@@ -42,6 +50,9 @@ std::vector<std::string> BootGroups() { return {Consts::RES_GROUP_CONFIG(), Cons
 void ResourceManager::Init() {
     Resmgr = &ResmgrNative::Instance();
     remoteUrl = eng::Settings::GetString("content.server_url") + "/{0}";
+    Resmgr->requestTimeout = static_cast<int>(eng::Settings::GetInt("content.request_timeout", Resmgr->requestTimeout));
+    Resmgr->manifestLimit =
+        static_cast<uint64_t>(eng::Settings::GetInt("content.manifest_max_bytes", static_cast<int64_t>(Resmgr->manifestLimit)));
 }
 
 void ResourceManager::Update() { Resmgr->Update(); }
@@ -74,6 +85,8 @@ void ResourceManager::LoadAllConfig(Finish finish) {
         if (finish) finish();
         return;
     }
+    // Tables are small: every cached copy is checked before it is trusted.
+    Resmgr->CheckCachedCopies(group->group);
     struct Pending {
         int count = 0;
         Finish finish;
@@ -148,15 +161,13 @@ void ResourceManager::LoadText(const std::string& file, TextCallback onload, Pro
         std::move(onProgress));
 }
 
+// The per-call time-out stays in the signature callers use; every request is bounded by the
+// content.request_timeout setting instead.
 eng::Routine ResourceManager::IEUrlDownload(std::string url, std::function<void(std::optional<std::string>)> onload,
                                             int /*timeout*/) {
-    std::shared_ptr<eng::WebRequest> request = eng::WebRequest::Get(url);
-    request->Send();
-    co_await RequestDone(*request);
-    if (request->result() == eng::WebResult::Success)
-        onload(request->text());
-    else
-        onload(std::nullopt);
+    return Fetch(std::move(url), [onload = std::move(onload)](const eng::WebRequest* request) {
+        onload(request ? std::optional<std::string>(request->text()) : std::nullopt);
+    });
 }
 
 void ResourceManager::urlDownload(std::string url, std::function<void(std::optional<std::string>)> onload,
@@ -165,27 +176,18 @@ void ResourceManager::urlDownload(std::string url, std::function<void(std::optio
 }
 
 eng::Routine ResourceManager::NoteDownload(std::string file, std::function<void(std::optional<eng::Bytes>)> onload) {
-    std::shared_ptr<eng::WebRequest> request =
-        eng::WebRequest::Get(fmt::format(fmt::runtime(remoteUrl), "resources/" + file));
-    request->Send();
-    co_await RequestDone(*request);
-    if (request->result() == eng::WebResult::Success)
-        onload(request->bytes());
-    else
-        onload(std::nullopt);
+    return Fetch(ResmgrNative::FillUrl(remoteUrl, "resources/" + file),
+                 [onload = std::move(onload)](const eng::WebRequest* request) {
+                     onload(request ? std::optional<eng::Bytes>(request->bytes()) : std::nullopt);
+                 });
 }
 
 eng::Routine ResourceManager::AudioDownload(std::string file,
                                             std::function<void(std::shared_ptr<eng::AudioClip>)> onload) {
-    std::shared_ptr<eng::WebRequest> request =
-        eng::WebRequest::Get(fmt::format(fmt::runtime(remoteUrl), "resources/" + file));
-    request->Send();
-    co_await RequestDone(*request);
-    if (request->result() != eng::WebResult::Success) {
-        onload(nullptr);
-        co_return;
-    }
-    onload(eng::AudioClip::LoadMemory(request->bytes(), eng::kDefaultOutputRate));
+    return Fetch(ResmgrNative::FillUrl(remoteUrl, "resources/" + file),
+                 [onload = std::move(onload)](const eng::WebRequest* request) {
+                     onload(request ? eng::AudioClip::LoadMemory(request->bytes(), eng::kDefaultOutputRate) : nullptr);
+                 });
 }
 
 std::string ResourceManager::AudioPathOf(int modId, const std::string& file) {

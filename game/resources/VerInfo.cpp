@@ -24,23 +24,16 @@ bool VerInfo::ReadLocal(const std::string& filename) {
         if (!in) return false;
         std::stringstream content;
         content << in.rdbuf();
-        for (const std::string& line : ManifestText::Lines(content.str())) {
-            if (ManifestText::IsHeader(line)) {
-                std::tie(listverid, groupfilecount) = ManifestText::ParseGroupHeader(line);
-                continue;
-            }
-            auto fields = ManifestText::Fields(line, "|");
-            if (fields.size() < 4) throw ManifestError("too few fields: \"" + line + "\"");
-            if (!ManifestText::IsSafeName(group, fields[0])) {
-                eng::Log::Error("(ver)unsafe file name skipped in " + filename + ": " + fields[0]);
-                continue;
-            }
-            auto info = std::make_shared<ResInfo>(group, fields[0], fields[1], ManifestText::ParseInt(fields[2]));
-            int flags = ManifestText::ParseInt(fields[3]);
-            info->state = static_cast<ResState>(flags % 16);
-            info->needupdate = flags > 15;
-            listfiles[info->name] = info;
-        }
+        ManifestText::ReadCacheList(
+            content.str(), group, [this](int v, int c) { listverid = v, groupfilecount = c; },
+            [this](ManifestText::FileEntry entry) {
+                auto info = std::make_shared<ResInfo>(group, entry.name, entry.hash, entry.size);
+                info->state = static_cast<ResState>(entry.flags % 16);
+                info->needupdate = entry.flags > 15;
+                if (info->needupdate) info->Want(entry.wantHash, entry.wantSize);
+                listfiles[info->name] = info;
+            },
+            "(ver)" + filename);
         return !listfiles.empty();
     } catch (const std::exception& e) {
         eng::Log::Warning("(ver)" + filename + ": " + e.what());

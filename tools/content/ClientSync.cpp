@@ -41,11 +41,18 @@ const char* Where(ResState state) {
 
 }  // namespace
 
-bool ClientSync::Report::ok() const {
-    if (!finished || !remoteError.empty()) return false;
-    for (const auto& file : files)
-        if (file.needupdate || file.state == ResState_Error) return false;
-    return true;
+bool ClientSync::Report::ok() const { return Failures().empty(); }
+
+std::vector<std::string> ClientSync::Report::Failures() const {
+    std::vector<std::string> failures;
+    if (!finished) failures.push_back("timed out before the request queue was idle");
+    if (!remoteError.empty()) failures.push_back("remote check failed: " + remoteError);
+    for (const auto& name : failedGroups) failures.push_back("group list not fetched: " + name);
+    for (const auto& file : files) {
+        if (file.needupdate || file.state == ResState_Error) failures.push_back("still to download: " + file.name);
+        else if (!file.loaded && !file.downloaded) failures.push_back("not readable: " + file.name);
+    }
+    return failures;
 }
 
 ClientSync::Report ClientSync::Run(const Options& options) {
@@ -83,7 +90,11 @@ ClientSync::Report ClientSync::Run(const Options& options) {
     eng::WebRequestPump::Shutdown();
 
     report.remoteError = RemoteError(log);
-    if (native.verRemote) report.serverVersion = native.verRemote->ver;
+    if (native.verRemote) {
+        report.serverVersion = native.verRemote->ver;
+        for (const auto& [name, group] : native.verRemote->groups)
+            if (group.failed) report.failedGroups.push_back(name);
+    }
     if (const VerInfo* group = native.GetVerInfo(report.group)) {
         report.listVersion = group->listverid;
         for (const auto& [name, info] : group->listfiles) {
@@ -115,4 +126,5 @@ void ClientSync::Print(const Report& report, std::ostream& out) {
     }
     out << "summary: " << report.files.size() << " files, " << downloaded << " downloaded, " << pending
         << " still to download" << (report.finished ? "" : ", TIMED OUT before the queue was idle") << "\n";
+    for (const auto& failure : report.Failures()) out << "FAILED: " << failure << "\n";
 }

@@ -31,13 +31,17 @@ public:
     struct Report {
         bool finished = false;  // the queue went idle before the time-out
         std::string remoteError;
+        std::vector<std::string> failedGroups;  // listed by the server, but their list did not arrive
         int serverVersion = 0;
         std::string group;
         int listVersion = 0;
         std::vector<File> files;
 
-        // The server answered, the queue went idle, and every file has a current copy.
+        // The server answered with every list, the queue went idle, and every file has a current,
+        // readable copy.
         bool ok() const;
+        // What made ok() false, one line each.
+        std::vector<std::string> Failures() const;
     };
 
     // Once per process: the resource manager is a process-wide single instance.

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <regex>
+
 #include "engine/analytics/OutboxWriter.h"
 #include "engine/log/Log.h"
 #include "engine/store/Outbox.h"
@@ -36,7 +38,8 @@ TEST(OutboxWriterTest, StoresRecordsInOrderWithTheirPropertiesAndUniqueIds) {
     EXPECT_LT(rows[0].seq, rows[1].seq);
     EXPECT_EQ(rows[0].eventId.size(), 32u);
     EXPECT_NE(rows[0].eventId, rows[1].eventId);
-    EXPECT_EQ(rows[0].time.size(), std::string("2024-01-01 00:00:00.000").size());
+    EXPECT_TRUE(std::regex_match(rows[0].time, std::regex(R"(\d{4}-\d\d-\d\dT\d\d:\d\d:\d\d\.\d{3}[+-]\d\d:\d\d)")))
+        << rows[0].time;
 }
 
 TEST(OutboxWriterTest, DestructionStoresWhatIsStillQueued) {
@@ -58,6 +61,30 @@ TEST(OutboxWriterTest, AnUnwritableOutboxLosesRecordsWithAnError) {
         writer.Flush();
     }
     EXPECT_TRUE(log.ContainsSubstring("1 records lost"));
+}
+
+TEST(OutboxWriterTest, ADamagedOutboxIsKeptAsideAndRecordingGoesOn) {
+    testsupport::TempDir dir;
+    const std::string damaged(3000, '\x5a');
+    testsupport::WriteFile(dir / "analytics.db", damaged);
+    eng::LogCapture log;
+    EXPECT_FALSE(eng::Outbox::Open(dir / "analytics.db"));  // a reader leaves the file to its owner
+    EXPECT_EQ(testsupport::ReadFile(dir / "analytics.db"), damaged);
+    {
+        eng::OutboxWriter writer(dir / "analytics.db");
+        writer.Record("product", "event", "after_damage", std::nullopt);
+    }
+    EXPECT_TRUE(log.ContainsSubstring("is damaged; kept as analytics.db.damaged-"));
+    const auto rows = eng::Outbox::Open(dir / "analytics.db")->Tail(0);
+    ASSERT_EQ(rows.size(), 1u);
+    EXPECT_EQ(rows[0].name, "after_damage");
+    int kept = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(dir.path()))
+        if (entry.path().filename().string().starts_with("analytics.db.damaged-")) {
+            ++kept;
+            EXPECT_EQ(testsupport::ReadFile(entry.path()), damaged);
+        }
+    EXPECT_EQ(kept, 1);
 }
 
 TEST(OutboxTest, PendingRowsOfOneServiceOldestFirstUntilMarked) {

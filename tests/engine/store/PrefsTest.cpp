@@ -4,6 +4,8 @@
 #include <sqlite3.h>
 
 #include <map>
+#include <random>
+#include <vector>
 
 #include "engine/log/Log.h"
 #include "tests/support/TempDir.h"
@@ -36,8 +38,6 @@ protected:
 
     testsupport::TempDir _temp;
 };
-
-}  // namespace
 
 TEST_F(PrefsTest, EachKindRoundTripsAndOverwrites) {
     EXPECT_TRUE(Prefs::IsOpen());
@@ -129,12 +129,67 @@ TEST(PrefsClosed, GettersGiveDefaultsAndSettersReportTheLoss) {
     EXPECT_FALSE(Prefs::HasKey("lost"));
 }
 
-TEST(PrefsClosed, FileThatIsNotADatabaseIsLeftAloneAndLogged) {
-    testsupport::TempDir temp;
-    testsupport::WriteFile(temp / "prefs.db", "this is not a database file, keep it intact please");
-    eng::LogCapture capture;
-    Prefs::Open(temp / "prefs.db");
-    EXPECT_FALSE(Prefs::IsOpen());
-    EXPECT_TRUE(capture.ContainsSubstring("Prefs: setting up"));
-    EXPECT_EQ(testsupport::ReadFile(temp / "prefs.db"), "this is not a database file, keep it intact please");
+// The files in the folder whose name starts with "prefs.db.damaged-".
+std::vector<std::filesystem::path> DamagedCopies(const std::filesystem::path& folder) {
+    std::vector<std::filesystem::path> copies;
+    for (const auto& entry : std::filesystem::directory_iterator(folder))
+        if (entry.path().filename().string().starts_with("prefs.db.damaged-")) copies.push_back(entry.path());
+    return copies;
 }
+
+std::string NoiseBytes(size_t size) {
+    std::mt19937 random(17);
+    std::string bytes(size, '\0');
+    for (char& c : bytes) c = static_cast<char>(random());
+    return bytes;
+}
+
+// A real store whose header page is overwritten, as a torn write or a bad sector leaves it.
+std::string StoreWithBrokenHeader(const std::filesystem::path& folder) {
+    Prefs::Open(folder / "source.db");
+    Prefs::SetInt("coins", 5);
+    Prefs::Close();
+    std::string bytes = testsupport::ReadFile(folder / "source.db");
+    for (size_t i = 0; i < 100 && i < bytes.size(); ++i) bytes[i] = static_cast<char>(0xA5);
+    return bytes;
+}
+
+TEST(PrefsDamaged, ADamagedFileIsKeptAsideAndAFreshStoreStarts) {
+    testsupport::TempDir scratch;
+    const std::vector<std::pair<const char*, std::string>> cases = {
+        {"random bytes", NoiseBytes(5000)},
+        {"text", "this is not a database file, keep it intact please"},
+        {"broken header", StoreWithBrokenHeader(scratch.path())},
+    };
+    for (const auto& [what, bytes] : cases) {
+        SCOPED_TRACE(what);
+        testsupport::TempDir temp;
+        testsupport::WriteFile(temp / "prefs.db", bytes);
+        eng::LogCapture capture;
+        Prefs::Open(temp / "prefs.db");
+        ASSERT_TRUE(Prefs::IsOpen());
+        EXPECT_TRUE(capture.ContainsSubstring("is damaged; kept as prefs.db.damaged-"));
+        EXPECT_FALSE(Prefs::HasKey("coins"));
+        Prefs::SetInt("coins", 9);
+        Prefs::Close();
+
+        const auto copies = DamagedCopies(temp.path());
+        ASSERT_EQ(copies.size(), 1u);
+        EXPECT_EQ(testsupport::ReadFile(copies[0]), bytes);
+        Prefs::Open(temp / "prefs.db");
+        EXPECT_EQ(Prefs::GetInt("coins"), 9);
+        Prefs::Close();
+    }
+}
+
+TEST(PrefsDamaged, AStoreThatCannotBeCreatedIsNotTakenForDamage) {
+    testsupport::TempDir temp;
+    testsupport::WriteFile(temp / "file", "a file where the folder should be");
+    eng::LogCapture capture;
+    Prefs::Open(temp / "file" / "prefs.db");
+    EXPECT_FALSE(Prefs::IsOpen());
+    EXPECT_FALSE(capture.ContainsSubstring("damaged"));
+    EXPECT_EQ(testsupport::ReadFile(temp / "file"), "a file where the folder should be");
+}
+
+}  // namespace

@@ -67,6 +67,27 @@ TEST_F(RevenueHelperTest, BucketOneFiresAtACentAndTheOthersKeepCounting) {
         EXPECT_NEAR(RevenueTotals::Read(key), 0.012, 1e-12) << key;
 }
 
+// Bucket thresholds are the single-precision cents; 0.049999999 lies between float(5) * 0.01f and 0.05f.
+TEST_F(RevenueHelperTest, EachBucketFiresAtItsSinglePrecisionThreshold) {
+    struct Case {
+        int bucket;
+        double revenue;
+        bool fires;
+    };
+    for (const Case& c : {Case{5, 0.049999999, false}, Case{5, 0.0500000008, true}, Case{1, 0.0099999997, false},
+                          Case{1, 0.0099999998, true}, Case{3, 0.02999999933, true}, Case{4, 0.039999999, false}}) {
+        SCOPED_TRACE(testing::Message() << "bucket " << c.bucket << " at " << c.revenue);
+        for (int n = 1; n <= 5; ++n) RevenueTotals::Write("Total_Ads_Revenue_00" + std::to_string(n), 0);
+        const std::string key = "Total_Ads_Revenue_00" + std::to_string(c.bucket);
+        const size_t before = Rows("app").size();
+        Report(c.revenue);
+        size_t fired = 0;
+        for (size_t i = before; i < Rows("app").size(); ++i) fired += Rows("app")[i].name == key;
+        EXPECT_EQ(fired, c.fires ? 1u : 0u);
+        EXPECT_EQ(RevenueTotals::Read(key), c.fires ? 0.0 : c.revenue);
+    }
+}
+
 TEST_F(RevenueHelperTest, ImpressionsAboveFiveDollarsAreIgnored) {
     Report(5.0);
     EXPECT_DOUBLE_EQ(RevenueTotals::Read("Total_Ads_Revenue"), 5.0);
@@ -106,6 +127,26 @@ TEST_F(RevenueHelperTest, TheFirstMilestoneNeedsAWholeCent) {
         const size_t before = Tokens().size();
         Report(total);
         EXPECT_EQ(Tokens().size(), before + (fires ? 1 : 0));
+    }
+}
+
+// Milestone thresholds are the single-precision cents, reached within two float steps.
+TEST_F(RevenueHelperTest, AMilestoneIsReachedAtItsSinglePrecisionCents) {
+    struct Case {
+        const char* code;
+        double before;
+        double revenue;
+        bool fires;
+    };
+    for (const Case& c : {Case{"001", 0, 0.009999998, true}, Case{"001", 0, 0.0099999975, false},
+                          Case{"010", 0.07, 0.03, true}, Case{"030", 0.1, 0.2, true}, Case{"030", 0.2, 0.0999999, false},
+                          Case{"045", 0.4, 0.04999995, true}, Case{"045", 0.4, 0.0499999, false}}) {
+        SCOPED_TRACE(testing::Message() << c.code << " at " << c.before << " + " << c.revenue);
+        for (const char* code : RevenueHelper::kMilestones)
+            eng::Prefs::SetString(std::string("IsReport_Ads_Revenue_") + code, std::string(code) == c.code ? "0" : "1");
+        RevenueTotals::Write("Total_Ads_Revenue", c.before);
+        Report(c.revenue);
+        EXPECT_EQ(eng::Prefs::GetString(std::string("IsReport_Ads_Revenue_") + c.code), c.fires ? "1" : "0");
     }
 }
 

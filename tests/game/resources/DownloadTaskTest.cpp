@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "engine/core/Engine.h"
+#include "engine/crypto/Hash.h"
 #include "engine/log/Log.h"
 #include "engine/net/WebRequest.h"
 #include "engine/net/WebRequestPump.h"
@@ -387,6 +388,46 @@ TEST_F(DownloadTaskTest, ThrowingCompletionIsContainedAndLogged) {
     EXPECT_TRUE(task->isDone);
     EXPECT_TRUE(log.ContainsSubstring("bad manifest line"));
     EXPECT_FALSE(fs::exists(Final()));  // not a download: nothing written
+}
+
+// The claimed length is the server's word: a gigabyte claimed reserves no gigabyte.
+TEST_F(DownloadTaskTest, ClaimedLengthReservesAtMostTheBufferCap) {
+    rawtest::RawServer server([&](const std::string&) {
+        return "HTTP/1.1 200 OK\r\nContent-Length: 1073741824\r\nConnection: close\r\n\r\n" + _body.substr(0, 1000);
+    });
+    auto runner = Start(server.Url("/file"));
+    DownloadTaskHandler* handler = runner->handler();
+    ASSERT_NE(handler, nullptr);
+    RunToEnd(*runner);
+    EXPECT_NE(runner->www().result(), eng::WebResult::Success);
+    EXPECT_LE(handler->bytes().capacity(), eng::DownloadHandler::kMaxReserve);
+    EXPECT_EQ(ReadFile(Temp()), _body.substr(0, 1000));
+}
+
+// A finished download that differs from what it was asked for never replaces the file.
+TEST_F(DownloadTaskTest, DownloadThatDiffersFromItsListEntryLeavesTheFinalFileAlone) {
+    const std::string good = _body.substr(0, 5000);
+    std::string flipped = good;
+    flipped[2000] ^= 1;
+    struct Case {
+        const char* what;
+        std::string body;
+    };
+    for (const Case& c : {Case{"one byte changed", flipped}, Case{"error page with 200", "<html>oops</html>"},
+                          Case{"ten bytes short", good.substr(0, good.size() - 10)}}) {
+        SCOPED_TRACE(c.what);
+        WriteFile(Final(), "the good cached copy");
+        rawtest::RawServer server([&](const std::string&) { return Reply("200 OK", "", c.body); });
+        auto task = std::make_shared<DownTask>(server.Url("/file"), kPath, "tag", true, nullptr, nullptr);
+        task->wantHash = eng::Hash::Sha1Base64({reinterpret_cast<const uint8_t*>(good.data()), good.size()});
+        task->wantSize = static_cast<int64_t>(good.size());
+        DownTaskRunner runner(task, Cache());
+        RunToEnd(runner);
+        EXPECT_EQ(runner.www().result(), eng::WebResult::DataProcessingError);
+        EXPECT_NE(runner.www().error().find("does not match"), std::string::npos) << runner.www().error();
+        EXPECT_EQ(ReadFile(Final()), "the good cached copy");
+        EXPECT_FALSE(fs::exists(Temp()));
+    }
 }
 
 TEST_F(DownloadTaskTest, DownloadPathOutsideTheCacheIsRefused) {

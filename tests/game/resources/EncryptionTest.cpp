@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <sys/resource.h>
+
+#include <csignal>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -138,6 +141,23 @@ TEST_F(FileUtilityTest, FailedWriteIsLoggedAndReported) {
     eng::LogCapture log;
     EXPECT_FALSE(FileUtility::SafeWriteAllText(Path("file/inside.txt"), "x"));
     EXPECT_TRUE(log.ContainsSubstring("SafeWriteAllBytes failed! path = " + Path("file/inside.txt") + " with err = "));
+}
+
+// A full disk, made by a file size limit: the write fails and the old file stays whole.
+TEST_F(FileUtilityTest, WriteThatRunsOutOfSpaceKeepsTheOldFile) {
+    testsupport::WriteFile(tmp / "vercache.ver.txt", "Ver:1\ngroup|h|1\n");
+    rlimit saved{};
+    getrlimit(RLIMIT_FSIZE, &saved);
+    auto oldSignal = std::signal(SIGXFSZ, SIG_IGN);
+    rlimit small = saved;
+    small.rlim_cur = 4;
+    setrlimit(RLIMIT_FSIZE, &small);
+    bool written = FileUtility::SafeWriteAllText(Path("vercache.ver.txt"), "Ver:2\ngroup|h2|1\nother|h|1\n");
+    setrlimit(RLIMIT_FSIZE, &saved);
+    std::signal(SIGXFSZ, oldSignal);
+    EXPECT_FALSE(written);
+    EXPECT_EQ(testsupport::ReadFile(tmp / "vercache.ver.txt"), "Ver:1\ngroup|h|1\n");
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(tmp.path()), {}), 1);
 }
 
 TEST_F(FileUtilityTest, DeleteDirectoryRemovesEverything) {

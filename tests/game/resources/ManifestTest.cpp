@@ -59,6 +59,12 @@ TEST_F(ManifestTest, UnreadableCacheManifestsFallBackToThePackagedState) {
          "Group读取失败:vormel2_config_123"},
         {"non-numeric all-versions header", "Ver:five\n" + g + "|gh|2\n", "Ver:5|FileCount:2\nTables/a|new|11|2\n",
          "SaveLocalVer---"},
+        {"negative flags", "Ver:5\n" + g + "|gh|2\n", "Ver:5|FileCount:2\nTables/a|new|11|-1\n",
+         "Group读取失败:vormel2_config_123"},
+        {"state past the known ones", "Ver:5\n" + g + "|gh|2\n", "Ver:5|FileCount:2\nTables/a|new|11|4\n",
+         "Group读取失败:vormel2_config_123"},
+        {"reserved in-update flag", "Ver:5\n" + g + "|gh|2\n", "Ver:5|FileCount:2\nTables/a|new|11|33\n",
+         "Group读取失败:vormel2_config_123"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -154,7 +160,7 @@ TEST_F(RemoteManifestTest, ChangedAndNewServerFilesAreMarked) {
     eng::LogCapture log;
     EXPECT_EQ(Init(both(), true, Remote()), "");
     EXPECT_EQ(ReadCached(group() + ".ver.txt"),
-              "Ver:6|FileCount:3\nTables/a|ha|10|17\nTables/b|hb|20|1\nTables/c|hc|7|19\n");
+              "Ver:6|FileCount:3\nTables/a|ha|10|17|changed|10\nTables/b|hb|20|1\nTables/c|hc|7|19|hc|7\n");
     EXPECT_TRUE(ReadCached("vercache.ver.txt").starts_with("Ver:6\n" + group() + "|rh|3\n"));
     EXPECT_TRUE(log.Contains("[ResourceManager]Remote Addcount:1, Updatecount:1"));
     EXPECT_FALSE(ResmgrNative::Instance().CheckFileExist(group(), "Tables/c"));
@@ -178,7 +184,8 @@ TEST_F(RemoteManifestTest, EqualListVersionSkipsTheGroupDownload) {
 TEST_F(RemoteManifestTest, HostileServerNamesAreSkipped) {
     Serve(Consts::FILE_VERSION(), "Ver:6\n" + group() + "|rh|5\n");
     Serve(group() + ".ver.txt",
-          "Ver:6|FileCount:5\nTables/a|ha|10\n../../../outside|h|1\n/abs/path|h|1\nTables/../../up|h|1\nTables/ok|h|1\n");
+          "Ver:6|FileCount:6\nTables/a|ha|10\n../../../outside|h|1\n/abs/path|h|1\nTables/../../up|h|1\nTables/ok|h|1\n"
+          "Tables/ok.temp|h|1\n");
     eng::LogCapture log;
     EXPECT_EQ(Init(both(), true, Remote()), "");
     const VerInfo* info = ResmgrNative::Instance().GetVerInfo(group());

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <mutex>
 
 #include "engine/log/Log.h"
@@ -124,6 +125,19 @@ TEST_F(ResmgrNativeTest, ServerOnlyFileIsDownloadedBeforeItIsRead) {
     EXPECT_NE(ReadCached(group() + ".ver.txt").find("Tables/new|" + HashOf("fresh") + "|5|2\n"), std::string::npos);
 }
 
+TEST_F(ResmgrNativeTest, NamesWithSpacesAreRequestedPercentEncoded) {
+    PackagedSet(1, {{group(), "Ver:1|FileCount:0\n"}});
+    Serve(Consts::FILE_VERSION(), "Ver:2\n" + group() + "|rh|1\n");
+    Serve(group() + ".ver.txt", "Ver:2|FileCount:1\nTables/a b#c|" + HashOf("spaced") + "|6\n");
+    Serve(group() + "/Tables/a b#c", "spaced");
+    ASSERT_EQ(Init({group()}, true, RemoteUrl()), "");
+    std::string error = "not called";
+    native().Download(group(), "Tables/a b#c", [&](ResInfo&, const std::string& e) { error = e; }, nullptr);
+    ASSERT_TRUE(RunUntil([&] { return error != "not called"; }));
+    EXPECT_EQ(error, "");
+    EXPECT_EQ(testsupport::ReadFile(cache() / group() / "Tables/a b#c"), "spaced");
+}
+
 TEST_F(ResmgrNativeTest, DownloadThatDiffersFromTheServerListIsRejected) {
     InitWithServerFile("fresh");
     Serve(group() + "/Tables/new", "tampered");
@@ -136,6 +150,45 @@ TEST_F(ResmgrNativeTest, DownloadThatDiffersFromTheServerListIsRejected) {
     EXPECT_EQ(info->state, ResState_UseRemote);
     EXPECT_FALSE(std::filesystem::exists(cache() / group() / "Tables/new"));
     EXPECT_EQ(native().GetNeedDownloadRes({group()}).size(), 1u);
+}
+
+// A run read the server list and marked the file, but its download failed. At the next start
+// the list is unchanged or lacks the group, and the mark alone says what the download must be.
+TEST_F(ResmgrNativeTest, MarkedDownloadIsCheckedAtLaterStartsAndKeepsTheGoodCopyUntilThen) {
+    const std::string good = "the new table";
+    PackagedSet(1, {{group(), "Ver:1|FileCount:1\nTables/a|ha|3\n"}});
+    struct Case {
+        const char* what;
+        std::string body;
+        bool listServed;
+    };
+    const std::string flipped = "the new tablf";
+    for (const Case& c : {Case{"one byte changed", flipped, true}, Case{"error page with 200", "<html></html>", true},
+                          Case{"ten bytes short", good.substr(0, good.size() - 10), true},
+                          Case{"group missing from the server list", flipped, false}, Case{"clean", good, true}}) {
+        SCOPED_TRACE(c.what);
+        ResmgrNative::ResetForTests();
+        Cached("vercache.ver.txt", "Ver:2\n" + group() + "|rh|1\n");
+        Cached(group() + ".ver.txt", "Ver:2|FileCount:1\nTables/a|" + HashOf("old") + "|3|18|" + HashOf(good) + "|" +
+                                         std::to_string(good.size()) + "\n");
+        Cached(group() + "/Tables/a", "old");
+        Serve(Consts::FILE_VERSION(), c.listServed ? "Ver:2\n" + group() + "|rh|1\n" : "");
+        Serve(group() + "/Tables/a", c.body);
+        eng::LogCapture log;
+        Init({group()}, true, RemoteUrl());
+        if (c.listServed) {
+            EXPECT_TRUE(log.Contains("(ver)group未改变:" + group()));
+        }
+        std::string error = "not called";
+        native().Download(group(), "Tables/a", [&](ResInfo&, const std::string& e) { error = e; }, nullptr);
+        ASSERT_TRUE(RunUntil([&] { return error != "not called"; }));
+        auto info = native().GetResInfo(group(), "Tables/a");
+        const bool clean = c.body == good;
+        EXPECT_EQ(error.empty(), clean) << error;
+        EXPECT_EQ(info->needupdate, !clean);
+        EXPECT_EQ(info->state, ResState_UseDownloaded);
+        EXPECT_EQ(testsupport::ReadFile(cache() / group() / "Tables/a"), clean ? good : "old");
+    }
 }
 
 TEST_F(ResmgrNativeTest, FailedDownloadReportsItsError) {
@@ -164,6 +217,86 @@ TEST_F(ResmgrNativeTest, RangeErrorDeletesTheTemporaryFileAndOtherErrorsKeepIt) 
         ASSERT_TRUE(RunUntil([&] { return error != "not called"; }));
         EXPECT_NE(error, "");
         EXPECT_EQ(std::filesystem::exists(cache() / (c.path + ".temp")), c.tempKept);
+    }
+}
+
+TEST_F(ResmgrNativeTest, GroupListThatFailedIsFetchedAgainAtTheNextStart) {
+    PackagedSet(1, {{group(), "Ver:1|FileCount:1\nTables/a|ha|3\n"}});
+    Serve(Consts::FILE_VERSION(), "Ver:2\n" + group() + "|rh|1\n");
+    // The group list answers 404 on the first start.
+    ASSERT_EQ(Init({group()}, true, RemoteUrl()), "");
+    EXPECT_TRUE(ReadCached(group() + ".ver.txt").starts_with("Ver:1|")) << ReadCached(group() + ".ver.txt");
+    EXPECT_FALSE(native().GetResInfo(group(), "Tables/a")->needupdate);
+
+    Serve(group() + ".ver.txt", "Ver:2|FileCount:1\nTables/a|changed|3\n");
+    ResmgrNative::ResetForTests();
+    eng::LogCapture log;
+    ASSERT_EQ(Init({group()}, true, RemoteUrl()), "");
+    EXPECT_FALSE(log.Contains("(ver)group未改变:" + group()));
+    EXPECT_TRUE(native().GetResInfo(group(), "Tables/a")->needupdate);
+    EXPECT_TRUE(ReadCached(group() + ".ver.txt").starts_with("Ver:2|"));
+}
+
+TEST_F(ResmgrNativeTest, CacheFolderThatCannotBeReadStillEndsTheInitialisation) {
+    PackagedSet(1, {{group(), "Ver:1|FileCount:1\nTables/a|ha|3\n"}});
+    // A link to itself: every look inside fails with an error instead of "missing".
+    std::filesystem::create_directories(cache().parent_path());
+    std::filesystem::create_directory_symlink("vercache", cache());
+    eng::LogCapture log;
+    EXPECT_EQ(Init({group()}, false), "");
+    EXPECT_TRUE(log.ContainsSubstring("(ver)cache folder cannot be read"));
+    EXPECT_EQ(native().GetResInfo(group(), "Tables/a")->state, ResState_UseLocal);
+}
+
+TEST_F(ResmgrNativeTest, ManifestThatStallsHalfwayEndsAtTheRequestTimeOut) {
+    std::atomic<bool> release{false};
+    nettest::TestServer stalling;
+    stalling.server().Get(R"(/server/(.*))", [&](const httplib::Request&, httplib::Response& res) {
+        res.set_content_provider(100, "text/plain", [&](size_t offset, size_t, httplib::DataSink& sink) {
+            if (offset == 0) return sink.write("Ver:2\n", 6);
+            for (int i = 0; i < 2000 && !release; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(5));
+            return false;
+        });
+    });
+    stalling.Start();
+    struct Release {
+        std::atomic<bool>& flag;
+        ~Release() { flag = true; }
+    } releaseOnExit{release};
+    PackagedSet(1, {{group(), "Ver:1|FileCount:1\nTables/a|ha|3\n"}});
+    native().requestTimeout = 1;
+    EXPECT_NE(Init({group()}, true, stalling.Url("/server/{0}")), "");
+    EXPECT_FALSE(native().GetResInfo(group(), "Tables/a")->needupdate);
+}
+
+TEST_F(ResmgrNativeTest, ManifestsOverTheLimitAreFailedFetchesWithABoundedLog) {
+    std::string manyGroups = "Ver:2\n" + group() + "|rh|1\n";
+    std::string manyFiles = "Ver:2|FileCount:2000\n";
+    for (int i = 0; i < 2000; ++i) {
+        manyGroups += "g" + std::to_string(i) + "|h|1\n";
+        manyFiles += "Tables/f" + std::to_string(i) + "|h|1\n";
+    }
+    struct Case {
+        const char* what;
+        std::string all;
+        std::string groupList;
+        bool reported;
+    };
+    for (const Case& c : {Case{"all-versions list", manyGroups, "Ver:2|FileCount:1\nTables/a|hb|3\n", true},
+                          Case{"group list", "Ver:2\n" + group() + "|rh|1\n", manyFiles, false}}) {
+        SCOPED_TRACE(c.what);
+        ResmgrNative::ResetForTests();
+        std::filesystem::remove_all(cache());
+        PackagedSet(1, {{group(), "Ver:1|FileCount:1\nTables/a|ha|3\n"}});
+        Serve(Consts::FILE_VERSION(), c.all);
+        Serve(group() + ".ver.txt", c.groupList);
+        native().manifestLimit = 4096;
+        eng::LogCapture log;
+        std::string error = Init({group()}, true, RemoteUrl());
+        EXPECT_EQ(error != "", c.reported) << error;
+        EXPECT_LT(log.lines().size(), 60u);
+        EXPECT_EQ(native().GetVerInfo(group())->listfiles.size(), 1u);
+        EXPECT_TRUE(ReadCached(group() + ".ver.txt").starts_with("Ver:1|"));
     }
 }
 

@@ -99,6 +99,12 @@ TEST_F(ResourceManagerTest, BootWithoutServerStillFinishes) {
     EXPECT_EQ(ResourceManager::Instance().LoadText("Tables/t"), "a\tb");
 }
 
+TEST_F(ResourceManagerTest, ServerAddressWithBracesOfItsOwnStillBoots) {
+    eng::Settings::Set("content.server_url", server.Url("/server/{1}"));
+    PackageTables({{TableFile("t"), Encrypted("a\tb")}});
+    Boot();
+}
+
 TEST_F(ResourceManagerTest, ChangedTableIsDownloadedInTheBackgroundForTheNextStart) {
     PackageTables({{TableFile("t"), Encrypted("old")}});
     const std::string fresh = Encrypted("new");
@@ -114,6 +120,76 @@ TEST_F(ResourceManagerTest, ChangedTableIsDownloadedInTheBackgroundForTheNextSta
     // This run keeps the copy that was current when it began.
     EXPECT_EQ(ResourceManager::Instance().LoadText("Tables/t"), "old");
     EXPECT_EQ(testsupport::ReadFile(cache() / group() / TableFile("t")), fresh);
+}
+
+// The real game runs with --data-dir data; folders may hold any character.
+TEST_F(ResourceManagerTest, TablesAreReadFromOddlyNamedFoldersAndARelativeDataFolder) {
+    namespace fs = std::filesystem;
+    const fs::path packaged = tmp / "pack #1 100%";
+    fs::create_directory_symlink(tmp / "sa", packaged);
+    const fs::path data = tmp / "my data #2 %41";
+    eng::Paths::Init(fs::relative(data, fs::current_path()), packaged, tmp / "res");
+    const std::string fresh = Encrypted("new");
+    PackageTables({{TableFile("t"), Encrypted("old")}});
+    Serve(Consts::FILE_VERSION(), "Ver:2\n" + group() + "|rh|1\n");
+    Serve(group() + ".ver.txt", "Ver:2|FileCount:1\n" + TableFile("t") + "|" + HashOf(fresh) + "|" +
+                                    std::to_string(fresh.size()) + "\n");
+    Serve(group() + "/" + TableFile("t"), fresh);
+    // The first start reads the packaged copy and downloads the new one; the second reads the cache.
+    for (const char* expected : {"old", "new"}) {
+        SCOPED_TRACE(expected);
+        ResmgrNative::ResetForTests();
+        ResourceManager::ResetForTests();
+        int finished = 0;
+        ResourceManager::Instance().BeginInit([&] { ResourceManager::Instance().LoadAllConfig([&] { ++finished; }); });
+        ASSERT_TRUE(Tick([&] { return finished == 1 && ResmgrNative::Instance().runnerCount() == 0 &&
+                                      ResmgrNative::Instance().taskCount() == 0; }));
+        EXPECT_EQ(ResourceManager::Instance().LoadText("Tables/t"), expected);
+    }
+    EXPECT_EQ(testsupport::ReadFile(data / "vercache" / group() / TableFile("t")), fresh);
+}
+
+TEST_F(ResourceManagerTest, CachedTableThatIsGoneOrDamagedIsHealed) {
+    const std::string fresh = Encrypted("new");
+    struct Case {
+        const char* what;
+        std::optional<std::string> cached;    // nullopt: deleted
+        std::optional<std::string> packaged;  // nullopt: not packaged
+        std::optional<std::string> text;      // read this run
+        ResState state;
+        bool marked;
+    };
+    std::string damaged = fresh;
+    damaged[3] ^= 1;
+    const std::vector<Case> cases = {
+        {"deleted, packaged copy is the same", std::nullopt, fresh, "new", ResState_UseLocal, false},
+        {"deleted, packaged copy is older", std::nullopt, Encrypted("old"), "old", ResState_UseLocal, true},
+        {"damaged, nothing packaged", damaged, std::nullopt, std::nullopt, ResState_UseRemote, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::filesystem::remove_all(tmp / "sa");
+        std::filesystem::remove_all(cache());
+        PackageTables({{TableFile("t"), c.packaged}});
+        Cached("vercache.ver.txt", "Ver:1\n" + group() + "|gh|1\n");
+        Cached(group() + ".ver.txt", "Ver:1|FileCount:1\n" + TableFile("t") + "|" + HashOf(fresh) + "|" +
+                                         std::to_string(fresh.size()) + "|2\n");
+        if (c.cached) Cached(group() + "/" + TableFile("t"), *c.cached);
+        for (int start = 0; start < 2; ++start) {
+            ResmgrNative::ResetForTests();
+            ResourceManager::ResetForTests();
+            ResourceManager::Instance().loadedTexts.clear();
+            Boot();
+            int finished = 0;
+            ResourceManager::Instance().LoadAllConfig([&] { ++finished; });
+            ASSERT_TRUE(Tick([&] { return finished == 1; }));
+            // The mended state is stored: the next start reads the same.
+            EXPECT_EQ(ResourceManager::Instance().LoadText("Tables/t"), c.text);
+            auto info = ResmgrNative::Instance().GetResInfo(group(), TableFile("t"));
+            EXPECT_EQ(info->state, c.state);
+            EXPECT_EQ(info->needupdate, c.marked);
+        }
+    }
 }
 
 TEST_F(ResourceManagerTest, AudioIsReadUnderItsHashedNameAndKept) {

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <sstream>
+#include <vector>
 #include <string>
 
 #include "engine/crypto/Hash.h"
@@ -10,6 +12,7 @@
 #include "game/core/Consts.h"
 #include "game/resources/Encryption.h"
 #include "tests/support/TempDir.h"
+#include "tools/content/ClientSync.h"
 #include "tools/content/ContentBuilder.h"
 #include "tools/content/ContentServer.h"
 
@@ -18,6 +21,37 @@ namespace {
 namespace fs = std::filesystem;
 using testsupport::ReadFile;
 using testsupport::WriteFile;
+
+// The sync command exits with ok(): any table that is not readable or list that did not arrive fails it.
+TEST(ClientSyncReport, FailsOnUnreadableTablesAndMissingGroupLists) {
+    auto file = [](ResState state, bool needupdate, bool loaded, bool downloaded) {
+        return ClientSync::File{"Tables/x", state, needupdate, downloaded, downloaded, loaded, 1};
+    };
+    struct Case {
+        const char* what;
+        ClientSync::Report report;
+        const char* failure;
+    };
+    const std::vector<Case> cases = {
+        {"all read", {true, "", {}, 2, "g", 2, {file(ResState_UseLocal, false, true, false)}}, nullptr},
+        {"downloaded for the next start", {true, "", {}, 2, "g", 2, {file(ResState_UseDownloaded, false, false, true)}},
+         nullptr},
+        {"table not readable", {true, "", {}, 2, "g", 2, {file(ResState_UseDownloaded, false, false, false)}},
+         "not readable: Tables/x"},
+        {"group list failed", {true, "", {"g"}, 2, "g", 1, {file(ResState_UseLocal, false, true, false)}},
+         "group list not fetched: g"},
+        {"server unreachable", {true, "HTTP/1.1 404 Not Found", {}, 0, "g", 1, {}}, "remote check failed"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(c.report.ok(), c.failure == nullptr);
+        std::ostringstream out;
+        ClientSync::Print(c.report, out);
+        if (c.failure) {
+            EXPECT_NE(out.str().find(std::string("FAILED: ") + c.failure), std::string::npos) << out.str();
+        }
+    }
+}
 
 class ContentToolTest : public ::testing::Test {
 protected:
