@@ -231,10 +231,12 @@ private:
         }
         _refLimiter.Process(block.data(), static_cast<int>(to - from));
         if (seam >= 0) {
+            // The limiter's output lags by its latency; the capture counts the samples as mixed.
+            const int64_t lag = _refLimiter.latency();
             if (_refWindow.empty()) _refWindow.assign(static_cast<size_t>(4 * kSeamHalf), 0.0f);
-            for (int64_t t = std::max(from, seam - kSeamHalf); t < std::min(to, seam + kSeamHalf); ++t)
+            for (int64_t t = std::max(from - lag, seam - kSeamHalf); t < std::min(to - lag, seam + kSeamHalf); ++t)
                 for (int64_t c = 0; c < 2; ++c)
-                    _refWindow[static_cast<size_t>(2 * (t - seam + kSeamHalf) + c)] = block[static_cast<size_t>(2 * (t - from) + c)];
+                    _refWindow[static_cast<size_t>(2 * (t - seam + kSeamHalf) + c)] = block[static_cast<size_t>(2 * (t + lag - from) + c)];
         }
         _refClock = to;
     }

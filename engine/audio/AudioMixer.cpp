@@ -193,8 +193,8 @@ void AudioMixer::Render(float* out, int frames) {
         if (done < end) break;  // fully paused from here on
     }
     _limiter.Process(out, frames);
-    // The capture takes the block as it leaves the mixer, so it stays the last step before the clock moves.
-    _capture.Feed(out, done, _clock);
+    // The capture takes the block as it leaves the mixer, lined up with the samples it was mixed on.
+    _capture.Feed(out, done, _clock - _limiter.latency());
     // Paused silence is no part of the timeline: the sample clock, and every loop grid and
     // scheduled batch counted on it, stands still with the voices and goes on where it stopped.
     _clock += done;
