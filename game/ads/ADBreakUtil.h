@@ -1,6 +1,7 @@
 #pragma once
 #include <functional>
 
+#include "engine/core/GameObject.h"
 #include "engine/core/Ref.h"
 #include "engine/core/Task.h"
 #include "game/core/Singleton.h"
