@@ -1,5 +1,6 @@
 // Download throughput of the client's queue against nginx on loopback, as a share of what the
-// curl tool reaches on the same file in the same run; and the rate at which the boot reads and
+// curl tool reaches on the same file in the same run; the longest pump step of the main thread
+// while a large download runs at 60 frames a second; and the rate at which the boot reads and
 // decrypts the table group into memory.
 #include <algorithm>
 #include <chrono>
@@ -7,7 +8,10 @@
 #include <filesystem>
 #include <fstream>
 #include <random>
+#include <spawn.h>
+#include <sys/wait.h>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "engine/core/Engine.h"
@@ -32,6 +36,8 @@ constexpr size_t kDownloadBytes = 64u << 20;
 constexpr int kTables = 30;
 constexpr size_t kTableGroupBytes = 5u << 20;
 constexpr int kRounds = 5;
+constexpr int kDownloadRounds = 15;
+constexpr double kFrameSeconds = 1.0 / 60;
 const fs::path kCurl = "/usr/bin/curl";
 
 double Now() { return Seconds(std::chrono::steady_clock::now().time_since_epoch()).count(); }
@@ -57,7 +63,11 @@ class Bench {
 public:
     Bench() {
         _engine.SetRenderEnabled(false);
-        _engine.AddFrameHook(eng::FramePhase::HostMessages, [] { eng::WebRequestPump::Poll(); });
+        _engine.AddFrameHook(eng::FramePhase::HostMessages, [this] {
+            const double start = Now();
+            eng::WebRequestPump::Poll();
+            _longestPoll = std::max(_longestPoll, Now() - start);
+        });
         // Its Update drives the request queue every frame, as in the game.
         _manager = &ResourceManager::Instance();
     }
@@ -101,26 +111,49 @@ public:
         return 1e9;
     }
 
+    // Milliseconds of the longest Poll while one download of `path` runs at 60 frames a second.
+    double LongestPollAt60Fps(const std::string& baseUrl, const std::string& path) {
+        ResmgrNative& native = ResmgrNative::Instance();
+        native.remoteurl = baseUrl + "/{0}";
+        fs::remove(fs::path(native.cacheurl) / path);
+        bool done = false;
+        native.LoadFromRemote(path, "", [&](eng::WebRequest&, const std::string&) { done = true; }, nullptr, true);
+        _longestPoll = 0;
+        RunUntil(done, kFrameSeconds);
+        return _longestPoll * 1000;
+    }
+
 private:
-    // Frames take real time here, so the stall limit means what it means in the game.
-    void RunUntil(const bool& flag) {
+    // Frames take real time here, so the stall limit means what it means in the game; with a
+    // frame length the loop sleeps out the rest of each frame, as the paced game loop does.
+    void RunUntil(const bool& flag, double frameSeconds = 0) {
         const double deadline = Now() + 120;
         for (double last = Now(); !flag && last < deadline;) {
             const double now = Now();
             _engine.Tick(static_cast<float>(now - last));
             last = now;
+            if (frameSeconds > 0)
+                std::this_thread::sleep_for(Seconds(std::max(0.0, last + frameSeconds - Now())));
         }
     }
 
     eng::Engine _engine;
     ResourceManager* _manager = nullptr;
+    double _longestPoll = 0;
 };
 
+// Waits for curl in waitpid itself: a polling wait would add up to its interval to curl's time.
 double CurlDownload(const std::string& url, const fs::path& out) {
     fs::remove(out);
+    std::vector<std::string> argv = {kCurl, "-s", "--max-time", "120", "-o", out, url};
+    std::vector<char*> args;
+    for (auto& arg : argv) args.push_back(arg.data());
+    args.push_back(nullptr);
     double start = Now();
-    nginxtest::Process curl({kCurl, "-s", "-o", out, url}, out.string() + ".log");
-    curl.Wait(std::chrono::seconds(120));
+    pid_t pid = -1;
+    if (posix_spawn(&pid, args[0], nullptr, nullptr, args.data(), environ) != 0) return 1e9;
+    int status = 0;
+    waitpid(pid, &status, 0);
     double elapsed = Now() - start;
     if (fs::exists(out) && fs::file_size(out) == kDownloadBytes) return elapsed;
     std::fprintf(stderr, "curl download incomplete\n");
@@ -154,13 +187,15 @@ int main() {
         nginxtest::Nginx nginx(root / "nginx", root / "out");
         double ours = 1e9;
         double theirs = 1e9;
-        for (int round = 0; round < kRounds; ++round) {
+        for (int round = 0; round < kDownloadRounds; ++round) {
             theirs = std::min(theirs, CurlDownload(nginx.Url("/server/big.bin"), root / "curl.bin"));
             ours = std::min(ours, bench.Download(nginx.Url("/server"), "big.bin"));
         }
+        const double longestPoll = bench.LongestPollAt60Fps(nginx.Url("/server"), "big.bin");
         std::printf("download_mib_s: %.0f\n", MiBPerSecond(kDownloadBytes, ours));
         std::printf("curl_mib_s: %.0f\n", MiBPerSecond(kDownloadBytes, theirs));
         std::printf("download_ratio_vs_curl: %.2f\n", theirs / ours);
+        std::printf("web_pump_max_frame_ms: %.1f\n", longestPoll);
     }
     fs::remove_all(root);
     return 0;
