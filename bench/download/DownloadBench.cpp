@@ -2,14 +2,15 @@
 // curl tool reaches on the same file in the same run; the longest pump step of the main thread
 // while a large download runs at 60 frames a second; and the rate at which the boot reads and
 // decrypts the table group into memory.
+#include <spawn.h>
+#include <sys/wait.h>
+
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <random>
-#include <spawn.h>
-#include <sys/wait.h>
 #include <string>
 #include <thread>
 #include <vector>
@@ -21,6 +22,7 @@
 #include "engine/net/WebRequestPump.h"
 #include "engine/settings/Settings.h"
 #include "game/core/Consts.h"
+#include "game/resources/DownloadTaskHandler.h"
 #include "game/resources/Encryption.h"
 #include "game/resources/ResmgrNative.h"
 #include "game/resources/ResourceManager.h"
@@ -38,6 +40,7 @@ constexpr size_t kTableGroupBytes = 5u << 20;
 constexpr int kRounds = 5;
 constexpr int kDownloadRounds = 15;
 constexpr double kFrameSeconds = 1.0 / 60;
+constexpr size_t kReceiveBufferSize = DownloadTaskHandler::kReceiveBufferSize;
 const fs::path kCurl = "/usr/bin/curl";
 
 double Now() { return Seconds(std::chrono::steady_clock::now().time_since_epoch()).count(); }
@@ -58,6 +61,22 @@ std::string TableText(int table, size_t bytes) {
                 "\t8.0\t0\t1,3,5\n";
     return text;
 }
+
+class FileReceiver : public eng::DownloadHandlerScript {
+public:
+    explicit FileReceiver(const fs::path& file) : DownloadHandlerScript(kReceiveBufferSize) {
+        _out.rdbuf()->pubsetbuf(nullptr, 0);
+        _out.open(file, std::ios::binary | std::ios::trunc);
+    }
+    bool ReceiveData(std::span<const uint8_t> data) override {
+        _out.write(reinterpret_cast<const char*>(data.data()), static_cast<std::streamsize>(data.size()));
+        return static_cast<bool>(_out);
+    }
+    void CompleteContent() override { _out.close(); }
+
+private:
+    std::ofstream _out;
+};
 
 class Bench {
 public:
@@ -111,15 +130,18 @@ public:
         return 1e9;
     }
 
-    // Milliseconds of the longest Poll while one download of `path` runs at 60 frames a second.
-    double LongestPollAt60Fps(const std::string& baseUrl, const std::string& path) {
-        ResmgrNative& native = ResmgrNative::Instance();
-        native.remoteurl = baseUrl + "/{0}";
-        fs::remove(fs::path(native.cacheurl) / path);
-        bool done = false;
-        native.LoadFromRemote(path, "", [&](eng::WebRequest&, const std::string&) { done = true; }, nullptr, true);
+    // Milliseconds of the longest Poll while one download of `url` streams to `out` at 60 frames a
+    // second; the receiver writes each chunk through, as the game's streaming receiver does.
+    double LongestPollAt60Fps(const std::string& url, const fs::path& out) {
+        auto request = eng::WebRequest::Get(url);
+        request->SetDownloadHandler(std::make_unique<FileReceiver>(out));
+        request->Send();
         _longestPoll = 0;
+        bool done = false;
+        request->OnComplete([&](eng::WebRequest&) { done = true; });
         RunUntil(done, kFrameSeconds);
+        if (request->result() != eng::WebResult::Success || fs::file_size(out) != kDownloadBytes)
+            std::fprintf(stderr, "paced download failed: %s\n", request->error().c_str());
         return _longestPoll * 1000;
     }
 
@@ -191,7 +213,7 @@ int main() {
             theirs = std::min(theirs, CurlDownload(nginx.Url("/server/big.bin"), root / "curl.bin"));
             ours = std::min(ours, bench.Download(nginx.Url("/server"), "big.bin"));
         }
-        const double longestPoll = bench.LongestPollAt60Fps(nginx.Url("/server"), "big.bin");
+        const double longestPoll = bench.LongestPollAt60Fps(nginx.Url("/server/big.bin"), root / "paced.bin");
         std::printf("download_mib_s: %.0f\n", MiBPerSecond(kDownloadBytes, ours));
         std::printf("curl_mib_s: %.0f\n", MiBPerSecond(kDownloadBytes, theirs));
         std::printf("download_ratio_vs_curl: %.2f\n", theirs / ours);
