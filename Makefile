@@ -17,21 +17,23 @@ build: setup
 	./$(BUILD)/bin/vormel-content gen --src content --out $(BUILD)/content
 	./$(BUILD)/bin/vormel-content build --src content --out $(BUILD)/content
 
-# Until the screens arrive, the playable demo is the stage of one mod, opened directly.
-DEMO_MOD ?= 1
+# With a display the game runs in a window; without one, the scripted demo writes a screenshot of
+# each screen and a recording of the stage.
+DEMO_DIR ?= $(BUILD)/demo
 run: build
-	@if [ -n "$$DISPLAY$$WAYLAND_DISPLAY" ]; then ./$(BUILD)/bin/vormel --stage-mod $(DEMO_MOD) $(RUN_ARGS); \
-	else echo "no display: running the scripted headless demo"; \
-	  ./$(BUILD)/bin/vormel --headless --stage-mod $(DEMO_MOD) --script content/demo/stage.txt --screenshot $(BUILD)/demo.png --record $(BUILD)/demo.wav $(RUN_ARGS) && \
-	  echo "wrote $(BUILD)/demo.png (the stage) and $(BUILD)/demo.wav (four sounds placed, then the band playing)"; fi
+	@if [ -n "$$DISPLAY$$WAYLAND_DISPLAY" ]; then ./$(BUILD)/bin/vormel $(RUN_ARGS); \
+	else echo "no display: running the headless demo"; mkdir -p $(DEMO_DIR); \
+	  sed 's|DEMO|$(abspath $(DEMO_DIR))|g' content/demo/demo.txt > $(DEMO_DIR)/demo.txt && \
+	  ./$(BUILD)/bin/vormel --headless --data-dir $(DEMO_DIR)/data --script $(DEMO_DIR)/demo.txt --record $(DEMO_DIR)/stage.wav $(RUN_ARGS) && \
+	  echo "wrote the screens to $(DEMO_DIR)/*.png and the stage's sound to $(DEMO_DIR)/stage.wav"; fi
 
 test: build
 	ctest --test-dir $(BUILD) -j$(JOBS) --output-on-failure
 
 asan: setup
 	cmake -S . -B $(ASAN_BUILD) -DCMAKE_BUILD_TYPE=Debug -DVORMEL_SANITIZE=ON -DVORMEL_UNITY=$(UNITY) > /dev/null
-	cmake --build $(ASAN_BUILD) -j$(JOBS) --target unit_tests
-	ctest --test-dir $(ASAN_BUILD) -j$(JOBS) -L unit --output-on-failure
+	cmake --build $(ASAN_BUILD) -j$(JOBS) --target sanitized_tests
+	ctest --test-dir $(ASAN_BUILD) -j$(JOBS) -L 'unit|e2e' --output-on-failure
 
 # Each parser of outside input under libFuzzer (clang) for FUZZ_SECONDS.
 FUZZ_BUILD ?= build-fuzz

@@ -67,6 +67,17 @@ int AppPlatform::Run(const std::function<bool(int frames, double seconds)>& stop
     return frames;
 }
 
+bool AppPlatform::WriteRecording(const std::filesystem::path& record) {
+    if (record.empty() || !_recording) return true;
+    std::string error;
+    if (!_audio.WriteRecording(record.string(), &error)) {
+        eng::Log::Error("cannot write " + record.string() + ": " + error);
+        return false;
+    }
+    eng::Log::Info("recorded the mix to " + record.string());
+    return true;
+}
+
 std::optional<float> AppPlatform::NextStep() {
     if (_window) {
         if (!_window->PumpEvents()) return std::nullopt;

@@ -8,7 +8,6 @@
 #include "engine/ui/CanvasScaler.h"
 #include "engine/ui/SafeArea.h"
 #include "engine/ui/UiTypes.h"
-#include "game/core/GameData.h"
 #include "game/core/GameLog.h"
 #include "game/core/GlobalComponent.h"
 #include "game/ui/LayerBase.h"
@@ -46,8 +45,6 @@ void BootScene::RegisterTypes() {
 }
 
 void BootScene::Build() {
-    // First, before anything reads whether this is the player's first run.
-    GameData::SetIsNewUserTag();
     RegisterTypes();
     LayerManager::Reset();
     GameLog::InstallMessengerWarning(eng::Engine::Current().messenger());

@@ -1,7 +1,7 @@
 #include "app/vormel/GameApp.h"
 
 #include "app/vormel/AppPlatform.h"
-#include "app/vormel/BootBuilder.h"
+#include "app/vormel/GameBuilder.h"
 #include "app/vormel/PreviewBuilder.h"
 #include "app/vormel/StageBuilder.h"
 #include "engine/device/Device.h"
@@ -52,7 +52,7 @@ bool GameApp::RunScene() {
     else if (_options.stageMod)
         _scene = std::make_unique<StageBuilder>(_options);
     else
-        _scene = std::make_unique<BootBuilder>(_options);
+        _scene = std::make_unique<GameBuilder>(_options);
     _platform = std::make_unique<AppPlatform>(PlatformOptions{.headless = _options.headless,
                                                               .realtime = _options.realtime,
                                                               .record = !_options.record.empty(),

@@ -126,12 +126,5 @@ void StageBuilder::LoadScript() {
 bool StageBuilder::Finish(AppPlatform& platform, const std::filesystem::path& record) {
     _script.reset();
     if (_phase == Phase::Failed) return false;
-    if (record.empty() || !platform.recording()) return true;
-    std::string error;
-    if (!platform.audio().WriteRecording(record.string(), &error)) {
-        eng::Log::Error("cannot write " + record.string() + ": " + error);
-        return false;
-    }
-    eng::Log::Info("recorded the mix to " + record.string());
-    return true;
+    return platform.WriteRecording(record);
 }

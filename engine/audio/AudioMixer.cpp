@@ -191,8 +191,8 @@ void AudioMixer::Render(float* out, int frames) {
         done = end;
     }
     _limiter.Process(out, frames);
-    // The capture takes the block as it leaves the mixer, so it stays the last step before the clock moves.
-    _capture.Feed(out, frames, _clock);
+    // The capture takes the block as it leaves the mixer, lined up with the samples it was mixed on.
+    _capture.Feed(out, frames, _clock - _limiter.latency());
     _clock += frames;
     Publish();
 }

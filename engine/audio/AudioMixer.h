@@ -34,6 +34,9 @@ public:
 
     int rate() const { return _rate; }
     int fadeFrames() const { return _fadeFrames; }
+    // Render's output lags the mix by this many frames (the limiter's look-ahead): what was mixed
+    // at sample S leaves Render at S + latencyFrames().
+    int latencyFrames() const { return _limiter.latency(); }
 
     // --- main thread ---
     // Throws when every voice is in use. A new voice has no clip, volume 1, no loop, position 0.
@@ -72,7 +75,8 @@ public:
     // Scheduled batches that reached the audio thread after their sample, and the largest delay.
     uint64_t lateBatches() const { return _lateBatches.load(std::memory_order_relaxed); }
     int64_t worstLateness() const { return _worstLateness.load(std::memory_order_relaxed); }
-    // Arm it to copy the finished mix from a sample on (a song export).
+    // Arm it to copy the finished mix from a sample on (a song export); it counts mixer samples,
+    // so a capture from S starts with what was mixed at S.
     MixCapture& capture() { return _capture; }
     const MixCapture& capture() const { return _capture; }
     int64_t VoicePosition(VoiceId voice) const;

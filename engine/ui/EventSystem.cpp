@@ -176,6 +176,17 @@ void EventSystem::PointerUp(int pointerId, Vec2 screen) {
                                  [&e](IEndDragHandler& h) { h.OnEndDrag(e); });
 }
 
+void EventSystem::Scroll(Vec2 screen, Vec2 delta) {
+    const auto hits = RaycastAll(screen);
+    GameObject* target = HandlerOf<IScrollHandler>(hits.empty() ? nullptr : hits.front());
+    if (!target) return;
+    PointerEventData e;
+    e.position = screen;
+    e.scrollDelta = delta;
+    e.pointerCurrentRaycast = hits.front();
+    Execute<IScrollHandler>(target, "OnScroll", [&e](IScrollHandler& h) { h.OnScroll(e); });
+}
+
 void EventSystem::Reset() {
     S().pointers.clear();
     S().order.clear();

@@ -18,6 +18,8 @@ public:
     static void PointerDown(int pointerId, Vec2 screen);
     static void PointerMove(int pointerId, Vec2 screen);
     static void PointerUp(int pointerId, Vec2 screen);
+    // A mouse wheel turn over the point, to the front-most scroll handler.
+    static void Scroll(Vec2 screen, Vec2 delta);
     // Ends every pointer without clicks (focus lost, scene change).
     static void Reset();
 

@@ -9,6 +9,7 @@ struct PointerEventData {
     int pointerId = 0;
     Vec2 position;
     Vec2 delta;
+    Vec2 scrollDelta;  // mouse wheel steps; y > 0 is away from the user
     Vec2 pressPosition;
     ObjectRef pointerCurrentRaycast;  // front-most hit under the pointer now
     ObjectRef pointerPress;           // the object that took the press
@@ -41,6 +42,11 @@ class IDragHandler {
 public:
     virtual ~IDragHandler() = default;
     virtual void OnDrag(PointerEventData& e) = 0;
+};
+class IScrollHandler {
+public:
+    virtual ~IScrollHandler() = default;
+    virtual void OnScroll(PointerEventData& e) = 0;
 };
 class IEndDragHandler {
 public:

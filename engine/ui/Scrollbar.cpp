@@ -20,9 +20,12 @@ void Scrollbar::SetValueWithoutNotify(float v) {
 
 void Scrollbar::FollowPointer(Vec2 screen) {
     const Rect bar = UiLayout::ScreenRect(gameObject());
-    const float travel = bar.width * (1 - size);
+    const bool across = direction == Direction::LeftToRight;
+    const float length = across ? bar.width : bar.height;
+    const float travel = length * (1 - size);
     if (travel <= 0) return;
-    SetValue((screen.x - bar.x - bar.width * size / 2) / travel);
+    const float at = across ? screen.x - bar.x : screen.y - bar.y;
+    SetValue((at - length * size / 2) / travel);
 }
 
 void Scrollbar::PlaceHandle() {
@@ -30,8 +33,14 @@ void Scrollbar::PlaceHandle() {
     if (!handle) return;
     RectTransform& rt = handle->rectTransform();
     const float s = std::clamp(size, 0.0f, 1.0f);
-    rt.anchorMin = {_value * (1 - s), 0};
-    rt.anchorMax = {_value * (1 - s) + s, 1};
+    const float from = _value * (1 - s);
+    if (direction == Direction::LeftToRight) {
+        rt.anchorMin = {from, 0};
+        rt.anchorMax = {from + s, 1};
+    } else {
+        rt.anchorMin = {0, from};
+        rt.anchorMax = {1, from + s};
+    }
     rt.anchoredPosition = {0, 0};
     rt.sizeDelta = {0, 0};
 }

@@ -1,14 +1,20 @@
 #pragma once
+#include <array>
+#include <string_view>
+
 #include "engine/core/Component.h"
+#include "engine/core/EnumNames.h"
 #include "engine/ui/Listeners.h"
 #include "engine/ui/PointerEventData.h"
 
 namespace eng {
 
-// A horizontal bar whose value (0 = left, 1 = right) follows and drives a scroll view.
+// A bar whose value (0 = left or bottom, 1 = right or top) follows and drives a scroll view.
 class Scrollbar : public Component, public IPointerDownHandler, public IDragHandler {
 public:
     ObjectRef handleRect;
+    enum class Direction { LeftToRight, BottomToTop };
+    Direction direction = Direction::LeftToRight;
     float size = 0.2f;  // the handle's share of the bar
     Listeners<float> onValueChanged;
 
@@ -25,4 +31,11 @@ private:
     float _value = 0;
 };
 
+}  // namespace eng
+
+namespace eng {
+template <>
+struct EnumNames<Scrollbar::Direction> {
+    static constexpr std::array<std::string_view, 2> values{"LeftToRight", "BottomToTop"};
+};
 }  // namespace eng

@@ -71,13 +71,19 @@ void RegisterUiTypes() {
     r.Register<ContentSizeFitter>("ContentSizeFitter")
         .Field("horizontalFit", &ContentSizeFitter::horizontalFit)
         .Field("verticalFit", &ContentSizeFitter::verticalFit);
-    r.Register<Scrollbar>("Scrollbar").Field("handleRect", &Scrollbar::handleRect).Field("size", &Scrollbar::size);
+    r.Register<Scrollbar>("Scrollbar")
+        .Field("handleRect", &Scrollbar::handleRect)
+        .Field("direction", &Scrollbar::direction)
+        .Field("size", &Scrollbar::size);
     r.Register<ScrollRect>("ScrollRect")
         .Field("content", &ScrollRect::content)
         .Field("viewport", &ScrollRect::viewport)
         .Field("horizontalScrollbar", &ScrollRect::horizontalScrollbar)
+        .Field("verticalScrollbar", &ScrollRect::verticalScrollbar)
         .Field("horizontal", &ScrollRect::horizontal)
-        .Field("inertia", &ScrollRect::inertia);
+        .Field("vertical", &ScrollRect::vertical)
+        .Field("inertia", &ScrollRect::inertia)
+        .Field("scrollSensitivity", &ScrollRect::scrollSensitivity);
 }
 
 }  // namespace eng

@@ -1,5 +1,7 @@
 #include "game/ads/AdsManager.h"
 
+#include <fmt/format.h>
+
 #include "engine/log/Log.h"
 #include "game/core/VormelGlobalFunc.h"
 
@@ -18,8 +20,16 @@ void AdsManager::Install() {
     VormelGlobalFunc::SetRewardAdHandler([](AdType type, IAdRewarded* source) { Instance().ShowRewardAds(type, source); });
 }
 
-void AdsManager::ShowInterstitialVideo(AdType type, const std::string& showType, float, std::function<void()> callback) {
-    eng::Log::Info(std::string("[AdManager] interstitial ") + AdTypeName(type) + " " + showType + ": no ad to show");
+bool AdsManager::canShowOpenAdOnStart = false;
+
+void AdsManager::Init() { eng::Log::Info("[AdManager] init: no ad host"); }
+
+void AdsManager::ShowOpenAd() { eng::Log::Info("[AdManager]needShowOpenAd"); }
+
+void AdsManager::ShowBanner() { eng::Log::Info("[AdManager] banner: no ad to show"); }
+
+void AdsManager::ShowInterstitialVideo(AdType type, const std::string& showType, float time, std::function<void()> callback) {
+    eng::Log::Info(fmt::format("[AdManager] interstitial {0} {1} interval {2:g}: no ad to show", AdTypeName(type), showType, time));
     if (callback) callback();
 }
 

@@ -14,6 +14,13 @@ public:
     // Makes this manager the one behind IAdsManager and VormelGlobalFunc::ShowRewardAd.
     static void Install();
 
+    // While true, an open ad that finishes loading is shown at once; boot clears it.
+    static bool canShowOpenAdOnStart;
+
+    void Init();
+    void ShowOpenAd();
+    void ShowBanner();
+
     void ShowInterstitialVideo(AdType type, const std::string& showType, float time,
                                std::function<void()> callback) override;
     void ShowRewardAds(AdType type, IAdRewarded* src);

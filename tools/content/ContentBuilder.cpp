@@ -5,7 +5,10 @@
 #include <iterator>
 #include <stdexcept>
 
+#include <nlohmann/json.hpp>
+
 #include "engine/crypto/Hash.h"
+#include "engine/settings/Settings.h"
 #include "game/core/Consts.h"
 #include "game/resources/Encryption.h"
 #include "game/resources/ManifestText.h"
@@ -50,6 +53,23 @@ void ContentBuilder::Build() {
     WriteTree(_server);
     CopyExtras("server", _server.root);
     _server.written = true;
+    PublishCatalogue();
+}
+
+// The content-delivery copy of the packaged catalogue, where the boot looks for a newer one. A
+// bumped build gives it a version of its own, so clients apply it.
+void ContentBuilder::PublishCatalogue() const {
+    const fs::path packaged = _options.out / "StreamingAssets" / "aa" / "catalog.json";
+    if (!fs::exists(packaged)) return;
+    auto catalogue = nlohmann::json::parse(ReadBytes(packaged));
+    if (_options.bump)
+        catalogue["custom_version"] = catalogue.value("custom_version", std::string()) + "-" + std::to_string(_server.version);
+    const std::string version = eng::Settings::GetString("app.version");
+    const fs::path remote = _options.out / "cdn" / ("Vormel2_" + version) / "Android" / ("catalog_" + version + ".json");
+    fs::create_directories(remote.parent_path());
+    std::ofstream out(remote, std::ios::binary | std::ios::trunc);
+    out << catalogue.dump(1);
+    if (!out) throw std::runtime_error("cannot write " + remote.string());
 }
 
 void ContentBuilder::ReadTables() {

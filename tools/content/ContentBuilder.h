@@ -47,6 +47,7 @@ private:
     void WriteTree(const Tree& tree) const;
     void CopyExtras(const std::string& folder, const std::filesystem::path& to) const;
     int ServerVersion() const;
+    void PublishCatalogue() const;
 
     Options _options;
     std::vector<StoredFile> _tables;

@@ -2,6 +2,8 @@
 
 #include <httplib.h>
 
+#include <nlohmann/json.hpp>
+
 #include <chrono>
 #include <iostream>
 #include <stdexcept>
@@ -31,6 +33,13 @@ ContentServer::ContentServer(std::filesystem::path root, int port) : _server(std
     _server->stop();
     _thread.join();
     throw std::runtime_error("content server did not start");
+}
+
+void ContentServer::ServeGeolocation(const std::string& country) {
+    const std::string body = nlohmann::json{{"country", country}}.dump();
+    _server->Get("/geolocation", [body](const httplib::Request&, httplib::Response& res) {
+        res.set_content(body, "application/json");
+    });
 }
 
 ContentServer::~ContentServer() {

@@ -1,4 +1,5 @@
 #pragma once
+#include <string>
 #include <filesystem>
 #include <memory>
 #include <thread>
@@ -19,6 +20,8 @@ public:
     ContentServer& operator=(const ContentServer&) = delete;
 
     int port() const { return _port; }
+    // Answers GET /geolocation with {"country": country}, as the country lookup endpoint does.
+    void ServeGeolocation(const std::string& country);
 
 private:
     std::unique_ptr<httplib::Server> _server;

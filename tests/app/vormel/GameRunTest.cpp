@@ -5,6 +5,8 @@
 #include <cstdint>
 #include <cstring>
 #include <filesystem>
+#include <functional>
+#include <memory>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -166,10 +168,11 @@ TEST_F(GameRunTest, PreviewWritesTheStageAndExactlyTwoLoopLengthsOfTheMix) {
 TEST_F(GameRunTest, ScriptTakesItsScreenshotAndQuits) {
     const fs::path shot = _dir / "scripted.png";
     const fs::path script = _dir / "run.txt";
-    WriteFile(script, "# a look at the boot scene, then out\nframe 3 screenshot " + shot.string() + "\nat 0.5 quit\n");
+    // By frame: while the boot's requests are in flight, headless frames follow the wall clock.
+    WriteFile(script, "# a look at the boot scene, then out\nframe 3 screenshot " + shot.string() + "\nframe 30 quit\n");
     ASSERT_EQ(Game({"--script", script.string()}), 0) << Output();
     EXPECT_TRUE(IsPng(shot)) << Output();
-    EXPECT_TRUE(Said("stopped after 3")) << Output();  // half a second of 1/60 s frames
+    EXPECT_TRUE(Said("stopped after 30 frames")) << Output();
 }
 
 // A preview that cannot start fails with a message and an exit code, and tears down cleanly.
@@ -213,6 +216,122 @@ TEST_F(GameRunTest, PreviewAgainstANewerServerListDownloadsInRealTime) {
     EXPECT_TRUE(Said("Server Version Down--------->>Ver:2")) << Output();
     EXPECT_FALSE(Said("no data from")) << Output();
     EXPECT_TRUE(Said("ModPreview: mod 1 previewed")) << Output();
+}
+
+}  // namespace
+
+namespace {
+
+// Where a text first appears in the run's output; npos when it does not.
+size_t At(const std::string& output, const std::string& text) { return output.find(text); }
+
+class GameScreensTest : public GameRunTest {
+protected:
+    // A copy of the content tree whose tables come from content/ with `edit` applied, rebuilt.
+    fs::path EditedTree(const std::function<void(const fs::path& src)>& edit, bool bump = false) {
+        const fs::path src = _dir / "src";
+        const fs::path tree = _dir / "tree";
+        fs::copy(kSource / "content", src, fs::copy_options::recursive);
+        fs::copy(kContent, tree, fs::copy_options::recursive);
+        edit(src);
+        std::vector<std::string> args{VORMEL_CONTENT_TOOL, "build", "--src", src.string(), "--out", tree.string(), "--config",
+                                      _config.string()};
+        if (bump) args.push_back("--bump");
+        Process build(args, _dir / "build.log");
+        EXPECT_EQ(build.Wait(std::chrono::seconds(60)), 0) << ReadFile(_dir / "build.log");
+        return tree;
+    }
+    std::unique_ptr<Process> Serve(const fs::path& tree) {
+        auto server = std::make_unique<Process>(
+            std::vector<std::string>{VORMEL_CONTENT_TOOL, "serve", "--root", tree.string(), "--port",
+                                     std::to_string(_serverPort), "--seconds", "100", "--config", _config.string()},
+            _dir / "serve.log");
+        EXPECT_TRUE(nginxtest::WaitFor([&] { return nginxtest::Accepts(_serverPort); }, std::chrono::seconds(10)))
+            << ReadFile(_dir / "serve.log");
+        return server;
+    }
+};
+
+const char* kHomeOpened = "[AdManager] banner: no ad to show";
+
+TEST_F(GameScreensTest, WithoutAServerThePackagedContentOpensHomeBeforeTheBarFills) {
+    const fs::path shot = _dir / "home.png";
+    ASSERT_EQ(Game({"--seconds", "3", "--screenshot", shot.string()}), 0) << Output();
+    const std::string out = Output();
+    EXPECT_NE(At(out, "[AddressableCatalogue] 使用本地catalog"), std::string::npos) << out;
+    EXPECT_NE(At(out, "表加载成功"), std::string::npos) << out;
+    EXPECT_NE(At(out, kHomeOpened), std::string::npos) << out;
+    EXPECT_EQ(At(out, "LoadCountryInfo:"), std::string::npos) << out;
+    EXPECT_EQ(At(out, "[AdManager]needShowOpenAd"), std::string::npos) << "a new user gets no open ad\n" << out;
+    EXPECT_TRUE(IsPng(shot));
+}
+
+TEST_F(GameScreensTest, AReturningPlayerGetsTheOpenAdBeforeTheHomeScreen) {
+    ASSERT_EQ(Game({"--seconds", "2"}), 0) << Output();
+    ASSERT_EQ(Game({"--seconds", "2"}), 0) << Output();
+    const std::string out = Output();
+    const size_t openAd = At(out, "[AdManager]needShowOpenAd");
+    ASSERT_NE(openAd, std::string::npos) << out;
+    EXPECT_LT(openAd, At(out, kHomeOpened)) << out;
+}
+
+TEST_F(GameScreensTest, ANewerServerCatalogueIsAppliedAndTheCountryIsLookedUp) {
+    const fs::path tree = EditedTree([](const fs::path&) {}, true);
+    const auto server = Serve(tree);
+    ASSERT_EQ(Game({"--seconds", "4", "--streaming", (tree / "StreamingAssets").string()}), 0) << Output();
+    const std::string out = Output();
+    EXPECT_NE(At(out, "[AddressableCatalogue] 开始更新"), std::string::npos) << out;
+    EXPECT_NE(At(out, "[AddressableCatalogue] 更新结束"), std::string::npos) << out;
+    EXPECT_NE(At(out, "Server Version Down--------->>Ver:2"), std::string::npos) << "the newer tables\n" << out;
+    EXPECT_NE(At(out, "LoadCountryInfo:{\"country\":\"de\"},DE"), std::string::npos) << out;
+    EXPECT_NE(At(out, kHomeOpened), std::string::npos) << out;
+}
+
+TEST_F(GameScreensTest, AnOfferForThisVersionComesFirstAndHomeOpensOnceItIsDismissed) {
+    const fs::path tree = EditedTree([](const fs::path& src) {
+        std::string table = ReadFile(src / "tables" / "xpromotion.txt");
+        table += "2\t1.0.0\tMeet Pixel Paws\tDraw comics.\\nFree!\txpromo_app_icon\txpromo_banner\thttps://apps.example/pp\n";
+        WriteFile(src / "tables" / "xpromotion.txt", table);
+    });
+    const std::string streaming = (tree / "StreamingAssets").string();
+    ASSERT_EQ(Game({"--seconds", "3", "--streaming", streaming}), 0) << Output();
+    EXPECT_EQ(At(Output(), kHomeOpened), std::string::npos) << "the offer holds the boot\n" << Output();
+
+    const fs::path script = _dir / "later.txt";
+    WriteFile(script, "at 2 press @Canvas_High/SafeArea/AdLayer/Panel/Later\nrelease\nat 3 quit\n");
+    ASSERT_EQ(Game({"--script", script.string(), "--streaming", streaming}), 0) << Output();
+    EXPECT_NE(At(Output(), kHomeOpened), std::string::npos) << Output();
+}
+
+// A packaged catalogue that cannot be read would leave a full bar for ever; the boot screen says so.
+TEST_F(GameScreensTest, AnUnreadablePackagedCatalogueIsToldOnTheBootScreen) {
+    const fs::path broken = _dir / "broken";
+    fs::copy(kContent / "StreamingAssets", broken, fs::copy_options::recursive);
+    WriteFile(broken / "aa" / "catalog.json", "{\"assets\": {");
+    ASSERT_EQ(Game({"--seconds", "14", "--streaming", broken.string()}), 0) << Output();
+    EXPECT_NE(At(Output(), "boot cannot complete: the packaged catalogue could not be loaded"), std::string::npos) << Output();
+    EXPECT_EQ(At(Output(), kHomeOpened), std::string::npos) << Output();
+}
+
+// The play press asks for an interstitial only from a returning player: 30 s apart on the first
+// day, without a minimum later.
+TEST_F(GameScreensTest, PlayPressInterstitialFollowsThePlayersFirstDay) {
+    const fs::path script = _dir / "play.txt";
+    WriteFile(script, "at 1.5 press @Canvas/SafeArea/MainLayer/SongList/Viewport/Content/SongItemPref/Play\nrelease\nat 3 quit\n");
+    ASSERT_EQ(Game({"--script", script.string()}), 0) << Output();
+    EXPECT_EQ(At(Output(), "startPlay"), std::string::npos) << "a new user's first minutes skip it\n" << Output();
+    EXPECT_NE(At(Output(), "点击进入load"), std::string::npos) << Output();
+
+    ASSERT_EQ(Game({"--script", script.string()}), 0) << Output();
+    EXPECT_NE(At(Output(), "[AdManager] interstitial ShowInts startPlay interval 30: no ad to show"), std::string::npos)
+        << Output();
+
+    eng::Prefs::Open(_dir / "data" / "prefs.db");
+    eng::Prefs::SetString("UserFirstGamePlayedDate", "2000-01-01");
+    eng::Prefs::Close();
+    ASSERT_EQ(Game({"--script", script.string()}), 0) << Output();
+    EXPECT_NE(At(Output(), "[AdManager] interstitial ShowInts startPlay interval 0: no ad to show"), std::string::npos)
+        << Output();
 }
 
 }  // namespace

@@ -8,12 +8,12 @@ namespace eng {
 class InputScriptPlayer;
 }
 
-// The game from its boot scene, with scripted input when asked; a bare headless run is a demo
-// of fixed length.
-class BootBuilder : public SceneBuilder {
+// The whole game from its boot screen, with scripted input when asked; a bare headless run is a
+// demo of fixed length.
+class GameBuilder : public SceneBuilder {
 public:
-    explicit BootBuilder(const Options& options);
-    ~BootBuilder() override;
+    explicit GameBuilder(const Options& options);
+    ~GameBuilder() override;
 
     std::string title() const override { return "Vormel Stage"; }
     bool drawsHeadless() const override;
@@ -23,6 +23,9 @@ public:
 
 private:
     void LoadScript(AppPlatform& platform);
+    // The boot screen comes with the app, like the scene it sits in: read from the packaged
+    // folder, not through the catalogue it is about to choose.
+    static bool OpenBootScreen();
 
     const Options& _options;
     bool _demo = false;

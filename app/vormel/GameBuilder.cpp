@@ -1,0 +1,79 @@
+#include "app/vormel/GameBuilder.h"
+
+#include "app/vormel/AppPlatform.h"
+#include "app/vormel/BootScene.h"
+#include "engine/anim/AnimTypes.h"
+#include "engine/audio/AudioTypes.h"
+#include "engine/core/Engine.h"
+#include "engine/files/Paths.h"
+#include "engine/host/JavaBridge.h"
+#include "engine/input/InputScriptPlayer.h"
+#include "engine/log/Log.h"
+#include "engine/platform/sdl_render/RenderSystem.h"
+#include "game/analytics/AnalyticsBoot.h"
+#include "engine/template/Template.h"
+#include "game/ads/AdTypes.h"
+#include "game/ads/AdsManager.h"
+#include "game/assets/TemplateSpriteResolver.h"
+#include "game/screens/ScreenTypes.h"
+#include "game/stage/StageTypes.h"
+#include "game/ui/GameUiTypes.h"
+
+namespace {
+constexpr int kDemoFrames = 600;  // a bare headless run is a 10 s demo
+constexpr const char* kBootScreen = "aa/LocalUI/Prefabs/Layers/LoadLayer.prefab.json";
+}  // namespace
+
+GameBuilder::GameBuilder(const Options& options) : _options(options) {}
+GameBuilder::~GameBuilder() = default;
+
+bool GameBuilder::drawsHeadless() const { return !_options.screenshot.empty() || !_options.script.empty(); }
+
+void GameBuilder::Build(AppPlatform& platform) {
+    eng::Engine& engine = platform.engine();
+    eng::JavaBridge::Attach(engine);
+    GameUiTypes::Register();
+    TemplateSpriteResolver::Install();
+    AdsManager::Install();
+    BootScene::Build();
+    // After the boot scene's own types, which the layers derive from.
+    eng::RegisterAnimTypes();
+    eng::RegisterAudioTypes();
+    StageTypes::Register();
+    AdTypes::Register();
+    ScreenTypes::Register();
+    AnalyticsBoot::AddTo(engine.scene().Find("Global"));
+    OpenBootScreen();
+    if (!_options.script.empty()) LoadScript(platform);
+    _demo = !platform.windowed() && !_options.frames && !_options.seconds && _options.script.empty();
+}
+
+void GameBuilder::LoadScript(AppPlatform& platform) {
+    try {
+        _script = std::make_unique<eng::InputScriptPlayer>(platform.engine(), eng::InputScript::Load(_options.script.string()));
+        _script->SetScreenshotHandler([&platform](const std::string& file) {
+            if (platform.render()) platform.render()->Screenshot(file);
+        });
+    } catch (const std::exception& e) {
+        eng::Log::Error(e.what());
+    }
+}
+
+bool GameBuilder::OpenBootScreen() {
+    const auto file = eng::Paths::streamingAssetsPath() / kBootScreen;
+    try {
+        const auto prefab = eng::Template::LoadFile(file);
+        eng::Instantiate(*prefab, eng::Engine::Current().scene().Find("Canvas/SafeArea"));
+        return true;
+    } catch (const std::exception& e) {
+        eng::Log::Error("the boot screen could not be read: " + std::string(e.what()));
+        return false;
+    }
+}
+
+bool GameBuilder::Done(int frames) { return _demo && frames >= kDemoFrames; }
+
+bool GameBuilder::Finish(AppPlatform& platform, const std::filesystem::path& record) {
+    _script.reset();
+    return platform.WriteRecording(record);
+}

@@ -1,0 +1,7 @@
+#pragma once
+
+// Makes the ads' screen types nameable in templates.
+class AdTypes {
+public:
+    static void Register();
+};

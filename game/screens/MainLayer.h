@@ -1,0 +1,69 @@
+#pragma once
+#include <vector>
+
+#include "engine/core/Ref.h"
+#include "engine/core/Routine.h"
+#include "game/tables/ModListTable.h"
+#include "game/ui/LayerBase.h"
+
+namespace eng {
+class Button;
+class CanvasGroup;
+class ScrollRect;
+class Text;
+}  // namespace eng
+class Blocker;
+class SongItem;
+class TagItem;
+
+// The home screen: the mod list under a bar of tags, the settings panel with the privacy and terms
+// links, and the app version. Created once at boot and kept; the stage hides it and the stage's
+// home button shows it again.
+class MainLayer : public LayerBase {
+public:
+    static constexpr float kViewportInset = 66;
+    static constexpr float kTagMargin = 55;
+    static constexpr float kLeftEdge = 68;
+    static constexpr float kRightInset = 101;
+
+    eng::ObjectRef songItemPref;
+    eng::ObjectRef songItemRoot;
+    eng::Ref<eng::Button> setBtn, privacyBtn, termsBtn;
+    eng::Ref<eng::Text> versionTxt;
+    eng::ObjectRef setPanel;
+    eng::Ref<Blocker> blocker;
+    eng::Ref<eng::CanvasGroup> canvasGroup;
+    eng::ObjectRef tagPrefab;
+    eng::ObjectRef tagRoot;
+    eng::Ref<eng::ScrollRect> tagRect;
+    eng::ObjectRef leftObj, rightObj;
+
+    std::vector<ModListTable::Row> modDatas;
+
+    void Awake() override;
+    void OnEnable() override;
+
+    void RefreshVormelSongItems();
+    void ToggleChoice(int tagId, eng::GameObject* tagRectObject);
+    void CheckPos(eng::GameObject* tag);
+    void OnRectValueChange(float value);
+
+    const std::vector<eng::Ref<SongItem>>& songItems() const { return _songItems; }
+    const std::vector<eng::Ref<TagItem>>& tagItems() const { return _tagItems; }
+    float viewportWidth() const { return _viewportWidth; }
+
+private:
+    void BuildList();
+    void BuildTags();
+    void BindButtons();
+    void OnSetBtnClick();
+    eng::Routine FirstShowSetPanel();
+    eng::Routine CheckChoiceLater();
+    float ContentWidth() const;
+
+    std::vector<eng::Ref<TagItem>> _tagItems;
+    std::vector<eng::Ref<SongItem>> _songItems;
+    float _viewportWidth = 0;
+    eng::ObjectRef _choiceRect;
+    bool _panelOpening = false;
+};

@@ -1,0 +1,149 @@
+#include "game/screens/SongItem.h"
+
+#include <algorithm>
+#include <sstream>
+
+#include "engine/core/Engine.h"
+#include "engine/core/GameObject.h"
+#include "engine/device/Device.h"
+#include "engine/log/Log.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Text.h"
+#include "game/ads/AdsManager.h"
+#include "game/analytics/AnalyticDataHelper.h"
+#include "game/assets/AddressableUtil.h"
+#include "game/core/GameData.h"
+#include "game/screens/GameLoadLayer.h"
+#include "game/screens/MainLayer.h"
+#include "game/tables/TagTable.h"
+#include "game/ui/LayerManager.h"
+
+namespace {
+
+constexpr float kNewUserSeconds = 300;
+
+std::vector<std::string> SplitTags(const std::string& tags) {
+    std::vector<std::string> out;
+    std::istringstream in(tags);
+    for (std::string part; std::getline(in, part, ',');) out.push_back(part);
+    return out;
+}
+
+}  // namespace
+
+bool SongItem::FirstDay() {
+    return eng::Engine::Current().clock().Now().TotalDaysSince(GameData::UserFirstGamePlayedDate()) < 1;
+}
+
+void SongItem::InitData(const ModListTable::Row& row, MainLayer* layer, int index) {
+    _data = row;
+    _index = index;
+    _mainLayer = layer;
+    _tagLst = SplitTags(row->tags);
+    if (name) name->text = row->modName;
+    LoadCover();
+    if (isCard()) {
+        if (adBtn) {
+            adBtn->SetEnabled(true);
+            if (!_bound) {
+                eng::Ref<SongItem> self(this);
+                adBtn->onClick.AddListener([self] {
+                    if (self) self->OnAdBtnClick();
+                });
+            }
+        }
+        if (btn) btn->SetEnabled(false);
+        if (adRoot) adRoot->SetActive(true);
+        if (hotBg) hotBg->SetActive(false);
+    } else {
+        if (adBtn) adBtn->SetEnabled(false);
+        if (btn) {
+            btn->SetEnabled(true);
+            if (!_bound) {
+                eng::Ref<SongItem> self(this);
+                btn->onClick.AddListener([self] {
+                    if (self) self->OnPlayBtnClick();
+                });
+            }
+        }
+        if (adRoot) adRoot->SetActive(false);
+        if (hotBg) hotBg->SetActive(_index == 0 && row->p1 != 0);
+    }
+    _bound = true;
+    RefreshShow();
+}
+
+void SongItem::LoadCover() {
+    eng::Ref<SongItem> self(this);
+    const std::string cover = _data->modCover;
+    auto show = [self](std::shared_ptr<eng::Sprite> sprite) {
+        if (self && self->icon) self->icon->SetSprite(std::move(sprite));
+    };
+    AddressableUtil::Instance().LoadSprite(kLocalAtlas, cover, [show, cover](std::shared_ptr<eng::Sprite> sprite, bool ok) {
+        if (ok && sprite) {
+            show(std::move(sprite));
+            return;
+        }
+        AddressableUtil::Instance().LoadSprite(kRemoteAtlas, cover, [show](std::shared_ptr<eng::Sprite> remote, bool found) {
+            if (found && remote) show(std::move(remote));
+        });
+    });
+}
+
+bool SongItem::HasTag(int tagId) const {
+    const std::string text = std::to_string(tagId);
+    return std::find(_tagLst.begin(), _tagLst.end(), text) != _tagLst.end();
+}
+
+void SongItem::RefreshShow() {
+    if (!isCard()) return;
+    const bool show = GameData::ShowMainCnt() >= 5 && GameData::ClickAdItemCnt() <= 1 && HasTag(GameData::MainTag());
+    gameObject()->SetActive(show);
+}
+
+void SongItem::OnTagChoice(int tagId) { gameObject()->SetActive(HasTag(tagId)); }
+
+void SongItem::OnPlayBtnClick() {
+    eng::Log::Info("点击songitem");
+    if (_isClick) {
+        eng::Log::Info("已经点击返回");
+        return;
+    }
+    _isClick = true;
+    if (GameData::ClickPlayCnt() == 0) AnalyticDataHelper::Track("nu_click_play");
+    GameData::SetClickPlayCnt(GameData::ClickPlayCnt() + 1);
+    GameData::SetModEnter(_data->modID);
+    ModListTable::Instance().RemoveP1Mod(_data);
+    const auto tag = TagTable::Instance().GetTagData(GameData::MainTag());
+    AnalyticDataHelper::Track("click_play", {{"mod_id", _data->modID}, {"tab_theme", tag ? tag->tags : std::string()}});
+    if (!GameData::IsNewUser || GameData::GameTime > kNewUserSeconds) {
+        eng::Log::Info("点击进入广告判断");
+        eng::Ref<SongItem> self(this);
+        AdsManager::Instance().ShowInterstitialVideo(AdType::ShowInts, "startPlay", FirstDay() ? 30.0f : 0.0f, [self] {
+            if (self) self->Enter();
+        });
+    } else {
+        Enter();
+    }
+}
+
+void SongItem::Enter() { EnterAsync(); }
+
+eng::Task<> SongItem::EnterAsync() {
+    eng::Ref<SongItem> self(this);
+    const ModListTable::Row row = _data;
+    const eng::Task<> show = LayerManager::ShowLayer(Layer::GameLoadLayer);
+    co_await show;
+    if (GameLoadLayer::s_instance) GameLoadLayer::s_instance->Init(*row);
+    eng::Log::Info("点击进入load");
+    if (self) self->_isClick = false;
+}
+
+void SongItem::OnAdBtnClick() {
+    if (_data->lockSlot.empty()) return;
+    AnalyticDataHelper::Track("click_cp_modlist", {{"url", _data->lockSlot}});
+    eng::Device::OpenURL(_data->lockSlot);
+    GameData::SetClickAdItemCnt(GameData::ClickAdItemCnt() + 1);
+    if (GameData::ClickAdItemCnt() > 1 && _mainLayer) _mainLayer->RefreshVormelSongItems();
+}
