@@ -158,10 +158,14 @@ TEST(AnalyticsDeliveryTest, AGameKilledDuringUploadsDeliversEveryEventExactlyOnc
     }
     EXPECT_GT(interrupted, 0);
 
+    // Clean runs until nothing is left to send; a slow (sanitizer) build may need more than one to
+    // work off the backlog the kills left.
     auto last = game;
-    last.push_back("2");
-    const int status = Child(last).Wait(20s);
-    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+    last.push_back("3");
+    for (int run = 0; run < 4 && (run == 0 || PendingRows(outbox) > 0); ++run) {
+        const int status = Child(last).Wait(30s);
+        ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+    }
     receiver.Kill(SIGTERM);
 
     const auto rows = eng::Outbox::Open(outbox)->Tail(0);
