@@ -18,6 +18,7 @@
 #include "game/assets/GameResourceManager.h"
 #include "game/assets/TemplateSpriteResolver.h"
 #include "game/resources/ResourceManager.h"
+#include "game/screens/ScreenTypes.h"
 #include "game/stage/GameLayer.h"
 #include "game/stage/StageTypes.h"
 #include "game/tables/ABTestTable.h"
@@ -52,6 +53,8 @@ void StageBuilder::Build(AppPlatform& platform) {
     BootScene::Build();
     GameUiTypes::Register();
     StageTypes::Register();
+    // The stage opens the rating prompt by itself.
+    ScreenTypes::Register();
     eng::RegisterAnimTypes();
     TemplateSpriteResolver::Install();
     AnalyticsBoot::AddTo(platform.engine().scene().Find("Global"));
