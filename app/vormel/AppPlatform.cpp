@@ -20,6 +20,8 @@ std::unique_ptr<eng::SdlWindow> OpenWindow(const PlatformOptions& options) {
         return nullptr;
     }
     eng::Device::SetScreenSize(window->width(), window->height());
+    // Headless runs only record the links they would open.
+    eng::Device::SetOpensLinks(true);
     return window;
 }
 
