@@ -1,5 +1,7 @@
 #include "engine/input/InputScript.h"
 
+#include <map>
+
 #include <fstream>
 #include <sstream>
 #include <stdexcept>
@@ -20,6 +22,22 @@ double Number(std::istringstream& in, int line, const char* what) {
 }
 
 }  // namespace
+
+namespace {
+std::map<std::string, InputScript::CommandHandler>& Commands() {
+    static std::map<std::string, InputScript::CommandHandler> commands;
+    return commands;
+}
+}  // namespace
+
+void InputScript::RegisterCommand(const std::string& name, CommandHandler handler) { Commands()[name] = std::move(handler); }
+
+void InputScript::UnregisterCommand(const std::string& name) { Commands().erase(name); }
+
+const InputScript::CommandHandler* InputScript::FindCommand(const std::string& name) {
+    auto it = Commands().find(name);
+    return it == Commands().end() ? nullptr : &it->second;
+}
 
 InputScript InputScript::Parse(const std::string& text) {
     InputScript script;
@@ -84,6 +102,10 @@ InputScript InputScript::Parse(const std::string& text) {
             if (!(in >> step.text)) Fail(lineNo, "screenshot needs a file");
         } else if (word == "quit") {
             step.kind = InputStep::Kind::Quit;
+        } else if (FindCommand(word)) {
+            step.kind = InputStep::Kind::Command;
+            step.text = word;
+            std::getline(in >> std::ws, step.words);
         } else {
             Fail(lineNo, "unknown command '" + word + "'");
         }

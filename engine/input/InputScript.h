@@ -1,4 +1,5 @@
 #pragma once
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -18,15 +19,17 @@ namespace eng {
 //   screenshot FILE      save the frame as PNG
 //   wait S               the following steps come S seconds later
 //   quit                 stop the run
+//   NAME WORDS...        a command another module registered under NAME (RegisterCommand)
 // A step without "at" or "frame" comes right after the one before it.
 struct InputStep {
-    enum class Kind { Press, PressObject, Move, Release, Key, Screenshot, Quit };
+    enum class Kind { Press, PressObject, Move, Release, Key, Screenshot, Quit, Command };
     Kind kind = Kind::Press;
     std::optional<int> frame;  // due at this frame...
     double time = 0;           // ...or at this many seconds of unscaled time
     int pointer = 0;           // 0 or 1
     Vec2 point;                // top-left origin
-    std::string text;          // object path, file or key name
+    std::string text;          // object path, file, key name or command name
+    std::string words;         // the rest of a command's line
     double duration = 0;
 };
 
@@ -35,6 +38,14 @@ public:
     // Throws std::runtime_error naming the line.
     static InputScript Parse(const std::string& text);
     static InputScript Load(const std::string& file);
+
+    // A module's own script lines: "NAME WORDS..." runs handler(WORDS, &error) when due; a false
+    // result is logged with the error. Registered before the script is parsed.
+    using CommandHandler = std::function<bool(const std::string& words, std::string* error)>;
+    static void RegisterCommand(const std::string& name, CommandHandler handler);
+    static void UnregisterCommand(const std::string& name);
+    // nullptr for a name nobody registered.
+    static const CommandHandler* FindCommand(const std::string& name);
 
     const std::vector<InputStep>& steps() const { return _steps; }
 

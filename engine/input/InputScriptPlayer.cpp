@@ -79,6 +79,13 @@ void InputScriptPlayer::Run(const InputStep& step) {
                 Log::Warning("input script: no renderer for screenshot " + step.text);
             break;
         case InputStep::Kind::Quit: _engine.RequestQuit(); break;
+        case InputStep::Kind::Command: {
+            const InputScript::CommandHandler* handler = InputScript::FindCommand(step.text);
+            std::string error;
+            if (!handler) error = "nobody runs '" + step.text + "' lines now";
+            if (!handler || !(*handler)(step.words, &error)) Log::Warning("input script: " + step.text + " " + step.words + ": " + error);
+            break;
+        }
     }
 }
 

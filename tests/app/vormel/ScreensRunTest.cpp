@@ -50,3 +50,29 @@ TEST_F(ScreensRunTest, TheHeadlessDemoPlacesFourSoundsAndComesHome) {
 }
 
 }  // namespace
+
+namespace {
+
+// In the background no time passes: the frames come, but the mix (and the game's clock) wait.
+TEST_F(ScreensRunTest, ScriptedPauseStopsGameTimeAndFocusIsTold) {
+    WriteFile(_dir / "pause.txt",
+              "frame 30 focus off\nframe 31 pause on\nframe 200 pause off\nframe 201 focus on\n"
+              "frame 210 pause maybe\nframe 260 quit\n");
+    const fs::path wav = _dir / "mix.wav";
+    ASSERT_EQ(Game({"--script", (_dir / "pause.txt").string(), "--record", wav.string()}), 0) << Output();
+    const std::string out = Output();
+    const size_t lost = At(out, "application lost focus"), paused = At(out, "application paused"),
+                 resumed = At(out, "application resumed"), focused = At(out, "application focused");
+    ASSERT_NE(focused, std::string::npos) << out;
+    EXPECT_LT(lost, paused);
+    EXPECT_LT(paused, resumed);
+    EXPECT_LT(resumed, focused);
+    EXPECT_NE(At(out, "input script: pause maybe: expected on or off"), std::string::npos) << out;
+    EXPECT_NE(At(out, "stopped after 260 frames"), std::string::npos) << out;
+    // Frames 32 to 200 are paused: 91 of the 260 frames move time on.
+    const Wav mix = ReadWav(wav);
+    ASSERT_GT(mix.rate, 0);
+    EXPECT_NEAR(static_cast<double>(mix.frames), 91.0 / 60 * mix.rate, mix.rate / 60.0);
+}
+
+}  // namespace

@@ -150,3 +150,22 @@ TEST(InputScriptTest, ScriptedKeysAreDownForTheirFrameAndHeardAtOnce) {
     EXPECT_EQ(heard.size(), 2u);
     Keyboard::Reset();
 }
+
+TEST(InputScriptTest, RegisteredCommandsRunWhenDueWithTheRestOfTheirLine) {
+    EXPECT_THROW(InputScript::Parse("tool next thing"), std::runtime_error) << "nobody registered it yet";
+    std::vector<std::string> heard;
+    InputScript::RegisterCommand("tool", [&heard](const std::string& words, std::string* error) {
+        heard.push_back(std::to_string(Time::frameCount()) + ":" + words);
+        if (words == "bad") *error = "no such thing";
+        return words != "bad";
+    });
+    Engine engine;
+    {
+        InputScriptPlayer player(engine, InputScript::Parse("frame 2 tool next   no-fill\nframe 4 tool bad\n"));
+        for (int i = 0; i < 6; ++i) engine.Tick(1.0f / 60);
+        EXPECT_TRUE(player.finished());
+    }
+    InputScript::UnregisterCommand("tool");
+    EXPECT_EQ(heard, (std::vector<std::string>{"2:next   no-fill", "4:bad"}));
+    EXPECT_THROW(InputScript::Parse("tool x"), std::runtime_error);
+}
