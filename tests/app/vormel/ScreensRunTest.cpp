@@ -76,3 +76,43 @@ TEST_F(ScreensRunTest, ScriptedPauseStopsGameTimeAndFocusIsTold) {
 }
 
 }  // namespace
+
+namespace {
+
+size_t Mod5Requests(const std::string& accessLog) { return Count(accessLog, "/cdn/Mod5/"); }
+
+// Bubble Choir's asset set is only on the content-delivery server: the first play downloads it
+// (from nginx serving the built tree), later plays read the cache, with or without the server.
+TEST_F(ScreensRunTest, TheRemoteOnlyModDownloadsOnceAndThenPlaysOffline) {
+    // The "Chill" tag, then the play button of its first entry, the featured Bubble Choir.
+    WriteFile(_dir / "play.txt", "at 2.5 press 583 219\nrelease\nat 3.5 press 455 819\nrelease\nat 12 quit\n");
+    auto play = [&] { return Game({"--script", (_dir / "play.txt").string()}); };
+    const char* kOnStage = "[ProductAnalytics] enter_ingame";
+
+    ASSERT_EQ(play(), 0) << Output();
+    EXPECT_NE(At(Output(), "点击进入load"), std::string::npos) << Output();
+    EXPECT_EQ(At(Output(), kOnStage), std::string::npos) << "nothing to load it from\n" << Output();
+    EXPECT_NE(At(Output(), "Asset \"Mod5/"), std::string::npos) << Output();
+
+    {
+        nginxtest::Nginx nginx(_dir / "nginx", kContent);
+        ASSERT_TRUE(nginx.running()) << nginx.errorLog();
+        std::string settings = ReadFile(_config);
+        const std::string cdn = "http://127.0.0.1:" + std::to_string(_serverPort) + "/cdn";
+        settings.replace(settings.find(cdn), cdn.size(), nginx.Url("/cdn"));
+        WriteFile(_config, settings);
+
+        ASSERT_EQ(play(), 0) << Output();
+        EXPECT_NE(At(Output(), kOnStage), std::string::npos) << Output();
+        const size_t downloads = Mod5Requests(nginx.accessLog());
+        EXPECT_GE(downloads, 20u) << nginx.accessLog();
+
+        ASSERT_EQ(play(), 0) << Output();
+        EXPECT_NE(At(Output(), kOnStage), std::string::npos) << Output();
+        EXPECT_EQ(Mod5Requests(nginx.accessLog()), downloads) << "read from the cache";
+    }
+    ASSERT_EQ(play(), 0) << Output();
+    EXPECT_NE(At(Output(), kOnStage), std::string::npos) << "offline, from the cache\n" << Output();
+}
+
+}  // namespace
