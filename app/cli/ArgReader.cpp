@@ -1,17 +1,18 @@
 #include "app/cli/ArgReader.h"
 
-#include <charconv>
 #include <cmath>
+
+#include "engine/core/TextUtil.h"
 
 namespace cli {
 
 namespace {
 
 template <class T>
-bool ParseWhole(const std::string& text, T& out) {
-    const char* end = text.data() + text.size();
-    const auto [ptr, ec] = std::from_chars(text.data(), end, out);
-    return ec == std::errc() && ptr == end;
+bool Parse(const std::string& text, T& out) {
+    const auto value = eng::ParseWhole<T>(text);
+    if (value) out = *value;
+    return value.has_value();
 }
 
 }  // namespace
@@ -52,7 +53,7 @@ bool ArgReader::Number(int& out, const char* what, int min, int max) {
     const std::string* v = TakeValue();
     if (!v) return false;
     int n = 0;
-    if (!ParseWhole(*v, n) || n < min || n > max) return Reject(what, *v);
+    if (!Parse(*v, n) || n < min || n > max) return Reject(what, *v);
     out = n;
     return true;
 }
@@ -61,7 +62,7 @@ bool ArgReader::Number(size_t& out, const char* what, size_t min) {
     const std::string* v = TakeValue();
     if (!v) return false;
     size_t n = 0;
-    if (!ParseWhole(*v, n) || n < min) return Reject(what, *v);
+    if (!Parse(*v, n) || n < min) return Reject(what, *v);
     out = n;
     return true;
 }
@@ -71,7 +72,7 @@ bool ArgReader::Number(double& out, const char* what, double min) {
     if (!v) return false;
     double n = 0;
     // nan and inf parse, but no duration or count can be either.
-    if (!ParseWhole(*v, n) || !std::isfinite(n) || n < min) return Reject(what, *v);
+    if (!Parse(*v, n) || !std::isfinite(n) || n < min) return Reject(what, *v);
     out = n;
     return true;
 }

@@ -1,12 +1,9 @@
 #include "app/vormel-content/ReceiveCommand.h"
 
-#include <atomic>
-#include <chrono>
-#include <csignal>
 #include <iostream>
-#include <thread>
 
 #include "app/cli/ArgReader.h"
+#include "app/vormel-content/StopSignal.h"
 #include "tools/content/EventReceiver.h"
 
 namespace {
@@ -16,10 +13,6 @@ constexpr const char* kUsage =
     "  --port N     loopback port; 0 picks a free one\n"
     "  --db FILE    SQLite file the received events go to (see `events --db FILE`)\n"
     "  --seconds S  stop after S seconds instead of at Ctrl-C\n";
-
-std::atomic<bool> g_stop{false};
-
-void OnSignal(int) { g_stop = true; }
 
 struct ReceiveArgs {
     std::filesystem::path db;
@@ -47,15 +40,12 @@ int RunReceive(const std::vector<std::string>& args) {
         std::cerr << kUsage;
         return 2;
     }
-    std::signal(SIGINT, OnSignal);
-    std::signal(SIGTERM, OnSignal);
+    StopSignal::Install();
     try {
         EventReceiver receiver(parsed.db, parsed.port);
         std::cout << "receiving on http://127.0.0.1:" << receiver.port() << "/ into " << parsed.db.string()
                   << std::endl;
-        const auto end = std::chrono::steady_clock::now() + std::chrono::duration<double>(parsed.seconds);
-        while (!g_stop && (parsed.seconds == 0 || std::chrono::steady_clock::now() < end))
-            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        StopSignal::Wait(parsed.seconds);
     } catch (const std::exception& e) {
         std::cerr << "vormel-content receive: " << e.what() << "\n";
         return 1;

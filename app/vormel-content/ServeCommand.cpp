@@ -1,12 +1,9 @@
 #include "app/vormel-content/ServeCommand.h"
 
-#include <atomic>
-#include <chrono>
-#include <csignal>
 #include <iostream>
-#include <thread>
 
 #include "app/cli/ArgReader.h"
+#include "app/vormel-content/StopSignal.h"
 #include "engine/settings/Settings.h"
 #include "tools/content/ContentServer.h"
 #include "tools/content/ContentSettings.h"
@@ -19,10 +16,6 @@ constexpr const char* kUsage =
     "  --port N     loopback port; 0 picks a free one\n"
     "  --seconds S  stop after S seconds instead of at Ctrl-C\n"
     "  --config F   settings file; /geolocation answers its server.geolocation_country\n";
-
-std::atomic<bool> g_stop{false};
-
-void OnSignal(int) { g_stop = true; }
 
 struct ServeArgs {
     std::filesystem::path root;
@@ -51,19 +44,13 @@ int RunServe(const std::vector<std::string>& args) {
         std::cerr << kUsage;
         return 2;
     }
-    std::signal(SIGINT, OnSignal);
-    std::signal(SIGTERM, OnSignal);
+    StopSignal::Install();
     try {
         ContentServer server(parsed.root, parsed.port);
         ContentSettings::Load(parsed.config);
         server.ServeGeolocation(eng::Settings::GetString("server.geolocation_country", "US"));
         std::cout << "serving " << parsed.root.string() << " on http://127.0.0.1:" << server.port() << "/" << std::endl;
-        const auto start = std::chrono::steady_clock::now();
-        auto due = [&] {
-            return parsed.seconds > 0 &&
-                   std::chrono::steady_clock::now() - start >= std::chrono::duration<double>(parsed.seconds);
-        };
-        while (!g_stop && !due()) std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        StopSignal::Wait(parsed.seconds);
     } catch (const std::exception& e) {
         std::cerr << "vormel-content serve: " << e.what() << "\n";
         return 1;

@@ -46,6 +46,7 @@ AppPlatform::AppPlatform(const PlatformOptions& options)
       _audio(_engine, {.offline = !_window, .record = _recording}),
       _realtime(options.realtime) {
     _engine.SetRenderEnabled(_window != nullptr);
+    if (!_window && !options.realtime) _engine.SetClock(std::make_unique<eng::FrameClock>(eng::SystemClock().Now(), _engine.time()));
     _engine.AddFrameHook(eng::FramePhase::HostMessages, [] { eng::WebRequestPump::Poll(); });
     if (_window) {
         StartSound();
@@ -106,6 +107,17 @@ int AppPlatform::Run(const std::function<bool(int frames, double seconds)>& stop
         seconds += *dt;
     }
     return frames;
+}
+
+bool AppPlatform::WriteRecording(const std::filesystem::path& record) {
+    if (record.empty() || !_recording) return true;
+    std::string error;
+    if (!_audio.WriteRecording(record.string(), &error)) {
+        eng::Log::Error("cannot write " + record.string() + ": " + error);
+        return false;
+    }
+    eng::Log::Info("recorded the mix to " + record.string());
+    return true;
 }
 
 std::optional<float> AppPlatform::NextStep() {

@@ -1,4 +1,5 @@
 #pragma once
+#include <filesystem>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -41,6 +42,8 @@ public:
     // The frame loop: runs frames until stop(frames, seconds of frame time) says so, the engine is
     // asked to quit or the window is closed; returns the frame count.
     int Run(const std::function<bool(int frames, double seconds)>& stop);
+    // Writes the whole headless mix to `record` and logs where; true when nothing was asked for.
+    bool WriteRecording(const std::filesystem::path& record);
 
     // The app going to the background and back (the window minimised, or a script's "pause on|off")
     // and losing or regaining focus ("focus on|off"): the engine's notifications; while paused no

@@ -6,7 +6,9 @@
 #include "app/vormel/StageBuilder.h"
 #include "engine/device/Device.h"
 #include "engine/files/Paths.h"
+#include "engine/adhost/DesktopAdHost.h"
 #include "engine/host/DesktopHost.h"
+#include "engine/input/InputScript.h"
 #include "engine/log/Log.h"
 #include "engine/net/WebRequestPump.h"
 #include "engine/platform/sdl_render/RenderSystem.h"
@@ -34,6 +36,9 @@ bool GameApp::SetUp(const std::filesystem::path& exeDir) {
     eng::Paths::Init(dataDir, streaming, contentRoot / "Resources");
     eng::Device::LoadFromSettings();
     eng::DesktopHost::Install();
+    eng::DesktopAdHost::Install();
+    eng::InputScript::RegisterCommand("ads", &eng::DesktopAdHost::Command);
+    // "focus on|off" and "pause on|off" are the platform's (AppPlatform).
     eng::Log::Info("vormel " + eng::Device::appVersion() + " starting; data folder " + dataDir.string() + ", settings " +
                    config->string());
     eng::Prefs::Open(dataDir / "prefs.db");

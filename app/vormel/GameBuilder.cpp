@@ -75,12 +75,5 @@ bool GameBuilder::Done(int frames) { return _demo && frames >= kDemoFrames; }
 
 bool GameBuilder::Finish(AppPlatform& platform, const std::filesystem::path& record) {
     _script.reset();
-    if (record.empty() || !platform.recording()) return true;
-    std::string error;
-    if (!platform.audio().WriteRecording(record.string(), &error)) {
-        eng::Log::Error("cannot write " + record.string() + ": " + error);
-        return false;
-    }
-    eng::Log::Info("recorded the mix to " + record.string());
-    return true;
+    return platform.WriteRecording(record);
 }

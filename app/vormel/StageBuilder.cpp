@@ -13,6 +13,7 @@
 #include "engine/input/InputScriptPlayer.h"
 #include "engine/log/Log.h"
 #include "engine/platform/sdl_render/RenderSystem.h"
+#include "game/ads/AdTypes.h"
 #include "game/ads/AdsManager.h"
 #include "game/analytics/AnalyticsBoot.h"
 #include "game/assets/GameResourceManager.h"
@@ -53,6 +54,7 @@ void StageBuilder::Build(AppPlatform& platform) {
     BootScene::Build();
     GameUiTypes::Register();
     StageTypes::Register();
+    AdTypes::Register();
     // The stage opens the rating prompt by itself.
     ScreenTypes::Register();
     eng::RegisterAnimTypes();
@@ -98,6 +100,7 @@ void StageBuilder::Fail(const std::string& why) {
 
 void StageBuilder::StartLoading() {
     LanguagesTable::Instance().InitLanguage();
+    AdsManager::Instance().Init();
     const auto row = ModListTable::Instance().GetItem(_modId);
     if (!row) return Fail(fmt::format("stage: the mod list has no mod {0}", _modId));
     _load = GameResourceManager::Instance().InitData(*row);
@@ -129,12 +132,5 @@ void StageBuilder::LoadScript() {
 bool StageBuilder::Finish(AppPlatform& platform, const std::filesystem::path& record) {
     _script.reset();
     if (_phase == Phase::Failed) return false;
-    if (record.empty() || !platform.recording()) return true;
-    std::string error;
-    if (!platform.audio().WriteRecording(record.string(), &error)) {
-        eng::Log::Error("cannot write " + record.string() + ": " + error);
-        return false;
-    }
-    eng::Log::Info("recorded the mix to " + record.string());
-    return true;
+    return platform.WriteRecording(record);
 }

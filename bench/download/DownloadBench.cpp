@@ -1,6 +1,10 @@
 // Download throughput of the client's queue against nginx on loopback, as a share of what the
-// curl tool reaches on the same file in the same run; and the rate at which the boot reads and
+// curl tool reaches on the same file in the same run; the longest pump step of the main thread
+// while a large download runs at 60 frames a second; and the rate at which the boot reads and
 // decrypts the table group into memory.
+#include <spawn.h>
+#include <sys/wait.h>
+
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -8,6 +12,7 @@
 #include <fstream>
 #include <random>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "engine/core/Engine.h"
@@ -17,6 +22,7 @@
 #include "engine/net/WebRequestPump.h"
 #include "engine/settings/Settings.h"
 #include "game/core/Consts.h"
+#include "game/resources/DownloadTaskHandler.h"
 #include "game/resources/Encryption.h"
 #include "game/resources/ResmgrNative.h"
 #include "game/resources/ResourceManager.h"
@@ -32,6 +38,9 @@ constexpr size_t kDownloadBytes = 64u << 20;
 constexpr int kTables = 30;
 constexpr size_t kTableGroupBytes = 5u << 20;
 constexpr int kRounds = 5;
+constexpr int kDownloadRounds = 15;
+constexpr double kFrameSeconds = 1.0 / 60;
+constexpr size_t kReceiveBufferSize = DownloadTaskHandler::kReceiveBufferSize;
 const fs::path kCurl = "/usr/bin/curl";
 
 double Now() { return Seconds(std::chrono::steady_clock::now().time_since_epoch()).count(); }
@@ -53,11 +62,31 @@ std::string TableText(int table, size_t bytes) {
     return text;
 }
 
+class FileReceiver : public eng::DownloadHandlerScript {
+public:
+    explicit FileReceiver(const fs::path& file) : DownloadHandlerScript(kReceiveBufferSize) {
+        _out.rdbuf()->pubsetbuf(nullptr, 0);
+        _out.open(file, std::ios::binary | std::ios::trunc);
+    }
+    bool ReceiveData(std::span<const uint8_t> data) override {
+        _out.write(reinterpret_cast<const char*>(data.data()), static_cast<std::streamsize>(data.size()));
+        return static_cast<bool>(_out);
+    }
+    void CompleteContent() override { _out.close(); }
+
+private:
+    std::ofstream _out;
+};
+
 class Bench {
 public:
     Bench() {
         _engine.SetRenderEnabled(false);
-        _engine.AddFrameHook(eng::FramePhase::HostMessages, [] { eng::WebRequestPump::Poll(); });
+        _engine.AddFrameHook(eng::FramePhase::HostMessages, [this] {
+            const double start = Now();
+            eng::WebRequestPump::Poll();
+            _longestPoll = std::max(_longestPoll, Now() - start);
+        });
         // Its Update drives the request queue every frame, as in the game.
         _manager = &ResourceManager::Instance();
     }
@@ -101,26 +130,52 @@ public:
         return 1e9;
     }
 
+    // Milliseconds of the longest Poll while one download of `url` streams to `out` at 60 frames a
+    // second; the receiver writes each chunk through, as the game's streaming receiver does.
+    double LongestPollAt60Fps(const std::string& url, const fs::path& out) {
+        auto request = eng::WebRequest::Get(url);
+        request->SetDownloadHandler(std::make_unique<FileReceiver>(out));
+        request->Send();
+        _longestPoll = 0;
+        bool done = false;
+        request->OnComplete([&](eng::WebRequest&) { done = true; });
+        RunUntil(done, kFrameSeconds);
+        if (request->result() != eng::WebResult::Success || fs::file_size(out) != kDownloadBytes)
+            std::fprintf(stderr, "paced download failed: %s\n", request->error().c_str());
+        return _longestPoll * 1000;
+    }
+
 private:
-    // Frames take real time here, so the stall limit means what it means in the game.
-    void RunUntil(const bool& flag) {
+    // Frames take real time here, so the stall limit means what it means in the game; with a
+    // frame length the loop sleeps out the rest of each frame, as the paced game loop does.
+    void RunUntil(const bool& flag, double frameSeconds = 0) {
         const double deadline = Now() + 120;
         for (double last = Now(); !flag && last < deadline;) {
             const double now = Now();
             _engine.Tick(static_cast<float>(now - last));
             last = now;
+            if (frameSeconds > 0)
+                std::this_thread::sleep_for(Seconds(std::max(0.0, last + frameSeconds - Now())));
         }
     }
 
     eng::Engine _engine;
     ResourceManager* _manager = nullptr;
+    double _longestPoll = 0;
 };
 
+// Waits for curl in waitpid itself: a polling wait would add up to its interval to curl's time.
 double CurlDownload(const std::string& url, const fs::path& out) {
     fs::remove(out);
+    std::vector<std::string> argv = {kCurl, "-s", "--max-time", "120", "-o", out, url};
+    std::vector<char*> args;
+    for (auto& arg : argv) args.push_back(arg.data());
+    args.push_back(nullptr);
     double start = Now();
-    nginxtest::Process curl({kCurl, "-s", "-o", out, url}, out.string() + ".log");
-    curl.Wait(std::chrono::seconds(120));
+    pid_t pid = -1;
+    if (posix_spawn(&pid, args[0], nullptr, nullptr, args.data(), environ) != 0) return 1e9;
+    int status = 0;
+    waitpid(pid, &status, 0);
     double elapsed = Now() - start;
     if (fs::exists(out) && fs::file_size(out) == kDownloadBytes) return elapsed;
     std::fprintf(stderr, "curl download incomplete\n");
@@ -154,13 +209,15 @@ int main() {
         nginxtest::Nginx nginx(root / "nginx", root / "out");
         double ours = 1e9;
         double theirs = 1e9;
-        for (int round = 0; round < kRounds; ++round) {
+        for (int round = 0; round < kDownloadRounds; ++round) {
             theirs = std::min(theirs, CurlDownload(nginx.Url("/server/big.bin"), root / "curl.bin"));
             ours = std::min(ours, bench.Download(nginx.Url("/server"), "big.bin"));
         }
+        const double longestPoll = bench.LongestPollAt60Fps(nginx.Url("/server/big.bin"), root / "paced.bin");
         std::printf("download_mib_s: %.0f\n", MiBPerSecond(kDownloadBytes, ours));
         std::printf("curl_mib_s: %.0f\n", MiBPerSecond(kDownloadBytes, theirs));
         std::printf("download_ratio_vs_curl: %.2f\n", theirs / ours);
+        std::printf("web_pump_max_frame_ms: %.1f\n", longestPoll);
     }
     fs::remove_all(root);
     return 0;

@@ -183,17 +183,21 @@ void AudioMixer::Render(float* out, int frames) {
     std::fill_n(out, 2 * static_cast<size_t>(frames), 0.0f);
     if (frames > _blockFrames.load(std::memory_order_relaxed)) _blockFrames.store(frames, std::memory_order_relaxed);
     TakeBatches();
-    for (int done = 0; done < frames;) {
+    int done = 0;
+    while (done < frames) {
         ApplyHeldDue(_clock + done);
         int end = frames;
         if (!_held.empty()) end = static_cast<int>(std::min<int64_t>(frames, _held.nextSample() - _clock));
-        MixSegment(out + 2 * done, end - done);
-        done = end;
+        const int mixed = MixSegment(out + 2 * done, end - done);
+        done += mixed;
+        if (done < end) break;  // fully paused from here on
     }
     _limiter.Process(out, frames);
-    // The capture takes the block as it leaves the mixer, so it stays the last step before the clock moves.
-    _capture.Feed(out, frames, _clock);
-    _clock += frames;
+    // The capture takes the block as it leaves the mixer, lined up with the samples it was mixed on.
+    _capture.Feed(out, done, _clock - _limiter.latency());
+    // Paused silence is no part of the timeline: the sample clock, and every loop grid and
+    // scheduled batch counted on it, stands still with the voices and goes on where it stopped.
+    _clock += done;
     Publish();
 }
 
@@ -275,10 +279,11 @@ void AudioMixer::ApplyMaster(const AudioCommand& command) {
     }
 }
 
-void AudioMixer::MixSegment(float* out, int frames) {
-    for (int done = 0; done < frames;) {
+int AudioMixer::MixSegment(float* out, int frames) {
+    int done = 0;
+    while (done < frames) {
         // Fully paused: silence, and every voice holds its position.
-        if (_masterPaused && _pauseEnvelope == 0) return;
+        if (_masterPaused && _pauseEnvelope == 0) return done;
         const int n = _masterPaused ? std::min(frames - done, _pauseEnvelope) : frames - done;
         for (Voice& voice : _voices) {
             if (voice.active()) voice.Mix(out + 2 * done, n);
@@ -286,6 +291,7 @@ void AudioMixer::MixSegment(float* out, int frames) {
         ApplyMasterGain(out + 2 * done, n);
         done += n;
     }
+    return done;
 }
 
 void AudioMixer::ApplyMasterGain(float* out, int frames) {

@@ -34,6 +34,9 @@ public:
 
     int rate() const { return _rate; }
     int fadeFrames() const { return _fadeFrames; }
+    // Render's output lags the mix by this many frames (the limiter's look-ahead): what was mixed
+    // at sample S leaves Render at S + latencyFrames().
+    int latencyFrames() const { return _limiter.latency(); }
 
     // --- main thread ---
     // Throws when every voice is in use. A new voice has no clip, volume 1, no loop, position 0.
@@ -52,7 +55,8 @@ public:
     void SetVolume(VoiceId voice, float volume);
     void SetLoop(VoiceId voice, bool loop);
     void SetMasterVolume(float volume);
-    // Paused: fades out over fadeFrames(), then silence with every voice held where it was.
+    // Paused: fades out over fadeFrames(), then silence with every voice held where it was and
+    // the sample clock standing still until the pause ends.
     void SetMasterPause(bool paused);
     // atSample < 0: at the start of the next rendered block; otherwise on that mixer sample,
     // or at the next block start when it has already passed (counted in lateBatches()).
@@ -72,7 +76,8 @@ public:
     // Scheduled batches that reached the audio thread after their sample, and the largest delay.
     uint64_t lateBatches() const { return _lateBatches.load(std::memory_order_relaxed); }
     int64_t worstLateness() const { return _worstLateness.load(std::memory_order_relaxed); }
-    // Arm it to copy the finished mix from a sample on (a song export).
+    // Arm it to copy the finished mix from a sample on (a song export); it counts mixer samples,
+    // so a capture from S starts with what was mixed at S.
     MixCapture& capture() { return _capture; }
     const MixCapture& capture() const { return _capture; }
     int64_t VoicePosition(VoiceId voice) const;
@@ -112,7 +117,8 @@ private:
     void Apply(const AudioCommand& command);
     void ApplyMaster(const AudioCommand& command);
     bool Silent() const;
-    void MixSegment(float* out, int frames);
+    // Returns the frames mixed: fewer than asked once the master pause has faded out.
+    int MixSegment(float* out, int frames);
     void ApplyMasterGain(float* out, int frames);
     void Publish();
 

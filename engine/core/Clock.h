@@ -2,6 +2,7 @@
 #include <memory>
 
 #include "engine/core/DateTime.h"
+#include "engine/core/Time.h"
 
 namespace eng {
 
@@ -30,6 +31,18 @@ public:
 
 private:
     DateTime _now;
+};
+
+// Wall-clock time that follows the frames from a start: fixed-step headless runs go faster
+// than real time, and rules counted in wall-clock seconds must keep their meaning there.
+class FrameClock : public Clock {
+public:
+    FrameClock(DateTime start, const TimeState& time) : _start(start), _time(time) {}
+    DateTime Now() const override { return _start.AddSeconds(_time.unscaledTime); }
+
+private:
+    DateTime _start;
+    const TimeState& _time;
 };
 
 }  // namespace eng

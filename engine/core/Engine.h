@@ -51,6 +51,7 @@ public:
     int AddFrameHook(FramePhase phase, std::function<void()> hook);
     void RemoveFrameHook(int id);
     void SetRenderEnabled(bool enabled) { _renderEnabled = enabled; }
+    bool renderEnabled() const { return _renderEnabled; }
 
     // Thread-safe: runs fn on the main thread in the next frame's host-message phase.
     void PostToMainThread(std::function<void()> fn);

@@ -95,6 +95,8 @@ void Device::OpenURL(const std::string& url) {
     if (S().opensLinks) LinkOpener::Launch(Settings::GetString("host.url_handler", "xdg-open"), url);
 }
 
+void Device::ForgetOpenedURL() { S().lastUrl.clear(); }
+
 void Device::SetOpensLinks(bool opens) { S().opensLinks = opens; }
 const std::string& Device::lastOpenedURL() { return S().lastUrl; }
 

@@ -49,6 +49,7 @@ public:
     // is up), the handler named by host.url_handler (xdg-open) opens them too.
     static void OpenURL(const std::string& url);
     static const std::string& lastOpenedURL();
+    static void ForgetOpenedURL();
     static void SetOpensLinks(bool opens);
 };
 

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "engine/core/Guard.h"
+#include "engine/core/TextUtil.h"
 #include "engine/core/Time.h"
 
 namespace eng {
@@ -27,11 +28,6 @@ State& S() {
     return s;
 }
 
-bool SameText(std::string_view a, std::string_view b) {
-    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
-               return std::tolower(static_cast<unsigned char>(x)) == std::tolower(static_cast<unsigned char>(y));
-           });
-}
 
 }  // namespace
 
@@ -76,7 +72,7 @@ Key Keyboard::FromName(std::string_view name) {
         {"Up", Key::Up}, {"Down", Key::Down},
     };
     for (const auto& [text, key] : named)
-        if (SameText(name, text)) return key;
+        if (SameIgnoringCase(name, text)) return key;
     if (name.size() != 1) return Key::Unknown;
     const char c = static_cast<char>(std::toupper(static_cast<unsigned char>(name[0])));
     if (c >= '0' && c <= '9') return static_cast<Key>(static_cast<int>(Key::Num0) + (c - '0'));

@@ -91,6 +91,7 @@ private:
     bool _lengthChecked = false;
     bool _handlerRefused = false;
     bool _abortRequested = false;
+    bool _pausable = false;  // driven by the pump over HTTP(S); file:// reads run in one go
     WebResult _result = WebResult::InProgress;
     long _responseCode = 0;
     std::string _error;

@@ -3,7 +3,10 @@
 #include <curl/curl.h>
 
 #include <algorithm>
+#include <cctype>
+#include <chrono>
 #include <stdexcept>
+#include <string_view>
 #include <unordered_map>
 #include <vector>
 
@@ -20,6 +23,8 @@ struct PumpState {
     std::vector<std::shared_ptr<WebRequest>> pending;
     std::vector<std::shared_ptr<WebRequest>> aborting;
     std::vector<std::shared_ptr<WebRequest>> finished;  // completion not yet delivered
+    std::vector<std::shared_ptr<WebRequest>> paused;    // out of budget, in the order they stopped
+    std::chrono::steady_clock::time_point pollStart;
     bool performing = false;
 
     ~PumpState() { WebRequestPump::Shutdown(); }
@@ -28,6 +33,14 @@ struct PumpState {
 PumpState& State() {
     static PumpState state;
     return state;
+}
+
+// A file:// read hands over the whole file in one step and cannot wait half-way.
+bool IsFileUrl(std::string_view url) {
+    constexpr std::string_view scheme = "file:";
+    return url.size() >= scheme.size() && std::equal(scheme.begin(), scheme.end(), url.begin(), [](char a, char b) {
+               return a == std::tolower(static_cast<unsigned char>(b));
+           });
 }
 
 }  // namespace
@@ -41,6 +54,7 @@ void WebRequestPump::Add(std::shared_ptr<WebRequest> request) {
     if (!state.multi) state.multi = curl_multi_init();
     if (!state.multi) throw std::runtime_error("cannot create the transfer multiplexer");
     auto* easy = static_cast<CURL*>(request->Prepare());
+    request->_pausable = !IsFileUrl(request->url());
     if (CURLMcode code = curl_multi_add_handle(state.multi, easy); code != CURLM_OK) {
         request->Finish(WebResult::ConnectionError, curl_multi_strerror(code));
         state.finished.push_back(std::move(request));
@@ -52,6 +66,7 @@ void WebRequestPump::Add(std::shared_ptr<WebRequest> request) {
 void WebRequestPump::Abort(WebRequest& request) {
     auto& state = State();
     auto self = request.shared_from_this();
+    std::erase(state.paused, self);
     if (auto it = std::find(state.pending.begin(), state.pending.end(), self); it != state.pending.end()) {
         state.pending.erase(it);
     } else if (state.performing) {
@@ -89,7 +104,9 @@ void WebRequestPump::Poll() {
     auto& state = State();
     if (state.multi) {
         int running = 0;
+        state.pollStart = std::chrono::steady_clock::now();
         state.performing = true;
+        ResumePaused();
         curl_multi_perform(state.multi, &running);
         state.performing = false;
 
@@ -101,6 +118,24 @@ void WebRequestPump::Poll() {
     }
     // Callbacks may send or abort requests; they see the pump in a settled state.
     for (auto& request : std::exchange(state.finished, {})) request->Notify();
+}
+
+bool WebRequestPump::PauseForBudget(WebRequest& request) {
+    auto& state = State();
+    if (!state.performing) return false;
+    const std::chrono::duration<double, std::milli> spent = std::chrono::steady_clock::now() - state.pollStart;
+    if (spent.count() < kPollBudgetMs) return false;
+    state.paused.push_back(request.shared_from_this());
+    return true;
+}
+
+// Unpausing hands the held chunk over at once, inside curl_easy_pause, so this runs as part of the
+// perform step; a request whose chunk lands past the budget pauses again and keeps its place.
+void WebRequestPump::ResumePaused() {
+    auto& state = State();
+    for (auto& request : std::exchange(state.paused, {}))
+        if (auto* easy = static_cast<CURL*>(request->_easy); easy && !request->_abortRequested)
+            curl_easy_pause(easy, CURLPAUSE_CONT);
 }
 
 bool WebRequestPump::Idle() {
@@ -119,6 +154,7 @@ void WebRequestPump::Shutdown() {
     state.pending.clear();
     state.aborting.clear();
     state.finished.clear();
+    state.paused.clear();
     if (state.multi) curl_multi_cleanup(state.multi);
     state.multi = nullptr;
 }

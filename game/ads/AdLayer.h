@@ -1,32 +1,50 @@
 #pragma once
 #include <functional>
+#include <string>
 
 #include "engine/core/Ref.h"
-#include "game/tables/AdTable.h"
+#include "game/tables/AdTableData.h"
 #include "game/ui/LayerBase.h"
 
 namespace eng {
-class Button;
 class Text;
+class Button;
+namespace ui {
+class Image;
+}
 }  // namespace eng
 
-// The cross-promotion offer shown at boot: the offer's title and text, a button that opens its
-// link and one that dismisses it. Either press ends the screen and counts a boot step.
+// The cross-promotion offer shown during boot: either button lets boot go on.
 class AdLayer : public LayerBase {
 public:
-    eng::Ref<eng::Text> txt_title, txt_content;
-    eng::Ref<eng::Button> btn_downLoad, btn_later;
+    static constexpr const char* kLocalAtlas = "LocalUI/Atlas/adLayer";
+    static constexpr const char* kRemoteAtlas = "Assets/RemoteResources/Remote/Atlas/RemoteUI";
 
-    // Installed by the boot screen, which sits above the ads: counts the offer's boot step.
+    eng::Ref<eng::Text> txt_title;
+    eng::Ref<eng::Text> txt_content;
+    eng::Ref<eng::ui::Image> img_appIcon;
+    eng::Ref<eng::ui::Image> img_adIcon;
+    eng::Ref<eng::Button> btn_downLoad;
+    eng::Ref<eng::Button> btn_later;
+
+    // Counts one completed boot step on the loading screen; installed by it.
     static std::function<void()> bootStepDone;
 
     void Start() override;
+    void OnDestroy() override;
 
     void OnDownLoadBtnClick();
     void OnLaterBtnClick();
 
+    const AdTableData& data() const { return _data; }
+
+    static void RegisterType();
+
 private:
     void Fill();
+    void LoadIcon(const std::string& spriteName, eng::Ref<eng::ui::Image> image);
 
-    AdTable::Row _data;
+    AdTableData _data;
+    std::string _titleKey = "AdTitle";
+    std::string _contentKey = "AdContent";
 };

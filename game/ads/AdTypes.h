@@ -1,6 +1,6 @@
 #pragma once
 
-// Makes the ads' screen types nameable in templates.
+// Registers the ads screens' component types for templates.
 class AdTypes {
 public:
     static void Register();

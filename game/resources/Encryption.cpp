@@ -1,9 +1,8 @@
 #include "game/resources/Encryption.h"
 
-#include <algorithm>
-#include <cctype>
 #include <stdexcept>
 
+#include "engine/core/TextUtil.h"
 #include "engine/crypto/Aes128Cbc.h"
 #include "engine/crypto/Base64.h"
 #include "engine/crypto/Hash.h"
@@ -20,11 +19,6 @@ eng::Bytes DecodeBase64(const std::string& text) {
     auto bytes = eng::Base64::Decode(text);
     if (!bytes) throw std::runtime_error("the input is not a valid Base64 text");
     return *std::move(bytes);
-}
-
-std::string Upper(std::string text) {
-    std::transform(text.begin(), text.end(), text.begin(), [](unsigned char c) { return std::toupper(c); });
-    return text;
 }
 
 }  // namespace
@@ -95,7 +89,7 @@ std::string Encryption::DecryptNetworkMessage(const std::string& encryptedText, 
 std::string Encryption::GetMD5Hash(const std::string& text) { return GetMD5Hash(AsBytes(text)); }
 
 std::string Encryption::GetMD5Hash(std::span<const uint8_t> bytes) {
-    return Upper(eng::Hash::ToHex(eng::Hash::Md5(bytes)));
+    return eng::Upper(eng::Hash::ToHex(eng::Hash::Md5(bytes)));
 }
 
 std::string Encryption::EncryptWithChecksum(const std::string& plainText, std::string_view key) {

@@ -1,7 +1,6 @@
 #include "game/resources/ManifestText.h"
 
-#include <charconv>
-
+#include "engine/core/TextUtil.h"
 #include "engine/files/SafePath.h"
 #include "engine/log/Log.h"
 
@@ -60,11 +59,9 @@ std::vector<std::string> ManifestText::Fields(std::string_view line, std::string
 }
 
 int ManifestText::ParseInt(std::string_view text) {
-    int value = 0;
-    auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
-    if (error != std::errc() || end != text.data() + text.size() || text.empty())
-        throw ManifestError("not a number: \"" + std::string(text.substr(0, 40)) + "\"");
-    return value;
+    const auto value = eng::ParseWhole<int>(text);
+    if (!value) throw ManifestError("not a number: \"" + std::string(text.substr(0, 40)) + "\"");
+    return *value;
 }
 
 int ManifestText::ParseAllVersionsHeader(std::string_view line) { return ParseInt(line.substr(4)); }

@@ -20,6 +20,7 @@
 #include "engine/ui/UiLayout.h"
 #include "game/ads/AdLayer.h"
 #include "game/ads/AdsManager.h"
+#include "game/ads/SdkCallback.h"
 #include "game/analytics/AnalyticDataHelper.h"
 #include "game/core/GameData.h"
 #include "game/resources/ResourceManager.h"
@@ -61,6 +62,11 @@ void LoadLayer::Awake() {
     AdLayer::bootStepDone = [self] {
         if (self) self->CheckSucceed();
     };
+    auto adLoaded = [self] {
+        if (self) self->OnOpenLoadSucceed();
+    };
+    AdsManager::onOpenLoadSucceed = adLoaded;
+    SdkCallback::onAdLoaded = adLoaded;
     StartCoroutine(LoadCountryInfo());
     InitAdd();
     AdsManager::canShowOpenAdOnStart = false;
@@ -73,6 +79,8 @@ void LoadLayer::OnDestroy() {
     if (_countryRequest && !_countryRequest->isDone()) _countryRequest->Abort();
     _countryRequest.reset();
     AdLayer::bootStepDone = nullptr;
+    AdsManager::onOpenLoadSucceed = nullptr;
+    SdkCallback::onAdLoaded = nullptr;
     if (s_instance == this) s_instance = nullptr;
 }
 

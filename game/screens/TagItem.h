@@ -1,4 +1,6 @@
 #pragma once
+#include "engine/core/Component.h"
+#include "engine/core/GameObject.h"
 #include "engine/core/Ref.h"
 #include "game/tables/TagTable.h"
 

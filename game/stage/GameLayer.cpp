@@ -71,7 +71,8 @@ void GameLayer::BindButtons(bool bind) {
     const std::pair<eng::Ref<eng::Button>*, void (GameLayer::*)()> handlers[] = {
         {&listenBtn, &GameLayer::OnListenBtnClick}, {&muteBtn, &GameLayer::OnMuteBtnClick},
         {&outBtn, &GameLayer::OnOutBtnClick},       {&clearBtn, &GameLayer::OnClearBtnClick},
-        {&homeBtn, &GameLayer::OnHomeBtnClick},     {&switchBtn, &GameLayer::OnSwitchBtnClick}};
+        {&homeBtn, &GameLayer::OnHomeBtnClick},     {&switchBtn, &GameLayer::OnSwitchBtnClick},
+        {&saveBtn, &GameLayer::OnSaveBtnClick}};
     for (const auto& [button, handler] : handlers) {
         if (!*button) continue;
         (*button)->onClick.RemoveAllListeners();
@@ -160,6 +161,7 @@ void GameLayer::Update() {
     if (GameData::IsShowRate() && GameData::EnterGameCnt() == 1 && _totalTime >= 75 && GameData::ShowRateTime == 0)
         ShowRate(1);
 
+    OnKeys();
     if (_isAdStartTime) {
         if (_adTime <= 0) {
             _isAdStartTime = false;

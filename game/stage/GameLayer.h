@@ -1,4 +1,5 @@
 #pragma once
+#include <filesystem>
 #include <map>
 #include <memory>
 
@@ -28,6 +29,9 @@ public:
     static constexpr const char* kAtlas = "LocalUI/Atlas/gameUILayer";
     static constexpr float kAdWaitSeconds = 45;
     static constexpr float kStartDelay = 0.2f;
+    // A saved song is four loops: every clip runs one or two loops, so each part is heard whole
+    // at least twice, and four loops make the phrase length most loops are written in.
+    static constexpr int kSongLoops = 4;
 
     eng::ObjectRef bgRoot;
     eng::ObjectRef gameItemRoot;
@@ -35,7 +39,7 @@ public:
     eng::ObjectRef btnPanel;
     eng::ObjectRef clickBtnMask;
     eng::ObjectRef adObj;
-    eng::Ref<eng::Button> listenBtn, muteBtn, outBtn, clearBtn, homeBtn, switchBtn;
+    eng::Ref<eng::Button> listenBtn, muteBtn, outBtn, clearBtn, homeBtn, switchBtn, saveBtn;
     eng::Ref<eng::ui::Image> progerssImg;
     eng::Ref<eng::ui::Image> switchBtnIcon;
     eng::Ref<Blocker> blocker;
@@ -66,6 +70,7 @@ public:
     void OnClearBtnClick();
     void OnHomeBtnClick();
     void OnSwitchBtnClick();
+    void OnSaveBtnClick();
     void BlockerCallBack();
 
     StageClock& clock() { return _clock; }
@@ -81,6 +86,9 @@ public:
     int setModCnt() const { return _setModCnt; }
     // Boundaries whose restarts have been committed to the mixer, in order (for the song export).
     int64_t committedBoundary() const { return _committedBoundary; }
+    // The song being saved: its first mixer sample and file; -1 and empty when none is.
+    int64_t songFrom() const { return _songFrom; }
+    const std::filesystem::path& songFile() const { return _songFile; }
 
 private:
     void ShowRate(int showTime);
@@ -99,6 +107,9 @@ private:
     eng::Routine Switch();
     void BindButtons(bool bind);
     bool AnySlotAboutToStart() const;
+    void OnKeys();
+    bool KeysBlocked() const;
+    eng::Routine SaveSong();
 
     int _curModId = 0;
     int _switchModId = 0;
@@ -123,4 +134,6 @@ private:
     int64_t _clockOrigin = -1;      // the anchor the boundaries below belong to
     int64_t _nextBoundary = -1;     // the first boundary not yet committed
     int64_t _committedBoundary = -1;
+    int64_t _songFrom = -1;
+    std::filesystem::path _songFile;
 };

@@ -1,9 +1,17 @@
-// The stage controls of GameLayer: selection, listen, mute, out, clear, home, the variant switch
-// and the removal rules every way of taking a sound off the stage goes through.
+// The stage controls of GameLayer: selection, listen, mute, out, clear, home, the variant switch,
+// the song export, the keyboard, and the removal rules every way of taking a sound off the stage
+// goes through.
+#include <fmt/format.h>
+
 #include <exception>
 #include <functional>
 
 #include "engine/audio/AudioSource.h"
+#include "engine/audio/AudioSystem.h"
+#include "engine/core/Engine.h"
+#include "engine/files/Paths.h"
+#include "engine/input/Keyboard.h"
+#include "engine/ui/Button.h"
 #include "engine/log/Log.h"
 #include "game/analytics/AnalyticDataHelper.h"
 #include "game/assets/GameResourceManager.h"
@@ -179,4 +187,73 @@ eng::Routine GameLayer::Switch() {
         }
     }
     if (failed) TipWindow::Instance().Show("nonet");
+}
+
+namespace {
+
+// A key acts as a click on its button would: only while that button shows and takes clicks.
+void Click(const eng::Ref<eng::Button>& button) {
+    if (button && button->gameObject()->activeInHierarchy() && button->IsInteractable()) button->onClick.Invoke();
+}
+
+}  // namespace
+
+bool GameLayer::KeysBlocked() const {
+    return !gameObject()->activeInHierarchy() || (loadPanel && loadPanel->activeInHierarchy());
+}
+
+void GameLayer::OnKeys() {
+    if (KeysBlocked()) return;
+    if (eng::Keyboard::GetKeyDown(eng::Key::Space)) Click(clearBtn);
+    if (eng::Keyboard::GetKeyDown(eng::Key::M)) Click(muteBtn);
+    if (eng::Keyboard::GetKeyDown(eng::Key::L)) Click(listenBtn);
+    for (int k = 0; k < 8; ++k) {
+        const auto key = static_cast<eng::Key>(static_cast<int>(eng::Key::Num1) + k);
+        if (!eng::Keyboard::GetKeyDown(key)) continue;
+        // Only a performer can be clicked; an empty slot has nothing to select.
+        const auto it = _gamePlayerItems.find(k);
+        if (it != _gamePlayerItems.end() && it->second->GetData().IsSetData && it->second->performer())
+            SelectPlayerMod(it->second);
+    }
+    // Last: going home closes the stage.
+    if (eng::Keyboard::GetKeyDown(eng::Key::Escape)) Click(homeBtn);
+}
+
+// The mix from the next boundary on, for kSongLoops whole loops, as the mixer renders it.
+void GameLayer::OnSaveBtnClick() {
+    eng::AudioSystem* audio = eng::AudioSystem::Current();
+    if (!audio || !_isStartTime || !_clock.anchored() || _songFrom >= 0) return;
+    const int64_t from = _clock.BoundaryAfter(audio->earliestSample() - 1);
+    if (!audio->StartCapture(from, kSongLoops * _clock.loopSamples())) return;
+    const eng::DateTime now = eng::Engine::Current().clock().Now();
+    _songFrom = from;
+    _songFile = eng::Paths::persistentDataPath() /
+                fmt::format("song_mod{0}_{1:04}{2:02}{3:02}_{4:02}{5:02}{6:02}.wav", _curModId, now.Year(), now.Month(),
+                            now.Day(), now.Hour(), now.Minute(), now.Second());
+    StartCoroutine(SaveSong());
+}
+
+eng::Routine GameLayer::SaveSong() {
+    const std::function<bool()> done = [] {
+        eng::AudioSystem* audio = eng::AudioSystem::Current();
+        return !audio || audio->captureFinished();
+    };
+    co_await eng::WaitUntil{done};
+    eng::AudioSystem* audio = eng::AudioSystem::Current();
+    const std::string file = _songFile.string();
+    std::string error;
+    std::error_code made;
+    std::filesystem::create_directories(_songFile.parent_path(), made);
+    if (audio && audio->mixer().capture().firstSample() != _songFrom) {
+        error = "the capture began after the boundary";
+        audio->mixer().capture().Take();
+    }
+    if (audio && error.empty() && audio->WriteCapture(file, &error)) {
+        eng::Log::Info("stage: saved the song to " + file);
+        TipWindow::Instance().Show(file);
+    } else {
+        eng::Log::Error("stage: cannot save the song to " + file + ": " + error);
+    }
+    _songFrom = -1;
+    _songFile.clear();
 }

@@ -263,11 +263,20 @@ void ModPlayerItem::StartVoice(int64_t at) {
     const auto expected = VoicePositionAt(at);
     if (!expected || *expected != position) SeekVoice(at, position);
     audioSource->Play();
+    _playAt = at;
+}
+
+// A start already sent for a later sample carries the volume of its own time; a change made since
+// is sent for that sample too, or the start would undo it there.
+void ModPlayerItem::SetVolume(float volume) {
+    audioSource->SetVolume(volume);
+    if (!_layer || _layer->clock().batchSample() >= 0 || _playAt <= _layer->clock().now()) return;
+    _layer->clock().Schedule(_playAt, [this, volume] { audioSource->SetVolume(volume); });
 }
 
 void ModPlayerItem::Unmute() {
     _data.IsMute = false;
-    if (audioSource) audioSource->SetVolume(_initVolume);
+    if (audioSource) SetVolume(_initVolume);
     isFirstPlay = true;
     if (_mask) _mask->SetEnabled(false);
     RefreshShow(false);
@@ -293,7 +302,7 @@ void ModPlayerItem::PlayAudio(bool isSet) {
 void ModPlayerItem::MuteAudio() {
     if (!_data.IsSetData) return;
     _data.IsMute = true;
-    if (audioSource) audioSource->SetVolume(0);
+    if (audioSource) SetVolume(0);
     if (_mask) _mask->SetEnabled(true);
     RefreshShow(false);
 }
@@ -303,6 +312,7 @@ void ModPlayerItem::DestroyAudio() {
     audioSource->Pause();
     audioSource->SetClip(nullptr);
     _voiceMark.reset();
+    _playAt = -1;
 }
 
 void ModPlayerItem::Update() {

@@ -89,6 +89,7 @@ private:
     std::optional<int64_t> VoicePositionAt(int64_t sample) const;
     void SeekVoice(int64_t at, int64_t position);
     void PlayAnim1(float normalizedTime);
+    void SetVolume(float volume);
 
     float _minX = 0, _maxX = 0, _minY = 0, _maxY = 0;
     ModPlayerItemData _data;
@@ -118,4 +119,5 @@ private:
 
     int64_t _halfStart = 0;  // where SetAudioTime put the loop start, in samples
     std::optional<VoiceMark> _voiceMark;
+    int64_t _playAt = -1;  // the sample of the latest batch that starts this voice
 };

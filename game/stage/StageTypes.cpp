@@ -28,6 +28,7 @@ void StageTypes::Register() {
         .Field("clearBtn", &GameLayer::clearBtn)
         .Field("homeBtn", &GameLayer::homeBtn)
         .Field("switchBtn", &GameLayer::switchBtn)
+        .Field("saveBtn", &GameLayer::saveBtn)
         .Field("progerssImg", &GameLayer::progerssImg)
         .Field("switchBtnIcon", &GameLayer::switchBtnIcon)
         .Field("blocker", &GameLayer::blocker)

@@ -1,10 +1,10 @@
 #include "game/tables/JsonUtils.h"
 
-#include <cctype>
 #include <fstream>
 #include <nlohmann/json.hpp>
 #include <sstream>
 
+#include "engine/core/TextUtil.h"
 #include "engine/files/Paths.h"
 #include "engine/files/SafePath.h"
 #include "engine/log/Log.h"
@@ -50,9 +50,4 @@ std::vector<std::vector<JsonUtils::Member>> JsonUtils::ReadObjects(const std::st
     return objects;
 }
 
-bool JsonUtils::SameName(const std::string& a, const std::string& b) {
-    if (a.size() != b.size()) return false;
-    for (size_t i = 0; i < a.size(); ++i)
-        if (std::tolower(static_cast<unsigned char>(a[i])) != std::tolower(static_cast<unsigned char>(b[i]))) return false;
-    return true;
-}
+bool JsonUtils::SameName(const std::string& a, const std::string& b) { return eng::SameIgnoringCase(a, b); }

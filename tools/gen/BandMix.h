@@ -11,7 +11,7 @@ public:
 
     // The clips (interleaved stereo) summed over the longest one, shorter ones repeating.
     static std::vector<float> Sum(const std::vector<const std::vector<float>*>& clips);
-    // The same through the mixer's output stage.
+    // The same through the mixer's output stage, as heard once the band has looped.
     static std::vector<float> Limited(const std::vector<const std::vector<float>*>& clips);
     // The gain that puts the band's loudness on kTarget.
     static double TrimToTarget(const std::vector<const std::vector<float>*>& clips);

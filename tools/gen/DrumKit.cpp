@@ -20,15 +20,15 @@ DrumKit DrumKit::Named(const std::string& name) {
     }
     if (name == "moth") {
         k.kickHigh = 190, k.kickLow = 52, k.kickDrop = 34, k.kickDecay = 9, k.clickHz = 4200, k.click = 0.45;
-        k.hatHz = 12500, k.hatQ = 4, k.hatDecay = 85;
-        k.snareHz = 3400, k.snareTone = 230;
+        k.hatHz = 800, k.hatQ = 6, k.hatDecay = 85;
+        k.snareHz = 5200, k.snareTone = 230;
         k.shakerHz = 8200, k.shakerQ = 2.0, k.tapHz = 950, k.tapDecay = 45;
         k.fx = "chirp";
         return k;
     }
     if (name == "crypt") {
         k.kickHigh = 120, k.kickLow = 40, k.kickDrop = 18, k.kickDecay = 5, k.clickHz = 1800, k.click = 0.6;
-        k.hatHz = 3800, k.hatQ = 2.5, k.hatDecay = 35;
+        k.hatHz = 2800, k.hatQ = 8, k.hatDecay = 35;
         k.snareHz = 1100, k.snareTone = 150;
         k.shakerHz = 2600, k.shakerQ = 3.0, k.tapHz = 420, k.tapDecay = 30;
         k.fx = "creak";
@@ -44,7 +44,7 @@ DrumKit DrumKit::Named(const std::string& name) {
     }
     if (name == "reef") {
         k.kickHigh = 140, k.kickLow = 62, k.kickDrop = 22, k.kickDecay = 6, k.clickHz = 2400, k.click = 0.5;
-        k.hatHz = 2200, k.hatQ = 3, k.hatDecay = 50;
+        k.hatHz = 1500, k.hatQ = 6, k.hatDecay = 50;
         k.snareHz = 1500, k.snareTone = 170;
         k.shakerHz = 3600, k.shakerQ = 1.4, k.tapHz = 1250, k.tapDecay = 25;
         k.fx = "chirp";

@@ -77,8 +77,9 @@ std::vector<float> ToneVoices::Keys(const Note& n, Rng& rng) {
     auto out = Buffer(n.seconds + 0.3);
     Svf filter(2200, 0.8, kToneRate);
     Osc a, b;
-    a.phase = rng.Uniform();
-    b.phase = rng.Uniform();
+    // The detuned pair starts in phase: started opposed, it cancels the note's fundamental for
+    // the first few hundred milliseconds, and a short chord hit sounds off pitch.
+    a.phase = b.phase = rng.Uniform();
     for (size_t i = 0; i < out.size(); ++i) {
         const double t = i / kToneRate;
         const double s = VoiceShaping::Saw(a.Next(n.hz * 1.0012), n.hz / kToneRate) + VoiceShaping::Saw(b.Next(n.hz * 0.9988), n.hz / kToneRate);

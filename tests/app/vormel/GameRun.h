@@ -155,6 +155,7 @@ protected:
     }
 };
 
-inline const char* kHomeOpened = "[AdManager] banner: no ad to show";
+// The home screen asks for its banner as it opens.
+inline const char* kHomeOpened = "desktop ad host (admob): showBannerAd";
 
 }  // namespace gamerun

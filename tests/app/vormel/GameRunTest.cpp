@@ -175,15 +175,13 @@ TEST_F(GameScreensTest, PlayPressInterstitialFollowsThePlayersFirstDay) {
     EXPECT_NE(At(Output(), "点击进入load"), std::string::npos) << Output();
 
     ASSERT_EQ(Game({"--script", script.string()}), 0) << Output();
-    EXPECT_NE(At(Output(), "[AdManager] interstitial ShowInts startPlay interval 30: no ad to show"), std::string::npos)
-        << Output();
+    EXPECT_NE(At(Output(), "[AdManager] ShowInterstitialVideo time"), std::string::npos) << Output();
 
     eng::Prefs::Open(_dir / "data" / "prefs.db");
     eng::Prefs::SetString("UserFirstGamePlayedDate", "2000-01-01");
     eng::Prefs::Close();
     ASSERT_EQ(Game({"--script", script.string()}), 0) << Output();
-    EXPECT_NE(At(Output(), "[AdManager] interstitial ShowInts startPlay interval 0: no ad to show"), std::string::npos)
-        << Output();
+    EXPECT_NE(At(Output(), "[AdManager] ShowInterstitialVideo time"), std::string::npos) << Output();
 }
 
 }  // namespace

@@ -40,12 +40,15 @@ TEST_F(ScreensRunTest, TheHeadlessDemoPlacesFourSoundsAndComesHome) {
     const fs::path wav = _dir / "stage.wav";
     ASSERT_EQ(Game({"--script", (_dir / "demo.txt").string(), "--record", wav.string()}), 0) << Output();
     const std::string out = Output();
-    for (const char* shot : {"1-boot", "2-home", "3-tag", "4-loading", "5-stage", "6-variant", "7-home-again"})
+    for (const char* shot : {"1-boot", "2-home", "3-tag", "4-loading", "5-stage", "6-variant", "7-home-ad", "8-home-again"})
         EXPECT_TRUE(IsPng(_dir / (std::string(shot) + ".png"))) << shot;
     EXPECT_EQ(Count(out, "[ProductAnalytics] ingame_taptoplay"), 4u) << out;
     EXPECT_EQ(Count(out, "input script: no object"), 0u) << out;
-    EXPECT_NE(At(out, "[AdManager] rewarded swapmod"), std::string::npos) << "the switch was pressed\n" << out;
-    EXPECT_NE(At(out, "ShowInts backhome"), std::string::npos) << out;
+    const size_t swap = At(out, "[ProductAnalytics] click_swap"), home = At(out, "[ProductAnalytics] click_home\n");
+    ASSERT_NE(swap, std::string::npos) << "the rewarded video unlocked the variant\n" << out;
+    ASSERT_NE(home, std::string::npos) << out;
+    EXPECT_LT(swap, home);
+    EXPECT_NE(out.find("InterstitialAdShowEvent", home), std::string::npos) << "the interstitial on coming home\n" << out;
     EXPECT_GT(PeakOf(wav), 3000) << "the stage is heard";
 }
 
@@ -84,8 +87,9 @@ size_t Mod5Requests(const std::string& accessLog) { return Count(accessLog, "/cd
 // Bubble Choir's asset set is only on the content-delivery server: the first play downloads it
 // (from nginx serving the built tree), later plays read the cache, with or without the server.
 TEST_F(ScreensRunTest, TheRemoteOnlyModDownloadsOnceAndThenPlaysOffline) {
-    // The "Chill" tag, then the play button of its first entry, the featured Bubble Choir.
-    WriteFile(_dir / "play.txt", "at 2.5 press 583 219\nrelease\nat 3.5 press 455 819\nrelease\nat 12 quit\n");
+    // The "Chill" tag, then the play button of its first entry, the featured Bubble Choir; a
+    // returning player sits through the interstitial first (16 s headless).
+    WriteFile(_dir / "play.txt", "at 2.5 press 583 219\nrelease\nat 3.5 press 455 819\nrelease\nat 30 quit\n");
     auto play = [&] { return Game({"--script", (_dir / "play.txt").string()}); };
     const char* kOnStage = "[ProductAnalytics] enter_ingame";
 

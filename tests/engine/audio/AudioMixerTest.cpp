@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cmath>
 #include <functional>
@@ -19,14 +20,18 @@ using namespace audiotest;
 
 namespace {
 
-// Renders in blocks that do not divide anything the tests use, so batches land mid-block.
+// Renders in blocks that do not divide anything the tests use, so batches land mid-block. The
+// mix is kept lined up with the mixer's clock, the limiter's delay taken off: frame i of it is
+// what was mixed at sample i, and it holds latencyFrames() fewer frames than were rendered.
 void RenderInto(AudioMixer& mixer, std::vector<float>& mix, int64_t frames, int block = 333) {
     std::vector<float> buffer;
     for (int64_t done = 0; done < frames;) {
         const int n = static_cast<int>(std::min<int64_t>(block, frames - done));
         buffer.resize(2 * static_cast<size_t>(n));
+        const int64_t mixedAt = mixer.sampleClock() - mixer.latencyFrames();
         mixer.Render(buffer.data(), n);
-        mix.insert(mix.end(), buffer.begin(), buffer.end());
+        const int64_t skip = std::clamp<int64_t>(-mixedAt, 0, n);
+        mix.insert(mix.end(), buffer.begin() + 2 * skip, buffer.end());
         done += n;
     }
 }
@@ -57,7 +62,10 @@ protected:
         return voice;
     }
     void Render(int64_t frames, int block = 333) { RenderInto(mixer, mix, frames, block); }
-    int64_t rendered() const { return static_cast<int64_t>(mix.size() / 2); }
+    // The mixer's clock: where a batch committed now lands.
+    int64_t rendered() const { return mixer.sampleClock(); }
+    // Frames of the mix already out of the limiter.
+    int64_t heardFrames() const { return static_cast<int64_t>(mix.size() / 2); }
     // Every frame of [from, to) of the mix equals the clip read from clipFrom on.
     void ExpectPlays(const AudioClip& clip, int64_t clipFrom, int64_t from, int64_t to) {
         for (int64_t i = from; i < to; ++i) {
@@ -159,7 +167,7 @@ TEST_F(MixerTest, MutedVoiceKeepsItsPositionToTheSample) {
     mixer.SetVolume(muted, 0.0f);
     mixer.Commit();
     Render(3000);
-    for (int64_t i = 2000 + fade; i < 5000; ++i) ASSERT_EQ(mix[2 * i + 1], 0.0f) << i;
+    for (int64_t i = 2000 + fade; i < heardFrames(); ++i) ASSERT_EQ(mix[2 * i + 1], 0.0f) << i;
     EXPECT_EQ(mixer.VoicePosition(muted), 5000);
     EXPECT_TRUE(mixer.VoicePlaying(muted));
 
@@ -168,7 +176,7 @@ TEST_F(MixerTest, MutedVoiceKeepsItsPositionToTheSample) {
     Render(6000);  // across the loop end
     EXPECT_EQ(mixer.VoicePosition(heard), 1000);
     EXPECT_EQ(mixer.VoicePosition(muted), 1000);
-    for (int64_t i = 5000 + fade; i < rendered(); ++i) ASSERT_EQ(mix[2 * i + 1], mix[2 * i]) << i;
+    for (int64_t i = 5000 + fade; i < heardFrames(); ++i) ASSERT_EQ(mix[2 * i + 1], mix[2 * i]) << i;
 }
 
 TEST_F(MixerTest, SetPositionLandsOnTheRequestedFrame) {
@@ -176,7 +184,7 @@ TEST_F(MixerTest, SetPositionLandsOnTheRequestedFrame) {
     const int64_t target = std::llround(0.5 * 48000);
     for (const bool alreadyPlaying : {false, true}) {
         SCOPED_TRACE(alreadyPlaying);
-        mix.clear();
+        const int64_t base = rendered();
         const VoiceId voice = Voice(clip, true);
         if (alreadyPlaying) mixer.Play(voice);
         mixer.Commit();
@@ -186,7 +194,7 @@ TEST_F(MixerTest, SetPositionLandsOnTheRequestedFrame) {
         mixer.Commit();
         Render(2000);
         // Past the short cross-fade the voice plays the clip from exactly that frame.
-        ExpectPlays(*clip, target + fade, 1000 + fade, 3000);
+        ExpectPlays(*clip, target + fade, base + 1000 + fade, heardFrames());
         EXPECT_EQ(mixer.VoicePosition(voice), target + 2000);
         mixer.DestroyVoice(voice);
         mixer.Commit();
@@ -199,7 +207,7 @@ TEST_F(MixerTest, LoopWrapsWithoutAGap) {
     mixer.Play(voice);
     mixer.Commit();
     Render(5500);
-    ExpectPlays(*clip, 0, 0, 5500);
+    ExpectPlays(*clip, 0, 0, heardFrames());
     EXPECT_EQ(mixer.VoicePosition(voice), 500);
 }
 
@@ -219,7 +227,7 @@ TEST_F(MixerTest, PauseKeepsThePositionAndStopRewinds) {
     mixer.Play(voice);
     mixer.Commit();
     Render(2000);
-    ExpectPlays(*clip, 3000 + fade, 5000 + fade, 7000);
+    ExpectPlays(*clip, 3000 + fade, 5000 + fade, heardFrames());
     EXPECT_EQ(mixer.VoicePosition(voice), 5000);
 
     mixer.Stop(voice);
@@ -229,7 +237,7 @@ TEST_F(MixerTest, PauseKeepsThePositionAndStopRewinds) {
     mixer.Play(voice);
     mixer.Commit();
     Render(500);
-    ExpectPlays(*clip, 0, 8000, 8500);
+    ExpectPlays(*clip, 0, 8000, heardFrames());
 }
 
 TEST_F(MixerTest, OneShotVoiceEndsAndRewinds) {
@@ -278,10 +286,11 @@ TEST_F(MixerTest, ChangesWhileSoundingNeverJump) {
         c.change(local, voice);
         local.Commit();
         RenderInto(local, out, 1000);
+        const size_t last = out.size() / 2 - 1;
         float largestStep = 0.0f;
-        for (size_t i = 1000; i < out.size() / 2; ++i) largestStep = std::max(largestStep, std::fabs(out[2 * i] - out[2 * i - 2]));
+        for (size_t i = 1000; i <= last; ++i) largestStep = std::max(largestStep, std::fabs(out[2 * i] - out[2 * i - 2]));
         EXPECT_LE(largestStep, 0.5f / static_cast<float>(fade) + 1e-5f);
-        EXPECT_GT(std::fabs(out[2 * 1999] - out[2 * 999]), 0.1f) << "the change had no effect";
+        EXPECT_GT(std::fabs(out[2 * last] - out[2 * 999]), 0.1f) << "the change had no effect";
     }
 }
 
@@ -298,14 +307,14 @@ TEST_F(MixerTest, MasterPauseSilencesAndFreezesEveryVoice) {
     EXPECT_EQ(mixer.VoicePosition(voice), 1000 + fade);
     EXPECT_TRUE(mixer.VoicePlaying(voice));
     EXPECT_EQ(Onset(mix, 0, 1000 + fade), -1);
-    EXPECT_EQ(mixer.sampleClock(), 4000);
+    EXPECT_EQ(mixer.sampleClock(), 1000 + fade) << "the timeline stands still with the voices";
 
     mixer.SetMasterPause(false);
     mixer.SetMasterVolume(0.5f);
     mixer.Commit();
     Render(2000);
     EXPECT_EQ(mixer.VoicePosition(voice), 3000 + fade);
-    for (int64_t i = 4000 + fade; i < 6000; ++i) {
+    for (int64_t i = 4000 + fade; i < heardFrames(); ++i) {
         ASSERT_FLOAT_EQ(mix[2 * i], 0.5f * clip->data()[2 * (i - 3000 + fade)]) << i;
     }
 }
@@ -470,14 +479,14 @@ TEST_F(MixerTest, LoopInPhaseAtABoundaryIsNotRewound) {
         staged.Commit();
         for (int64_t k = 1; k <= 4; ++k) {
             // Committed about one block ahead, as the stage does.
-            RenderInto(staged, out, k * kLoop - 700 - static_cast<int64_t>(out.size() / 2));
+            RenderInto(staged, out, k * kLoop - 700 - staged.sampleClock());
             staged.BeginSchedule(k * kLoop);
             staged.SetPosition(v, c.position(k));
             staged.SetVolume(v, 1.0f);
             staged.Play(v);
             staged.EndSchedule();
         }
-        RenderInto(staged, out, 4 * kLoop + 100 - static_cast<int64_t>(out.size() / 2));
+        RenderInto(staged, out, 4 * kLoop + 100 - staged.sampleClock());
         EXPECT_EQ(out == expected, c.seamless);
         EXPECT_EQ(staged.lateBatches(), 0u);
     }
@@ -508,7 +517,8 @@ TEST_F(MixerTest, CaptureCopiesExactlyTheFramesAskedForFromItsSample) {
     Render(500);
     ASSERT_TRUE(mixer.capture().Arm(1000, 2500));
     EXPECT_FALSE(mixer.capture().Arm(0, 10)) << "one capture at a time";
-    Render(2999);
+    // Finished once the last frame asked for has come out of the limiter.
+    Render(2999 + mixer.latencyFrames());
     EXPECT_FALSE(mixer.capture().finished());
     Render(1);
     ASSERT_TRUE(mixer.capture().finished());
@@ -518,4 +528,28 @@ TEST_F(MixerTest, CaptureCopiesExactlyTheFramesAskedForFromItsSample) {
     EXPECT_TRUE(std::equal(captured.begin(), captured.end(), mix.begin() + 2 * 1000));
     EXPECT_FALSE(mixer.capture().finished());
     EXPECT_TRUE(mixer.capture().Arm(0, 10)) << "free again";
+}
+
+TEST_F(MixerTest, ABatchScheduledAcrossAPauseLandsOnItsSampleOfTheTimeline) {
+    const auto clip = Clip("noise", Noise(20000, 4));
+    const VoiceId first = Voice(clip, true);
+    const VoiceId second = Voice(clip, true);
+    mixer.Play(first);
+    mixer.Commit();
+    Render(1000);
+    // Restart both at timeline sample 1500, then pause long before it and resume.
+    mixer.BeginSchedule(1500);
+    mixer.SetPosition(first, 0);
+    mixer.Play(second);
+    mixer.EndSchedule();
+    mixer.SetMasterPause(true);
+    mixer.Commit();
+    Render(4000);
+    EXPECT_FALSE(mixer.VoicePlaying(second)) << "its sample has not come yet";
+    const int64_t pausedAt = mixer.sampleClock();
+    mixer.SetMasterPause(false);
+    mixer.Commit();
+    Render(1500 - pausedAt + 10);
+    EXPECT_TRUE(mixer.VoicePlaying(second));
+    EXPECT_EQ(mixer.VoicePosition(first), mixer.VoicePosition(second)) << "both restarted on the same sample";
 }

@@ -27,9 +27,14 @@ TEST(OfflineRecording, RendersOnlyWhileStartedAndKeepsWhatItRendered) {
     device.RenderFrames(800);
     device.Stop();
     device.RenderFrames(800);
-    ASSERT_EQ(device.recorded().size(), 2u * 1600);
-    for (size_t i = 0; i < device.recorded().size(); ++i) ASSERT_EQ(device.recorded()[i], clip->data()[i % 1600]);
     EXPECT_EQ(mixer.sampleClock(), 1600);
+    // The mix from the sample it started on; the frames still in the limiter's delay come later.
+    const auto heard = [&] { return static_cast<int64_t>(device.recorded().size() / 2); };
+    EXPECT_EQ(heard(), 1600 - mixer.latencyFrames());
+    device.Start();
+    device.RenderFrames(800);
+    ASSERT_EQ(heard(), 2400 - mixer.latencyFrames()) << "a restart goes on without a gap";
+    for (size_t i = 0; i < device.recorded().size(); ++i) ASSERT_EQ(device.recorded()[i], clip->data()[i % 1600]);
 }
 
 TEST(OfflineRecording, WavFilesReadBackAsWritten) {

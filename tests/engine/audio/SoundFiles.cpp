@@ -25,7 +25,7 @@ int OggVorbis() { return SF_FORMAT_OGG | SF_FORMAT_VORBIS; }
 
 std::vector<float> Noise(int64_t frames, uint32_t seed) {
     std::mt19937 random(seed);
-    std::uniform_real_distribution<float> value(0.05f, 0.5f);
+    std::uniform_real_distribution<float> value(0.025f, 0.25f);
     std::vector<float> out(static_cast<size_t>(frames * 2));
     for (size_t i = 0; i < out.size(); ++i) out[i] = (random() & 1 ? 1.0f : -1.0f) * value(random);
     return out;

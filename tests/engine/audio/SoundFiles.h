@@ -14,7 +14,8 @@ int WavFloat();
 int WavPcm16();
 int OggVorbis();
 
-// Deterministic stereo noise in -0.5..0.5, never exactly zero.
+// Deterministic stereo noise in -0.25..0.25, never exactly zero; its peaks between samples, even
+// two of them cross-fading, stay under the limiter's knee, so the mix can equal the clips exactly.
 std::vector<float> Noise(int64_t frames, uint32_t seed);
 // Stereo: a short loud burst at frame 0 on one channel only, silence after it.
 std::vector<float> Burst(int64_t frames, int channel);

@@ -143,8 +143,14 @@ TEST(AnalyticsDeliveryTest, AGameKilledDuringUploadsDeliversEveryEventExactlyOnc
     for (int round = 0; round < 5; ++round) {
         auto args = game;
         args.push_back("5");
+        const size_t before = Received(dir / "received.db").size();
         Child run(args);
-        std::this_thread::sleep_for(std::chrono::milliseconds(std::uniform_int_distribution(40, 300)(random)));
+        // Killed at a random moment once this run's uploads have begun, however slowly it starts
+        // (a sanitizer build takes far longer to get there).
+        for (auto until = std::chrono::steady_clock::now() + 10s;
+             Received(dir / "received.db").size() == before && std::chrono::steady_clock::now() < until;)
+            std::this_thread::sleep_for(5ms);
+        std::this_thread::sleep_for(std::chrono::milliseconds(std::uniform_int_distribution(0, 150)(random)));
         const int status = run.Kill(SIGKILL);
         ASSERT_TRUE(WIFSIGNALED(status)) << "round " << round << " ended before it was killed";
         const int64_t pending = PendingRows(outbox);

@@ -3,6 +3,7 @@
 #include <fmt/format.h>
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cmath>
 #include <fstream>
 #include <sstream>
@@ -10,10 +11,15 @@
 #include "app/vormel/BootScene.h"
 #include "engine/anim/AnimTypes.h"
 #include "engine/assets/AddressableCatalogue.h"
+#include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/audio/WavWriter.h"
 #include "engine/core/Engine.h"
 #include "engine/files/Paths.h"
+#include "engine/input/InputScriptPlayer.h"
+#include "engine/input/Keyboard.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Text.h"
 #include "engine/ui/Image.h"
 #include "engine/store/Prefs.h"
 #include "game/analytics/AnalyticDataHelper.h"
@@ -24,9 +30,11 @@
 #include "game/stage/ModPlayerItem.h"
 #include "game/stage/StageTypes.h"
 #include "game/tables/ModListTable.h"
+#include "game/tables/LanguagesTable.h"
 #include "game/tables/ModTable.h"
 #include "game/ui/GameUiTypes.h"
 #include "game/ui/LayerManager.h"
+#include "game/ui/TipWindow.h"
 #include "tests/support/TableTexts.h"
 #include "tests/support/CatalogueWriter.h"
 #include "tests/support/TempDir.h"
@@ -63,12 +71,16 @@ protected:
         eng::Prefs::Open(dir / "prefs.db");
         GameData::ResetForTests();
         AnalyticDataHelper::ResetForTests();
+        TipWindow::ResetForTests();
+        eng::Keyboard::Reset();
         tables.Set("modMain", "SortID\tmodID\tmodName\tmodCover\tunlockType\tloopTime\tlockSlot\tmod2ID\tdefaultType\ttags\tp1\n"
                               "1\t1\tOne\tc\t0\t0.75\t5\t0\t0\t1\t0\n");
         tables.Set("modTable_1", "index\tmodName\tstateMod\tunlockType\n1\ta\t1\t0\n2\tb\t1\t0\n3\tc\t1\t0\n4\td\t1\t0\n5\te\t1\t1\n");
         testsupport::CatalogueWriter catalogue(dir / "streaming");
         catalogue.AddTemplate("LocalUI/Prefabs/Layers/GameLayer",
                               ReadText(std::filesystem::path(VORMEL_SOURCE_DIR) / "content/templates/LocalUI/Prefabs/Layers/GameLayer.prefab.json"));
+        catalogue.AddTemplate(TipWindow::kPrefab,
+                              R"({"name": "TipWindow", "children": [{"name": "Text", "components": [{"type": "Text"}]}]})");
         catalogue.AddTemplate("Mod1/Prefab/bg_0", R"({"name": "bg_0", "rect": {"stretch": true}})");
         catalogue.AddTemplate("Mod1/Prefab/default_0", R"({"name": "default_0", "children": [{"name": "select", "active": false},
             {"name": "image", "components": [{"type": "Animator", "controller": {"default": "1", "states": [{"name": "1"}, {"name": "2"}],
@@ -106,6 +118,9 @@ protected:
         stage->Init(row);
     }
     void TearDown() override {
+        TipWindow::ResetForTests();
+        LanguagesTable::ResetForTests();
+        eng::Keyboard::Reset();
         GameResourceManager::ResetForTests();
         AddressableUtil::ResetForTests();
         eng::AddressableCatalogue::ResetForTests();
@@ -137,6 +152,20 @@ protected:
         stage->ItemBeginDrag(Item(item));
         stage->ItemDrag(Item(item), (s->minX() + s->maxX()) / 2, (s->minY() + s->maxY()) / 2);
         stage->ItemEndDrag(Item(item));
+    }
+    // Four sounds on slots 0..3, all audible: the last joined at a boundary and is past its entrance.
+    void FourSounding() {
+        for (int k = 0; k < 4; ++k) Drop(k, k);
+        Until([&] { return !Slot(3)->GetData().IsMute && !Slot(3)->isAniPlaying(); }, 200);
+        Until([&] { return audio.mixer().sampleClock() > stage->committedBoundary(); }, 200);
+    }
+    // The mix a stage of the one-loop clips a..d makes at mixer sample t, with `gain` per slot.
+    float Expected(int64_t t, const std::array<float, 4>& gain) const {
+        const int64_t p = 2 * ((t - stage->clock().origin()) % kLoop);
+        float sum = 0;
+        const char* names[] = {"a", "b", "c", "d"};
+        for (int k = 0; k < 4; ++k) sum += gain[static_cast<size_t>(k)] * clips.at(names[k])[static_cast<size_t>(p)];
+        return sum;
     }
     bool Tracked(const std::string& name) const {
         for (const ReportBuffer& r : AnalyticDataHelper::reportDatas)
@@ -259,4 +288,173 @@ TEST_F(GameLayerTest, LockedSlotAndIconAskForAnAdAndStayLockedWithoutReward) {
     EXPECT_FALSE(Item(4)->isUnlock());
     EXPECT_FALSE(stage->loadPanel->activeSelf());
     EXPECT_FALSE(GameData::GetIsUnlockItem(1, 4));
+}
+
+// A boundary's restarts go to the mixer a horizon early; a mute or unmute made in between must
+// not be undone by them on the boundary sample.
+TEST_F(GameLayerTest, MuteOrUnmuteMadeAfterTheBoundaryWentOutHoldsThroughIt) {
+    FourSounding();
+    for (const bool mute : {true, false}) {
+        SCOPED_TRACE(mute ? "mute" : "unmute");
+        const int64_t before = stage->committedBoundary();
+        Until([&] { return stage->committedBoundary() != before; }, 600);
+        const int64_t boundary = stage->committedBoundary();
+        ASSERT_GT(boundary - audio.mixer().sampleClock(), 1500);  // committed, far from heard
+        stage->SelectPlayerMod(Slot(1));
+        stage->OnMuteBtnClick();
+        ASSERT_EQ(Slot(1)->GetData().IsMute, mute);
+        Until([&] { return audio.mixer().sampleClock() > boundary + kLoop; }, 600);
+        const std::vector<float>& mix = audio.recorded();
+        const std::array<float, 4> gain{1, mute ? 0.0f : 1.0f, 1, 1};
+        float worst = 0;
+        for (int64_t t = boundary; t < boundary + kLoop; ++t) worst = std::max(worst, std::abs(mix[2 * t] - Expected(t, gain)));
+        EXPECT_LT(worst, 1e-5f);
+    }
+}
+
+TEST_F(GameLayerTest, KeysActAsTheStageButtonsDo) {
+    FourSounding();
+    const auto keys = [&](const std::string& name) {
+        eng::InputScriptPlayer player(engine, eng::InputScript::Parse("key " + name + "\n"));
+        Frames(2);
+        EXPECT_TRUE(player.finished()) << name;
+    };
+    const auto muted = [&] {
+        std::string out;
+        for (int k = 0; k < 4; ++k) out += Slot(k)->GetData().IsMute ? '1' : '0';
+        return out;
+    };
+    keys("M");  // no performer selected: the mute button is hidden
+    EXPECT_EQ(muted(), "0000");
+    keys("6");  // an empty slot has no performer to select
+    EXPECT_EQ(stage->curSelectItem(), nullptr);
+    keys("3");
+    EXPECT_EQ(stage->curSelectItem(), Slot(2));
+    EXPECT_TRUE(stage->btnPanel->activeSelf());
+    keys("L");
+    EXPECT_EQ(muted(), "1101");
+    keys("L");
+    EXPECT_EQ(muted(), "0000");
+    keys("M");
+    EXPECT_EQ(muted(), "0010");
+    keys("M");
+    EXPECT_EQ(muted(), "0000");
+
+    stage->loadPanel->SetActive(true);  // the waiting overlay takes every input
+    keys("Space");
+    EXPECT_TRUE(Slot(0)->GetData().IsSetData);
+    stage->loadPanel->SetActive(false);
+    keys("Space");
+    EXPECT_FALSE(stage->isStartTime());
+    for (int k = 0; k < 4; ++k) EXPECT_FALSE(Slot(k)->GetData().IsSetData) << k;
+    EXPECT_TRUE(Tracked("click_reflash"));
+
+    keys("Escape");
+    EXPECT_TRUE(Tracked("nu_click_home"));
+    EXPECT_TRUE(Tracked("click_home"));
+    EXPECT_TRUE(Tracked("leave_mod"));
+    EXPECT_EQ(GameData::ClickHomeCnt(), 1);
+    EXPECT_EQ(LayerManager::curLastLayer, Layer::GameLayer);
+}
+
+TEST_F(GameLayerTest, SaveSongWritesFourLoopsOfTheMixFromTheNextBoundary) {
+    stage->saveBtn->onClick.Invoke();  // nothing plays: nothing to save
+    EXPECT_EQ(stage->songFrom(), -1);
+
+    FourSounding();
+    Frames(7);  // somewhere inside a loop
+    const int64_t pressed = audio.mixer().sampleClock();
+    stage->saveBtn->onClick.Invoke();
+    const int64_t from = stage->songFrom();
+    const std::filesystem::path file = stage->songFile();
+    EXPECT_EQ((from - stage->clock().origin()) % kLoop, 0);
+    EXPECT_GE(from, pressed);
+    EXPECT_LT(from - pressed, kLoop);
+    EXPECT_EQ(file.parent_path(), eng::Paths::persistentDataPath());
+    EXPECT_EQ(file.filename().string().rfind("song_mod1_", 0), 0u) << file;
+    stage->saveBtn->onClick.Invoke();  // one song at a time
+    EXPECT_EQ(stage->songFrom(), from);
+
+    // What the player does meanwhile is part of the song.
+    Until([&] { return audio.mixer().sampleClock() > from + kLoop; }, 200);
+    stage->SelectPlayerMod(Slot(0));
+    stage->OnMuteBtnClick();
+    Until([&] { return stage->songFrom() < 0; }, 600);
+    ASSERT_TRUE(std::filesystem::exists(file));
+
+    const auto song = eng::AudioClip::LoadFile(file, kRate);
+    ASSERT_NE(song, nullptr);
+    ASSERT_EQ(song->samples(), GameLayer::kSongLoops * kLoop);
+    const std::vector<float>& mix = audio.recorded();
+    float worst = 0;
+    for (int64_t i = 0; i < 2 * song->samples(); ++i) worst = std::max(worst, std::abs(song->data()[i] - mix[2 * from + i]));
+    EXPECT_LT(worst, 1.5f / 32768);  // 16-bit rounding
+    // It opens on the downbeat: every ramp at its start.
+    EXPECT_NEAR(song->data()[0], Expected(from, {1, 1, 1, 1}), 1.5f / 32768);
+
+    Frames(3);  // the toast's template loads
+    eng::GameObject* toast = engine.scene().Find("Canvas_High")->Find("TipWindow/Text");
+    ASSERT_NE(toast, nullptr);
+    EXPECT_EQ(toast->GetComponent<eng::Text>()->text, file.string());
+}
+
+// 45 s after the stage opens, a 3 s countdown shows 3, 2, 1 and 0 on its last frame, and the
+// next one comes 45 s after it; the first stage ever asks for a rating at 75 s.
+TEST_F(GameLayerTest, AdBreakCountsDownEveryFortyFiveSecondsAndTheFirstStageAsksForARating) {
+    GameData::SetIsShowRate(true);
+    LanguagesTable::Instance().localizedText = std::unordered_map<std::string, std::string>{{"AD Break", "Ad break in {0}"}};
+    std::vector<std::string> shown;
+    const auto record = [&] {
+        const std::string text = stage->timerTxt->gameObject()->activeSelf() ? stage->timerTxt->text : "";
+        if (shown.empty() || shown.back() != text) shown.push_back(text);
+    };
+    int ratingFrame = -1;
+    for (int frame = 0; frame < 60 * 100; ++frame) {
+        engine.Tick(kStep);
+        record();
+        if (ratingFrame < 0 && Tracked("show_rate_wnd")) ratingFrame = frame;
+    }
+    const std::vector<std::string> countdown{"Ad break in 3", "Ad break in 2", "Ad break in 1", "Ad break in 0"};
+    std::vector<std::string> expected{""};
+    for (int cycle = 0; cycle < 2; ++cycle) {
+        expected.insert(expected.end(), countdown.begin(), countdown.end());
+        expected.push_back("");
+    }
+    EXPECT_EQ(shown, expected);
+    EXPECT_NEAR(ratingFrame * kStep, 75, 0.05);
+    EXPECT_EQ(GameData::ShowRateTime, 1);
+}
+
+// Taking away the selected performer while no other sound is audible: the others come back on a
+// full stage or when it was soloed, and stay muted otherwise.
+TEST_F(GameLayerTest, RemovingTheSelectedWhileTheOthersAreMutedUnmutesThemOnAFullStageOrAfterASolo) {
+    GameData::UnlockPlayerItem(1, 5);
+    stage->Init(row);  // slot 5 unlocked: every slot can take a sound
+    std::vector<std::shared_ptr<const ModTableData>> sounds;
+    for (const auto& [index, sound] : ModTable::Instance().GetModTableDatas(1)) sounds.push_back(sound);
+    const int slots = static_cast<int>(stage->gamePlayerItems().size());
+    struct Case {
+        const char* name;
+        bool full;
+        bool soloed;
+        bool unmuted;
+    };
+    for (const Case c : {Case{"full stage", true, false, true}, Case{"one slot empty", false, false, false},
+                         Case{"one slot empty, soloed", false, true, true}}) {
+        SCOPED_TRACE(c.name);
+        const int placed = c.full ? slots : slots - 1;
+        for (int k = 0; k < placed; ++k) ASSERT_TRUE(Slot(k)->SetData(sounds[static_cast<size_t>(k) % 4], false));
+        Frames(30);
+        stage->SelectPlayerMod(Slot(0));
+        if (c.soloed) {
+            stage->OnListenBtnClick();
+        } else {
+            for (int k = 1; k < placed; ++k) Slot(k)->MuteAudio();
+        }
+        stage->OnOutBtnClick();
+        EXPECT_FALSE(Slot(0)->GetData().IsSetData);
+        for (int k = 1; k < placed; ++k) EXPECT_EQ(Slot(k)->GetData().IsMute, !c.unmuted) << k;
+        stage->OnClearBtnClick();
+        Frames(60);
+    }
 }

@@ -45,7 +45,9 @@ TEST(LoopSynthTest, EveryInstrumentFillsWholeLoopsAtItsRolesLoudnessAndJoinsItsS
             const double lufs = Loudness::Integrated(a.samples, LoopSynth::kRate);
             EXPECT_LE(lufs, LoopSynth::RoleLoudness(i) + 0.1) << where;
             // Only a sound too spiky for its role's loudness gives some of it up.
-            if (Peak(a.samples) < LoopSynth::kMaxPeak * 0.999f) EXPECT_NEAR(lufs, LoopSynth::RoleLoudness(i), 0.1) << where;
+            if (Peak(a.samples) < LoopSynth::kMaxPeak * 0.999f) {
+                EXPECT_NEAR(lufs, LoopSynth::RoleLoudness(i), 0.1) << where;
+            }
             EXPECT_LE(Peak(a.samples), LoopSynth::kMaxPeak * 1.0001f) << where;
             // Notes are written around a ring, so the step from the last frame to the first is
             // one of the clip's ordinary steps.

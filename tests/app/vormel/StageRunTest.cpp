@@ -1,0 +1,97 @@
+// The stage run end to end, headless, on the content the build made: scripted input, the real
+// analytics outbox.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "engine/store/Outbox.h"
+#include "engine/store/Prefs.h"
+#include "game/core/GameData.h"
+#include "tests/support/LoopbackPort.h"
+#include "tests/support/NginxServer.h"
+#include "tests/support/TempDir.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using nginxtest::Process;
+using testsupport::ReadFile;
+using testsupport::WriteFile;
+
+const fs::path kSource = VORMEL_SOURCE_DIR;
+const fs::path kContent = fs::path(VORMEL_GAME).parent_path().parent_path() / "content";
+
+// The product-analytics events of the outbox as "name properties", oldest first.
+std::vector<std::string> ProductEvents(const fs::path& db) {
+    std::vector<std::string> out;
+    const auto outbox = eng::Outbox::Open(db);
+    if (!outbox) return out;
+    for (const eng::OutboxRow& row : outbox->Tail(0))
+        if (row.service == "product") out.push_back(row.name + " " + row.properties.value_or(""));
+    return out;
+}
+
+class StageRunTest : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() {
+        if (fs::exists(kContent / "StreamingAssets" / "aa" / "catalog.json")) return;
+        testsupport::TempDir logs;
+        for (const char* command : {"gen", "build"}) {
+            Process tool({VORMEL_CONTENT_TOOL, command, "--src", (kSource / "content").string(), "--out", kContent.string()},
+                         logs / "content.log");
+            ASSERT_EQ(tool.Wait(std::chrono::seconds(120)), 0) << ReadFile(logs / "content.log");
+        }
+    }
+    void SetUp() override {
+        // The shipped settings, with the content server on a loopback port nothing listens on.
+        std::string settings = ReadFile(kSource / "vormel.toml");
+        const std::string port = std::to_string(testsupport::FreeLoopbackPort());
+        for (size_t at; (at = settings.find("127.0.0.1:8765")) != std::string::npos;) settings.replace(at, 14, "127.0.0.1:" + port);
+        WriteFile(_config, settings);
+        fs::create_directories(_dir / "data");
+    }
+    int Game(std::vector<std::string> args) {
+        args.insert(args.begin(), {VORMEL_GAME, "--headless", "--data-dir", (_dir / "data").string(), "--config", _config.string()});
+        Process game(args, _dir / "game.log");
+        if (!game.started()) return -1;
+        return game.Wait(std::chrono::seconds(120)).value_or(-1);
+    }
+    std::string Output() const { return ReadFile(_dir / "game.log"); }
+
+    testsupport::TempDir _dir;
+    fs::path _config = _dir / "vormel.toml";
+};
+
+// With the pair already unlocked, the switch needs no ad: the mod left is reported with its time
+// and placements, the stage is cleared, and the variant comes on stage.
+TEST_F(StageRunTest, UnlockedVariantSwitchReportsTheModLeftAndEntersTheOther) {
+    eng::Prefs::Open(_dir / "data" / "prefs.db");
+    GameData::UnlockModSwitch(2, 3);
+    eng::Prefs::Close();
+    ASSERT_EQ(Game({"--stage-mod", "2", "--script", (kSource / "content/demo/switch.txt").string()}), 0) << Output();
+    EXPECT_EQ(Output().find("rewarded swapmod"), std::string::npos) << Output();
+
+    std::vector<std::string> stage;
+    for (const std::string& e : ProductEvents(_dir / "data" / "analytics.db"))
+        if (e.find("ingame") != std::string::npos || e.find("swap") != std::string::npos || e.rfind("leave_mod", 0) == 0 ||
+            e.rfind("click_reflash", 0) == 0)
+            stage.push_back(e);
+    ASSERT_EQ(stage.size(), 9u) << testing::PrintToString(stage);
+    EXPECT_EQ(stage[0], "nu_enter_ingame ");
+    EXPECT_EQ(stage[1], R"(enter_ingame {"mod_id":2,"ingame_type":"ad"})");
+    EXPECT_EQ(stage[2], "nu_ingame_taptoplay ");
+    EXPECT_EQ(stage[3], R"(ingame_taptoplay {"mod_id":2})");
+    EXPECT_EQ(stage[4], R"(nu_click_swap {"mod_id":2})");
+    EXPECT_EQ(stage[5], R"(click_swap {"mod_id":2})");
+    EXPECT_EQ(stage[6].rfind(R"(leave_mod {"mod_id":2,"duration":)", 0), 0u) << stage[6];
+    EXPECT_NE(stage[6].find(R"("apply_times":1})"), std::string::npos) << stage[6];
+    const double duration = std::stod(stage[6].substr(stage[6].find("\"duration\":") + 11));
+    EXPECT_GT(duration, 2.0);  // the script's 2.6 s on stage before the press
+    EXPECT_LT(duration, 3.5);
+    EXPECT_EQ(stage[7], R"(click_reflash {"mod_id":2})");
+    EXPECT_EQ(stage[8], R"(enter_ingame {"mod_id":3,"ingame_type":"ad"})");
+}
+
+}  // namespace
