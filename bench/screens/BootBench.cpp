@@ -22,7 +22,7 @@ const fs::path kGame = VORMEL_GAME;
 const fs::path kSettings = VORMEL_SETTINGS;
 const fs::path kStreaming = fs::path(VORMEL_GAME).parent_path().parent_path() / "content" / "StreamingAssets";
 // The home screen asks for its banner when it is created.
-constexpr const char* kHomeOpened = "[AdManager] banner: no ad to show";
+constexpr const char* kHomeOpened = "desktop ad host (admob): showBannerAd";
 constexpr int kMostFrames = 1200;  // 20 s: past the bar's own 12 s
 
 std::string Read(const fs::path& file) {
