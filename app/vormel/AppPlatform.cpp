@@ -1,6 +1,7 @@
 #include "app/vormel/AppPlatform.h"
 
 #include "engine/device/Device.h"
+#include "engine/input/InputScript.h"
 #include "engine/log/Log.h"
 #include "engine/net/WebRequestPump.h"
 #include "engine/platform/sdl_audio/SdlAudioDevice.h"
@@ -11,6 +12,18 @@ namespace {
 
 constexpr float kHeadlessStep = 1.0f / 60.0f;
 
+// "on" or "off" of a script line, handed to set.
+eng::InputScript::CommandHandler OnOff(std::function<void(bool)> set) {
+    return [set = std::move(set)](const std::string& words, std::string* error) {
+        if (words != "on" && words != "off") {
+            *error = "expected on or off";
+            return false;
+        }
+        set(words == "on");
+        return true;
+    };
+}
+
 // Opened before the engine exists, so the engine starts at the window's size.
 std::unique_ptr<eng::SdlWindow> OpenWindow(const PlatformOptions& options) {
     if (options.headless) return nullptr;
@@ -20,6 +33,8 @@ std::unique_ptr<eng::SdlWindow> OpenWindow(const PlatformOptions& options) {
         return nullptr;
     }
     eng::Device::SetScreenSize(window->width(), window->height());
+    // Headless runs only record the links they would open.
+    eng::Device::SetOpensLinks(true);
     return window;
 }
 
@@ -40,9 +55,35 @@ AppPlatform::AppPlatform(const PlatformOptions& options)
     } else if (options.drawHeadless) {
         _render = eng::RenderSystem::Headless();
     }
+    if (_window)
+        _window->SetChangeListener([this](eng::SdlWindow::Change change) {
+            using Change = eng::SdlWindow::Change;
+            if (change == Change::FocusGained || change == Change::FocusLost) SetApplicationFocused(change == Change::FocusGained);
+            if (change == Change::Minimized || change == Change::Restored) SetApplicationPaused(change == Change::Minimized);
+        });
+    eng::InputScript::RegisterCommand("focus", OnOff([this](bool on) { SetApplicationFocused(on); }));
+    eng::InputScript::RegisterCommand("pause", OnOff([this](bool on) { SetApplicationPaused(on); }));
 }
 
-AppPlatform::~AppPlatform() = default;
+AppPlatform::~AppPlatform() {
+    eng::InputScript::UnregisterCommand("focus");
+    eng::InputScript::UnregisterCommand("pause");
+}
+
+void AppPlatform::SetApplicationPaused(bool paused) {
+    if (paused == _paused) return;
+    _paused = paused;
+    eng::Log::Info(paused ? "application paused" : "application resumed");
+    _audio.SetDevicePaused(paused);
+    _engine.SendApplicationPause(paused);
+}
+
+void AppPlatform::SetApplicationFocused(bool focused) {
+    if (focused == _focused) return;
+    _focused = focused;
+    eng::Log::Info(focused ? "application focused" : "application lost focus");
+    _engine.SendApplicationFocus(focused);
+}
 
 void AppPlatform::StartSound() {
     try {
@@ -80,10 +121,14 @@ bool AppPlatform::WriteRecording(const std::filesystem::path& record) {
 }
 
 std::optional<float> AppPlatform::NextStep() {
+    // In the background a few frames a second keep the window answering, and no time passes.
+    constexpr int kBackgroundFrameRate = 10;
     if (_window) {
         if (!_window->PumpEvents()) return std::nullopt;
-        return _window->PaceFrame(eng::Time::targetFrameRate());
+        const float dt = _window->PaceFrame(_paused ? kBackgroundFrameRate : eng::Time::targetFrameRate());
+        return _paused ? 0.0f : dt;
     }
+    if (_paused) return 0.0f;
     // Fixed steps run as fast as they can, except when game time must be real time: on request,
     // and while requests are in flight, since download stall timers count game time.
     if (_realtime || !eng::WebRequestPump::Idle()) return _pacer.Wait(kHeadlessStep);

@@ -45,6 +45,12 @@ public:
     // Writes the whole headless mix to `record` and logs where; true when nothing was asked for.
     bool WriteRecording(const std::filesystem::path& record);
 
+    // The app going to the background and back (the window minimised, or a script's "pause on|off")
+    // and losing or regaining focus ("focus on|off"): the engine's notifications; while paused no
+    // game time passes and the sound card stops, so frames come with a zero step.
+    void SetApplicationPaused(bool paused);
+    void SetApplicationFocused(bool focused);
+
 private:
     // The next frame's step; nothing once the window is closed.
     std::optional<float> NextStep();
@@ -57,4 +63,6 @@ private:
     std::unique_ptr<eng::RenderSystem> _render;
     bool _realtime;
     WallClockPacer _pacer;
+    bool _paused = false;
+    bool _focused = true;
 };

@@ -8,7 +8,6 @@
 #include "engine/files/Paths.h"
 #include "engine/adhost/DesktopAdHost.h"
 #include "engine/host/DesktopHost.h"
-#include "engine/core/Engine.h"
 #include "engine/input/InputScript.h"
 #include "engine/log/Log.h"
 #include "engine/net/WebRequestPump.h"
@@ -39,20 +38,7 @@ bool GameApp::SetUp(const std::filesystem::path& exeDir) {
     eng::DesktopHost::Install();
     eng::DesktopAdHost::Install();
     eng::InputScript::RegisterCommand("ads", &eng::DesktopAdHost::Command);
-    // "focus on|off", "pause on|off": the player leaving the app and coming back.
-    for (const char* name : {"focus", "pause"}) {
-        const bool focus = std::string(name) == "focus";
-        eng::InputScript::RegisterCommand(name, [focus](const std::string& words, std::string* error) {
-            if (words != "on" && words != "off") {
-                *error = "expected on or off";
-                return false;
-            }
-            eng::Engine& engine = eng::Engine::Current();
-            if (focus) engine.SendApplicationFocus(words == "on");
-            else engine.SendApplicationPause(words == "on");
-            return true;
-        });
-    }
+    // "focus on|off" and "pause on|off" are the platform's (AppPlatform).
     eng::Log::Info("vormel " + eng::Device::appVersion() + " starting; data folder " + dataDir.string() + ", settings " +
                    config->string());
     eng::Prefs::Open(dataDir / "prefs.db");

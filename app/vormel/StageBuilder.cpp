@@ -19,6 +19,7 @@
 #include "game/assets/GameResourceManager.h"
 #include "game/assets/TemplateSpriteResolver.h"
 #include "game/resources/ResourceManager.h"
+#include "game/screens/ScreenTypes.h"
 #include "game/stage/GameLayer.h"
 #include "game/stage/StageTypes.h"
 #include "game/tables/ABTestTable.h"
@@ -54,6 +55,8 @@ void StageBuilder::Build(AppPlatform& platform) {
     GameUiTypes::Register();
     StageTypes::Register();
     AdTypes::Register();
+    // The stage opens the rating prompt by itself.
+    ScreenTypes::Register();
     eng::RegisterAnimTypes();
     TemplateSpriteResolver::Install();
     AnalyticsBoot::AddTo(platform.engine().scene().Find("Global"));

@@ -35,6 +35,14 @@ void AudioSystem::SetDevice(std::unique_ptr<AudioDevice> device) {
     if (_device) _device->Start();
 }
 
+void AudioSystem::SetDevicePaused(bool paused) {
+    if (!_device) return;
+    if (paused)
+        _device->Stop();
+    else
+        _device->Start();
+}
+
 void AudioSystem::CommitFrame() {
     _mixer.Commit();
     if (_offline) {

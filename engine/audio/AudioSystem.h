@@ -38,6 +38,9 @@ public:
     int64_t earliestSample() const;
     // Installed by the platform: the sound card that pulls from the mixer.
     void SetDevice(std::unique_ptr<AudioDevice> device);
+    // While the app is in the background the sound card stops pulling, so the mixer's clock
+    // (and every loop grid on it) stands still until it resumes.
+    void SetDevicePaused(bool paused);
     // The offline mix so far (empty unless recording).
     const std::vector<float>& recorded() const;
     bool WriteRecording(const std::string& file, std::string* error) const;

@@ -1,8 +1,10 @@
 #include "engine/device/Device.h"
 
 #include <array>
+#include <cctype>
 #include <optional>
 
+#include "engine/device/LinkOpener.h"
 #include "engine/log/Log.h"
 #include "engine/settings/Settings.h"
 
@@ -28,7 +30,14 @@ struct State {
     int memory = 4096;
     std::string version = "1.0.0";
     std::string lastUrl;
+    bool opensLinks = false;
 };
+
+bool IsWebLink(const std::string& url) {
+    std::string scheme = url.substr(0, url.find(':'));
+    for (char& c : scheme) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return (scheme == "http" || scheme == "https") && url.compare(scheme.size(), 3, "://") == 0 && url.size() > scheme.size() + 3;
+}
 
 State& S() {
     static State state;
@@ -77,9 +86,18 @@ std::string Device::appVersion() { return S().version; }
 void Device::SetAppVersion(std::string version) { S().version = std::move(version); }
 
 void Device::OpenURL(const std::string& url) {
+    if (!IsWebLink(url)) {
+        Log::Warning("open url refused, not an http or https link: " + url);
+        return;
+    }
     S().lastUrl = url;
     Log::Info("open url: " + url);
+    if (S().opensLinks) LinkOpener::Launch(Settings::GetString("host.url_handler", "xdg-open"), url);
 }
+
+void Device::ForgetOpenedURL() { S().lastUrl.clear(); }
+
+void Device::SetOpensLinks(bool opens) { S().opensLinks = opens; }
 const std::string& Device::lastOpenedURL() { return S().lastUrl; }
 
 }  // namespace eng

@@ -44,9 +44,13 @@ public:
     static std::string appVersion();
     static void SetAppVersion(std::string version);
 
-    // Links handed to the browser or store; recorded so a headless run or a test can see them.
+    // Links handed to the browser or store: http and https only, anything else is refused with a
+    // log line. Recorded, so a headless run or a test can see them; while links open (a window
+    // is up), the handler named by host.url_handler (xdg-open) opens them too.
     static void OpenURL(const std::string& url);
     static const std::string& lastOpenedURL();
+    static void ForgetOpenedURL();
+    static void SetOpensLinks(bool opens);
 };
 
 }  // namespace eng

@@ -6,6 +6,7 @@
 #include "engine/input/Keyboard.h"
 #include "engine/log/Log.h"
 #include "engine/ui/EventSystem.h"
+#include "engine/ui/LayoutRebuilder.h"
 #include "engine/ui/UiLayout.h"
 
 namespace eng {
@@ -49,6 +50,7 @@ void InputScriptPlayer::Run(const InputStep& step) {
                     Log::Warning("input script: no object at " + step.text);
                     return;
                 }
+                LayoutRebuilder::RebuildAll();  // where the next frame draws it
                 pointer.position = UiLayout::ScreenRect(target).center();
             } else {
                 pointer.position = ToScreen(step.point);

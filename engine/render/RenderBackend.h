@@ -45,7 +45,7 @@ struct TrianglesCommand {
     std::optional<Rect> clip;
 };
 
-// One line of text drawn into dest, which the renderer sized with the text measurer.
+// One run of a line of text drawn into dest, which the renderer sized with the text measurer.
 struct TextCommand {
     std::string text;
     std::string font;
@@ -55,6 +55,7 @@ struct TextCommand {
     bool flipVertical = false;
     Color color;
     std::optional<Rect> clip;
+    bool bold = false;
 };
 
 // Where the UI renderer's draw calls go: the SDL renderer in the app, a recorder in tests.

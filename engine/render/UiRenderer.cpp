@@ -13,7 +13,6 @@
 #include "engine/ui/LayoutRebuilder.h"
 #include "engine/ui/RectMask2D.h"
 #include "engine/ui/Text.h"
-#include "engine/ui/TextMeasurer.h"
 
 namespace eng {
 namespace {
@@ -108,26 +107,26 @@ void UiRenderer::DrawText(const Text& text, const Rect& screen, const Inherited&
     const Color color = WithAlpha(text.color, at.alpha);
     const int pixelSize = static_cast<int>(std::lround(text.fontSize * scale));
     if (color.a <= 0 || pixelSize <= 0 || text.text.empty()) return;
-    TextMeasurer& measurer = TextMeasurer::Current();
-    const auto lines = Text::SplitLines(text.text);
-    std::vector<Vec2> sizes;
+    const std::vector<TextLine> lines = text.Lines(pixelSize, screen.width);
     float total = 0;
-    for (std::string_view line : lines) {
-        sizes.push_back(measurer.MeasureLine(line, text.font, pixelSize));
-        total += sizes.back().y;
-    }
+    for (const TextLine& line : lines) total += line.height;
     const Vec2 share = AnchorShare(text.alignment);
     // Whole pixels keep glyphs crisp on an untransformed canvas.
     float top = std::round(screen.y + screen.height - (screen.height - total) * share.y);
-    for (size_t i = 0; i < lines.size(); ++i) {
-        const Vec2 size = sizes[i];
-        top -= size.y;
-        if (lines[i].empty()) continue;
-        const float left = std::round(screen.x + (screen.width - size.x) * share.x);
-        const Affine2D::Placed placed = at.transform.Place({left, top, size.x, size.y});
-        if (placed.rect.width <= 0 || placed.rect.height <= 0 || Culled(Bounds(placed), at)) continue;
-        _backend.DrawText({std::string(lines[i]), text.font, pixelSize, placed.rect, placed.rotation, placed.flipVertical,
-                           color, at.clip});
+    for (const TextLine& line : lines) {
+        top -= line.height;
+        float left = std::round(screen.x + (screen.width - line.width) * share.x);
+        for (const TextRun& run : line.runs) {
+            // Runs share the line's top edge.
+            const Rect dest{left, top + line.height - run.size.y, run.size.x, run.size.y};
+            left += run.size.x;
+            const Affine2D::Placed placed = at.transform.Place(dest);
+            if (run.text.empty() || placed.rect.width <= 0 || placed.rect.height <= 0 || Culled(Bounds(placed), at)) continue;
+            // A marked-up colour still fades with the label.
+            const Color runColor = run.color ? WithAlpha(*run.color, at.alpha * text.color.a) : color;
+            _backend.DrawText({run.text, text.font, pixelSize, placed.rect, placed.rotation, placed.flipVertical, runColor,
+                               at.clip, run.bold});
+        }
     }
 }
 

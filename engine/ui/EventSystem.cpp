@@ -9,6 +9,7 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Graphic.h"
+#include "engine/ui/LayoutRebuilder.h"
 #include "engine/ui/RectMask2D.h"
 #include "engine/ui/UiLayout.h"
 
@@ -66,6 +67,8 @@ int EventSystem::touchCount() { return static_cast<int>(S().order.size()); }
 Vec2 EventSystem::touchPosition(int index) { return S().pointers.at(S().order.at(index)).position; }
 
 std::vector<GameObject*> EventSystem::RaycastAll(Vec2 screen) {
+    // A press must land where the next frame draws things, also when no frame is drawn (headless).
+    LayoutRebuilder::RebuildAll();
     std::vector<Canvas*> canvases;
     for (auto& root : Engine::Current().scene().roots())
         if (auto* c = root->GetComponent<Canvas>(); c && c->isActiveAndEnabled()) canvases.push_back(c);

@@ -3,26 +3,26 @@
 #include <algorithm>
 
 #include "engine/ui/TextMeasurer.h"
+#include "engine/ui/UiLayout.h"
 
 namespace eng {
 
-std::vector<std::string_view> Text::SplitLines(std::string_view text) {
-    std::vector<std::string_view> lines;
-    size_t start = 0;
-    for (size_t at = text.find('\n'); at != std::string_view::npos; at = text.find('\n', start)) {
-        lines.push_back(text.substr(start, at - start));
-        start = at + 1;
-    }
-    lines.push_back(text.substr(start));
-    return lines;
+std::vector<TextLine> Text::Lines(int pixelSize, float wrapWidth) const {
+    TextLayout::Options options{.font = font, .pixelSize = pixelSize, .richText = richText, .wrapWidth = std::nullopt};
+    if (horizontalOverflow == HorizontalWrapMode::Wrap) options.wrapWidth = wrapWidth;
+    return TextLayout::Lay(text, options, TextMeasurer::Current());
 }
 
 Vec2 Text::PreferredSize() const {
+    TextLayout::Options unwrapped{.font = font, .pixelSize = fontSize, .richText = richText, .wrapWidth = std::nullopt};
     Vec2 size;
-    for (std::string_view line : SplitLines(text)) {
-        const Vec2 l = TextMeasurer::Current().MeasureLine(line, font, fontSize);
-        size.x = std::max(size.x, l.x);
-        size.y += l.y;
+    for (const TextLine& line : TextLayout::Lay(text, unwrapped, TextMeasurer::Current())) {
+        size.x = std::max(size.x, line.width);
+        size.y += line.height;
+    }
+    if (horizontalOverflow == HorizontalWrapMode::Wrap) {
+        size.y = 0;
+        for (const TextLine& line : Lines(fontSize, UiLayout::CanvasRect(gameObject()).width)) size.y += line.height;
     }
     return size;
 }

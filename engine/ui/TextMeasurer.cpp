@@ -3,10 +3,10 @@
 namespace eng {
 namespace {
 
-// Half the size per code point, one size high.
+// Half the size per code point, one size high; bold is no wider.
 class FixedWidthMeasurer : public TextMeasurer {
 public:
-    Vec2 MeasureLine(std::string_view line, const std::string&, int pixelSize) override {
+    Vec2 MeasureLine(std::string_view line, const std::string&, int pixelSize, bool) override {
         int codePoints = 0;
         for (const char c : line)
             if ((static_cast<unsigned char>(c) & 0xC0) != 0x80) ++codePoints;

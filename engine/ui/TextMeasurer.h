@@ -12,7 +12,7 @@ class TextMeasurer {
 public:
     virtual ~TextMeasurer() = default;
     // Width and height in pixels of one line (no line breaks) at pixelSize; font "" is the default.
-    virtual Vec2 MeasureLine(std::string_view line, const std::string& font, int pixelSize) = 0;
+    virtual Vec2 MeasureLine(std::string_view line, const std::string& font, int pixelSize, bool bold) = 0;
 
     static TextMeasurer& Current();
     // Not owned; nullptr puts the stand-in back.

@@ -14,6 +14,7 @@
 #include "tools/gen/DemoTables.h"
 #include "tools/gen/LoopSynth.h"
 #include "tools/gen/Loudness.h"
+#include "tools/gen/GenOutput.h"
 #include "tools/gen/ModContent.h"
 #include "tools/gen/Patterns.h"
 #include "tools/gen/Spectrum.h"
@@ -302,7 +303,8 @@ AudioReport AudioCheck::Run(const std::filesystem::path& src, const std::filesys
     std::vector<Mod> mods;
     for (const ModEntry& entry : tables.mods()) {
         const ModContent content(entry, ModRecipe::Load(src / "mods" / ("mod" + std::to_string(entry.modID) + ".json"), entry));
-        mods.push_back(MeasureMod(content, out / "StreamingAssets" / "aa", report.failures));
+        const GenOutput where(out);
+        mods.push_back(MeasureMod(content, content.recipe().remote ? where.remote : where.packaged, report.failures));
         report.mods.push_back(mods.back().figures);
     }
     std::map<const Loop*, std::vector<double>> spectra;

@@ -53,6 +53,7 @@ GenReport ContentGenerator::Run(const GenOptions& o) {
     const std::vector<ModContent> mods = PlanMods(tables, o.src / "mods");
     GenOutput output(o.out);
     std::map<int, std::vector<std::pair<std::string, CharacterLook>>> iconLooks;
+    std::map<int, bool> remoteIcons;
     std::map<std::string, UiContent::Band> covers;
     for (size_t i = 0; i < mods.size(); ++i) {
         const ModEntry& entry = tables.mods()[i];
@@ -60,11 +61,12 @@ GenReport ContentGenerator::Run(const GenOptions& o) {
         auto looks = mods[i].Looks();
         auto& shared = iconLooks[entry.AtlasNumber()];
         shared.insert(shared.end(), looks.begin(), looks.end());
+        remoteIcons[entry.AtlasNumber()] = mods[i].recipe().remote;
         UiContent::Band band{mods[i].recipe(), {}};
         for (size_t k = 0; k < looks.size() && k < 3; ++k) band.members.push_back(looks[k].second);
         if (!entry.modCover.empty()) covers.emplace(entry.modCover, std::move(band));
     }
-    for (const auto& [number, looks] : iconLooks) UiContent::PlanIconAtlas(output, number, looks);
+    for (const auto& [number, looks] : iconLooks) UiContent::PlanIconAtlas(output, number, looks, remoteIcons[number]);
     UiContent::PlanAtlases(output, UiRecipe::Load(o.src / "ui" / "atlases.json"), tables, covers);
     UiContent::PlanTemplates(output, o.src / "templates");
     output.jobs.Run();

@@ -16,6 +16,10 @@ std::filesystem::path GenOutput::Remote(const std::string& address, const std::s
     return full;
 }
 
+std::filesystem::path GenOutput::Place(bool remote, const std::string& address, const std::string& file, CatalogueWriter::Kind kind) {
+    return remote ? Remote(address, file, kind) : Packaged(address, file, kind);
+}
+
 void GenOutput::Track(const std::filesystem::path& full) { files.push_back(std::filesystem::relative(full, out).generic_string()); }
 
 }  // namespace gen

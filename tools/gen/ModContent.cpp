@@ -55,13 +55,13 @@ std::vector<std::pair<std::string, CharacterLook>> ModContent::Looks() const {
 void ModContent::Plan(GenOutput& output) const {
     const std::string atlas = CharacterAtlas(_mod.modID);
     TemplateWriter::Save(TemplateWriter::BackgroundTemplate("bg_0", atlas + "#bg"),
-                         output.Packaged(Address("Prefab", "bg_0.prefab"), Address("Prefab", "bg_0.prefab.json"), Kind::Template));
+                         output.Place(_recipe.remote, Address("Prefab", "bg_0.prefab"), Address("Prefab", "bg_0.prefab.json"), Kind::Template));
     for (int n = 0; n < WaitingCount(); ++n) {
         const std::string name = "default_" + std::to_string(n);
         TemplateWriter::Waiting w{name, atlas, {}, "select"};
         for (int f = 0; f < kWaitingFrames; ++f) w.frames.push_back(Frame("default" + std::to_string(n), f));
         TemplateWriter::Save(TemplateWriter::WaitingTemplate(w),
-                             output.Packaged(Address("Prefab", name + ".prefab"), Address("Prefab", name + ".prefab.json"), Kind::Template));
+                             output.Place(_recipe.remote, Address("Prefab", name + ".prefab"), Address("Prefab", name + ".prefab.json"), Kind::Template));
     }
     PlanSounds(output);
     PlanCharacters(output);
@@ -77,8 +77,8 @@ void ModContent::PlanSounds(GenOutput& output) const {
     std::vector<Planned> planned;
     for (const SoundRecipe& sound : _sounds) {
         const std::string name = sound.name + "_0";
-        planned.push_back({sound, output.Packaged(Address("Audio", sound.name + ".ogg"), Address("Audio", sound.name + ".ogg"), Kind::Audio),
-                           output.Packaged(Address("Prefab", name + ".prefab"), Address("Prefab", name + ".prefab.json"), Kind::Template),
+        planned.push_back({sound, output.Place(_recipe.remote, Address("Audio", sound.name + ".ogg"), Address("Audio", sound.name + ".ogg"), Kind::Audio),
+                           output.Place(_recipe.remote, Address("Prefab", name + ".prefab"), Address("Prefab", name + ".prefab.json"), Kind::Template),
                            name});
     }
     const Harmony harmony(_recipe.music.root, _recipe.music.scale, _recipe.music.progression, _recipe.music.beats);
@@ -111,7 +111,7 @@ void ModContent::PlanSounds(GenOutput& output) const {
 }
 
 void ModContent::PlanCharacters(GenOutput& output) const {
-    const auto table = output.Packaged(CharacterAtlas(_mod.modID) + ".spriteatlas", CharacterAtlas(_mod.modID) + ".atlas.json", Kind::Atlas);
+    const auto table = output.Place(_recipe.remote, CharacterAtlas(_mod.modID) + ".spriteatlas", CharacterAtlas(_mod.modID) + ".atlas.json", Kind::Atlas);
     output.Track(AtlasBuilder::PngFor(table));
     auto atlas = std::make_shared<AtlasBuilder>();
     const int w = TemplateWriter::kCharacterW, h = TemplateWriter::kCharacterH;

@@ -106,6 +106,7 @@ ModRecipe ModRecipe::Load(const std::filesystem::path& file, const ModEntry& mod
     try {
         const nlohmann::json j = nlohmann::json::parse(in);
         if (j.contains("look")) r.alternateLook = j.at("look").get<std::string>() == "alternate";
+        r.remote = j.value("delivery", "packaged") == "remote";
         r.palette = DefaultPalette(mod.modID, r.alternateLook);
         const nlohmann::json pal = j.value("palette", nlohmann::json::object());
         r.palette.skyTop = ColorOr(pal, "skyTop", r.palette.skyTop);

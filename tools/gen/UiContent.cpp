@@ -63,7 +63,8 @@ void UiContent::PlanAtlases(GenOutput& output, const std::vector<UiAtlasRecipe>&
     }
 }
 
-void UiContent::PlanIconAtlas(GenOutput& output, int n, const std::vector<std::pair<std::string, CharacterLook>>& looks) {
+void UiContent::PlanIconAtlas(GenOutput& output, int n, const std::vector<std::pair<std::string, CharacterLook>>& looks,
+                              bool remote) {
     const std::string address = "Mod" + std::to_string(n) + "/Atlas/mod" + std::to_string(n);
     auto atlas = std::make_shared<AtlasBuilder>();
     for (const auto& [name, look] : looks) {
@@ -73,7 +74,7 @@ void UiContent::PlanIconAtlas(GenOutput& output, int n, const std::vector<std::p
             atlas->Add(sprite, kIconSize, kIconSize, [look, used](cairo_t* cr, double w, double h) { IconPainter::Paint(cr, w, h, look, used); });
         }
     }
-    const auto table = output.Packaged(address + ".spriteatlas", address + ".atlas.json", Kind::Atlas);
+    const auto table = output.Place(remote, address + ".spriteatlas", address + ".atlas.json", Kind::Atlas);
     output.Track(AtlasBuilder::PngFor(table));
     output.jobs.Add([atlas, table] { atlas->Write(table); });
 }

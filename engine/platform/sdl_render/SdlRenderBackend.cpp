@@ -114,11 +114,11 @@ struct SdlRenderBackend::Impl {
         std::string key = cmd.font;
         key += '\0';
         key += std::to_string(cmd.pixelSize);
-        key += '\0';
+        key += cmd.bold ? 'b' : 'r';
         key += cmd.text;
         auto [it, added] = lines.try_emplace(std::move(key));
         if (added)
-            if (auto drawn = text.RenderLine(cmd.text, cmd.font, cmd.pixelSize))
+            if (auto drawn = text.RenderLine(cmd.text, cmd.font, cmd.pixelSize, cmd.bold))
                 it->second.texture = Upload(renderer, drawn->width(), drawn->height(), drawn->pixels().data());
         it->second.lastFrame = frame;
         return it->second.texture;

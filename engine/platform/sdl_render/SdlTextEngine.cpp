@@ -26,12 +26,14 @@ constexpr size_t kMeasureCacheLimit = 4096;
 struct FaceFile {
     std::string file;
     int index = 0;
+    bool thicken = false;  // asked for bold, and the file is not
 };
 
 // The file fontconfig picks for family; with exact, only when it really has that family.
-std::optional<FaceFile> FindFace(FcConfig* config, const std::string& family, bool exact) {
+std::optional<FaceFile> FindFace(FcConfig* config, const std::string& family, bool exact, bool bold) {
     FcPattern* pattern = FcPatternCreate();
     FcPatternAddString(pattern, FC_FAMILY, reinterpret_cast<const FcChar8*>(family.c_str()));
+    if (bold) FcPatternAddInteger(pattern, FC_WEIGHT, FC_WEIGHT_BOLD);
     FcConfigSubstitute(config, pattern, FcMatchPattern);
     FcDefaultSubstitute(pattern);
     FcResult result = FcResultNoMatch;
@@ -47,7 +49,9 @@ std::optional<FaceFile> FindFace(FcConfig* config, const std::string& family, bo
         named = strcasecmp(reinterpret_cast<const char*>(name), family.c_str()) == 0;
     if (named && FcPatternGetString(match, FC_FILE, 0, &file) == FcResultMatch) {
         FcPatternGetInteger(match, FC_INDEX, 0, &index);
-        face = FaceFile{reinterpret_cast<const char*>(file), index};
+        int weight = FC_WEIGHT_REGULAR;
+        FcPatternGetInteger(match, FC_WEIGHT, 0, &weight);
+        face = FaceFile{reinterpret_cast<const char*>(file), index, bold && weight < FC_WEIGHT_BOLD};
     }
     FcPatternDestroy(match);
     return face;
@@ -63,14 +67,14 @@ struct Run {
 struct SdlTextEngine::Impl {
     // Our own configuration rather than the process-wide one, so it is freed with the engine.
     FcConfig* config = nullptr;
-    std::map<std::string, std::optional<FaceFile>> faces;  // by asked family
+    std::map<std::pair<std::string, bool>, std::optional<FaceFile>> faces;  // by asked family and boldness
     std::vector<FaceFile> fallbacks;
-    std::map<std::tuple<std::string, int, int>, TTF_Font*> fonts;  // file, index, pixel size
+    std::map<std::tuple<std::string, int, int, bool>, TTF_Font*> fonts;  // file, index, pixel size, thickened
     std::unordered_map<std::string, Vec2> measured;
     bool ready = false;
 
     TTF_Font* Open(const FaceFile& face, int pixelSize) {
-        const auto key = std::make_tuple(face.file, face.index, pixelSize);
+        const auto key = std::make_tuple(face.file, face.index, pixelSize, face.thicken);
         if (auto it = fonts.find(key); it != fonts.end()) return it->second;
         TTF_Font* font = TTF_OpenFontIndex(face.file.c_str(), pixelSize, face.index);
         if (!font) {
@@ -78,30 +82,35 @@ struct SdlTextEngine::Impl {
         } else {
             // Text arrives in display order; shaping must not turn right-to-left runs around again.
             TTF_SetFontDirection(font, TTF_DIRECTION_LTR);
+            if (face.thicken) TTF_SetFontStyle(font, TTF_STYLE_BOLD);
         }
         fonts[key] = font;
         return font;
     }
 
-    const std::optional<FaceFile>& FaceOf(const std::string& family) {
-        auto it = faces.find(family);
+    const std::optional<FaceFile>& FaceOf(const std::string& family, bool bold) {
+        const auto key = std::make_pair(family, bold);
+        auto it = faces.find(key);
         if (it != faces.end()) return it->second;
-        auto face = FindFace(config, family.empty() ? kDefaultFamily : family, false);
+        auto face = FindFace(config, family.empty() ? kDefaultFamily : family, false, bold);
         if (!face) Log::Warning("no font for family '" + family + "'");
-        return faces[family] = face;
+        return faces[key] = face;
     }
 
     // The faces a line may use, the asked one first; null where one cannot be opened.
-    std::vector<TTF_Font*> Chain(const std::string& family, int pixelSize) {
+    std::vector<TTF_Font*> Chain(const std::string& family, int pixelSize, bool bold) {
         std::vector<TTF_Font*> chain;
-        if (const auto& face = FaceOf(family)) chain.push_back(Open(*face, pixelSize));
-        for (const FaceFile& f : fallbacks) chain.push_back(Open(f, pixelSize));
+        if (const auto& face = FaceOf(family, bold)) chain.push_back(Open(*face, pixelSize));
+        for (FaceFile f : fallbacks) {
+            f.thicken = bold;
+            chain.push_back(Open(f, pixelSize));
+        }
         std::erase(chain, nullptr);
         return chain;
     }
 
-    std::vector<Run> Runs(std::string_view line, const std::string& family, int pixelSize) {
-        const std::vector<TTF_Font*> chain = Chain(family, pixelSize);
+    std::vector<Run> Runs(std::string_view line, const std::string& family, int pixelSize, bool bold) {
+        const std::vector<TTF_Font*> chain = Chain(family, pixelSize, bold);
         std::vector<Run> runs;
         if (chain.empty()) return runs;
         std::vector<std::pair<TTF_Font*, std::u32string>> pieces;
@@ -151,7 +160,7 @@ SdlTextEngine::SdlTextEngine() : _impl(std::make_unique<Impl>()) {
     _impl->config = FcInitLoadConfigAndFonts();
     if (!_impl->config) Log::Warning("fontconfig could not load its configuration");
     for (const char* family : kFallbackFamilies)
-        if (auto face = FindFace(_impl->config, family, true)) _impl->fallbacks.push_back(*face);
+        if (auto face = FindFace(_impl->config, family, true, false)) _impl->fallbacks.push_back(*face);
 }
 
 SdlTextEngine::~SdlTextEngine() {
@@ -162,25 +171,26 @@ SdlTextEngine::~SdlTextEngine() {
     if (_impl->config) FcConfigDestroy(_impl->config);
 }
 
-Vec2 SdlTextEngine::MeasureLine(std::string_view line, const std::string& font, int pixelSize) {
+Vec2 SdlTextEngine::MeasureLine(std::string_view line, const std::string& font, int pixelSize, bool bold) {
     if (!_impl->ready || pixelSize <= 0) return {};
     std::string key = font;
     key += '\0';
     key += std::to_string(pixelSize);
+    key += bold ? 'b' : 'r';
     key += '\0';
     key += line;
     if (auto it = _impl->measured.find(key); it != _impl->measured.end()) return it->second;
-    const auto chain = _impl->Chain(font, pixelSize);
-    const auto m = _impl->Measure(_impl->Runs(line, font, pixelSize), chain.empty() ? nullptr : chain.front());
+    const auto chain = _impl->Chain(font, pixelSize, bold);
+    const auto m = _impl->Measure(_impl->Runs(line, font, pixelSize, bold), chain.empty() ? nullptr : chain.front());
     if (_impl->measured.size() >= kMeasureCacheLimit) _impl->measured.clear();
     const Vec2 size{static_cast<float>(m.width), static_cast<float>(m.ascent + m.below)};
     _impl->measured.emplace(std::move(key), size);
     return size;
 }
 
-std::shared_ptr<Image> SdlTextEngine::RenderLine(std::string_view line, const std::string& font, int pixelSize) {
+std::shared_ptr<Image> SdlTextEngine::RenderLine(std::string_view line, const std::string& font, int pixelSize, bool bold) {
     if (!_impl->ready || pixelSize <= 0 || line.empty()) return nullptr;
-    const std::vector<Run> runs = _impl->Runs(line, font, pixelSize);
+    const std::vector<Run> runs = _impl->Runs(line, font, pixelSize, bold);
     const auto m = _impl->Measure(runs, nullptr);
     if (m.width <= 0 || m.ascent + m.below <= 0) return nullptr;
     auto image = std::make_shared<Image>(m.width, m.ascent + m.below);

@@ -2,7 +2,6 @@
 
 #include <SDL.h>
 
-#include "engine/core/Engine.h"
 #include "engine/core/Time.h"
 #include "engine/input/Keyboard.h"
 #include "engine/log/Log.h"
@@ -65,15 +64,24 @@ bool SdlWindow::PumpEvents() {
             Keyboard::Press(Keyboard::FromName(SDL_GetKeyName(e.key.keysym.sym)), Time::frameCount() + 1);
         if (e.type == SDL_WINDOWEVENT && e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED)
             SDL_GetRendererOutputSize(static_cast<SDL_Renderer*>(_renderer), &_width, &_height);
-        // Leaving the window and coming back is how a desktop player switches apps.
-        if (Engine* engine = Engine::TryCurrent(); engine && e.type == SDL_WINDOWEVENT) {
-            if (e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED || e.window.event == SDL_WINDOWEVENT_FOCUS_LOST)
-                engine->SendApplicationFocus(e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED);
-            if (e.window.event == SDL_WINDOWEVENT_MINIMIZED || e.window.event == SDL_WINDOWEVENT_RESTORED)
-                engine->SendApplicationPause(e.window.event == SDL_WINDOWEVENT_MINIMIZED);
-        }
+        if (e.type == SDL_WINDOWEVENT) WindowChanged(e.window.event);
     }
     return open;
+}
+
+void SdlWindow::WindowChanged(unsigned char event) {
+    if (!_changed) return;
+    if (event == SDL_WINDOWEVENT_FOCUS_GAINED) _changed(Change::FocusGained);
+    if (event == SDL_WINDOWEVENT_FOCUS_LOST) _changed(Change::FocusLost);
+    if (event == SDL_WINDOWEVENT_MINIMIZED && !_minimized) {
+        _minimized = true;
+        _changed(Change::Minimized);
+    }
+    // A restore from maximised is no return from the background.
+    if ((event == SDL_WINDOWEVENT_RESTORED || event == SDL_WINDOWEVENT_SHOWN) && _minimized) {
+        _minimized = false;
+        _changed(Change::Restored);
+    }
 }
 
 void SdlWindow::Present() { SDL_RenderPresent(static_cast<SDL_Renderer*>(_renderer)); }

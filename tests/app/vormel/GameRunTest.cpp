@@ -1,127 +1,11 @@
 // The game executable run end to end, headless, on the content the build made.
 #include <gtest/gtest.h>
 
-#include <cmath>
-#include <cstdint>
-#include <cstring>
-#include <filesystem>
-#include <functional>
-#include <memory>
-#include <sstream>
-#include <string>
-#include <vector>
-
-#include "engine/store/Prefs.h"
-#include "tests/support/NginxServer.h"
-#include "tests/support/LoopbackPort.h"
-#include "tests/support/TempDir.h"
+#include "tests/app/vormel/GameRun.h"
 
 namespace {
 
-namespace fs = std::filesystem;
-using nginxtest::Process;
-using testsupport::ReadFile;
-using testsupport::WriteFile;
-
-const fs::path kSource = VORMEL_SOURCE_DIR;
-// The game finds its content next to its own folder.
-const fs::path kContent = fs::path(VORMEL_GAME).parent_path().parent_path() / "content";
-
-// The loop length of a mod in the demo content's mod list.
-double LoopTime(int modId) {
-    std::istringstream table(ReadFile(kSource / "content" / "tables" / "modMain.txt"));
-    auto cells = [](const std::string& line) {
-        std::vector<std::string> out;
-        std::istringstream in(line);
-        for (std::string cell; std::getline(in, cell, '\t');) out.push_back(cell);
-        return out;
-    };
-    std::string line;
-    std::getline(table, line);
-    const auto header = cells(line);
-    const auto column = [&](const std::string& name) { return std::find(header.begin(), header.end(), name) - header.begin(); };
-    while (std::getline(table, line)) {
-        const auto row = cells(line);
-        if (std::stoi(row.at(column("modID"))) == modId) return std::stod(row.at(column("loopTime")));
-    }
-    return 0;
-}
-
-struct Wav {
-    int channels = 0;
-    int rate = 0;
-    int bits = 0;
-    int64_t frames = 0;
-};
-
-Wav ReadWav(const fs::path& file) {
-    const std::string bytes = ReadFile(file);
-    auto u32 = [&](size_t at) {
-        uint32_t v = 0;
-        std::memcpy(&v, bytes.data() + at, 4);
-        return v;
-    };
-    auto u16 = [&](size_t at) {
-        uint16_t v = 0;
-        std::memcpy(&v, bytes.data() + at, 2);
-        return v;
-    };
-    Wav wav;
-    if (bytes.size() < 12 || bytes.compare(0, 4, "RIFF") != 0 || bytes.compare(8, 4, "WAVE") != 0) return wav;
-    for (size_t at = 12; at + 8 <= bytes.size(); at += 8 + u32(at + 4)) {
-        const std::string id = bytes.substr(at, 4);
-        if (id == "fmt ") {
-            wav.channels = u16(at + 10);
-            wav.rate = static_cast<int>(u32(at + 12));
-            wav.bits = u16(at + 22);
-        } else if (id == "data" && wav.channels > 0 && wav.bits > 0) {
-            wav.frames = u32(at + 4) / (wav.channels * wav.bits / 8);
-        }
-    }
-    return wav;
-}
-
-class GameRunTest : public ::testing::Test {
-protected:
-    static void SetUpTestSuite() {
-        // A bare `cmake --build` has not generated the content yet; make it the way `make build` does.
-        if (fs::exists(kContent / "StreamingAssets" / "aa" / "catalog.json")) return;
-        testsupport::TempDir logs;
-        for (const char* command : {"gen", "build"}) {
-            Process tool({VORMEL_CONTENT_TOOL, command, "--src", (kSource / "content").string(), "--out", kContent.string()},
-                         logs / "content.log");
-            ASSERT_EQ(tool.Wait(std::chrono::seconds(120)), 0) << ReadFile(logs / "content.log");
-        }
-    }
-
-    void SetUp() override {
-        // The shipped settings, with the content server on a loopback port nothing listens on,
-        // unless a test starts one there.
-        _serverPort = testsupport::FreeLoopbackPort();
-        std::string settings = ReadFile(kSource / "vormel.toml");
-        for (size_t at; (at = settings.find("127.0.0.1:8765")) != std::string::npos;)
-            settings.replace(at, 14, "127.0.0.1:" + std::to_string(_serverPort));
-        WriteFile(_config, settings);
-    }
-
-    // Runs the game headless with its own data folder; the exit code, -1 on a crash or a hang.
-    int Game(std::vector<std::string> args) {
-        args.insert(args.begin(), {VORMEL_GAME, "--headless", "--data-dir", (_dir / "data").string(), "--config",
-                                   _config.string()});
-        Process game(args, _dir / "game.log");
-        if (!game.started()) return -1;
-        return game.Wait(std::chrono::seconds(120)).value_or(-1);
-    }
-    std::string Output() const { return ReadFile(_dir / "game.log"); }
-    bool Said(const std::string& text) const { return Output().find(text) != std::string::npos; }
-    static bool IsPng(const fs::path& file) {
-        return fs::exists(file) && ReadFile(file).compare(0, 8, "\x89PNG\r\n\x1a\n") == 0;
-    }
-
-    testsupport::TempDir _dir;
-    fs::path _config = _dir / "vormel.toml";
-    int _serverPort = 0;
-};
+using namespace gamerun;
 
 TEST_F(GameRunTest, BootRunStopsAfterTheFrameTimeAskedFor) {
     ASSERT_EQ(Game({"--seconds", "2"}), 0) << Output();
@@ -221,39 +105,6 @@ TEST_F(GameRunTest, PreviewAgainstANewerServerListDownloadsInRealTime) {
 }  // namespace
 
 namespace {
-
-// Where a text first appears in the run's output; npos when it does not.
-size_t At(const std::string& output, const std::string& text) { return output.find(text); }
-
-class GameScreensTest : public GameRunTest {
-protected:
-    // A copy of the content tree whose tables come from content/ with `edit` applied, rebuilt.
-    fs::path EditedTree(const std::function<void(const fs::path& src)>& edit, bool bump = false) {
-        const fs::path src = _dir / "src";
-        const fs::path tree = _dir / "tree";
-        fs::copy(kSource / "content", src, fs::copy_options::recursive);
-        fs::copy(kContent, tree, fs::copy_options::recursive);
-        edit(src);
-        std::vector<std::string> args{VORMEL_CONTENT_TOOL, "build", "--src", src.string(), "--out", tree.string(), "--config",
-                                      _config.string()};
-        if (bump) args.push_back("--bump");
-        Process build(args, _dir / "build.log");
-        EXPECT_EQ(build.Wait(std::chrono::seconds(60)), 0) << ReadFile(_dir / "build.log");
-        return tree;
-    }
-    std::unique_ptr<Process> Serve(const fs::path& tree) {
-        auto server = std::make_unique<Process>(
-            std::vector<std::string>{VORMEL_CONTENT_TOOL, "serve", "--root", tree.string(), "--port",
-                                     std::to_string(_serverPort), "--seconds", "100", "--config", _config.string()},
-            _dir / "serve.log");
-        EXPECT_TRUE(nginxtest::WaitFor([&] { return nginxtest::Accepts(_serverPort); }, std::chrono::seconds(10)))
-            << ReadFile(_dir / "serve.log");
-        return server;
-    }
-};
-
-// The home screen asks for its banner as it opens.
-const char* kHomeOpened = "desktop ad host (admob): showBannerAd";
 
 TEST_F(GameScreensTest, WithoutAServerThePackagedContentOpensHomeBeforeTheBarFills) {
     const fs::path shot = _dir / "home.png";

@@ -212,3 +212,30 @@ TEST_F(UiRendererTest, DrawsTextAtItsSizeInScreenPixels) {
     EXPECT_EQ(backend.texts()[0].pixelSize, 21);
     EXPECT_EQ(backend.texts()[0].dest, (Rect{0, 29, 21, 21}));
 }
+
+// Each run of a wrapped line is its own command, placed after the one before it on the line,
+// in its own style; a marked-up colour still fades with the canvas group.
+TEST_F(UiRendererTest, DrawsWrappedLinesRunByRunInTheirStyles) {
+    GameObject* canvas = MakeCanvas("Canvas", 0);
+    GameObject* box = Box(canvas, {0, 0, 90, 100});
+    box->AddComponent<CanvasGroup>()->alpha = 0.5f;
+    auto* text = box->AddComponent<Text>();
+    text->text = "ab <b>cd</b> <color=#0000ff>efgh</color>";
+    text->fontSize = 20;  // 10 pixels per code point
+    text->color = {1, 1, 1, 1};
+    text->alignment = TextAnchor::UpperCenter;
+    text->horizontalOverflow = HorizontalWrapMode::Wrap;
+    renderer.Render({});
+    const auto texts = backend.texts();
+    ASSERT_EQ(texts.size(), 3u);
+    EXPECT_EQ(texts[0].text, "ab ");
+    EXPECT_EQ(texts[0].dest, (Rect{20, 80, 30, 20}));
+    EXPECT_EQ(texts[1].text, "cd");
+    EXPECT_TRUE(texts[1].bold);
+    EXPECT_FALSE(texts[0].bold);
+    EXPECT_EQ(texts[1].dest, (Rect{50, 80, 20, 20}));
+    EXPECT_EQ(texts[2].text, "efgh") << "the space at the break is not drawn";
+    EXPECT_EQ(texts[2].dest, (Rect{25, 60, 40, 20}));
+    EXPECT_EQ(texts[2].color, (Color{0, 0, 1, 0.5f}));
+    EXPECT_EQ(texts[0].color, (Color{1, 1, 1, 0.5f}));
+}

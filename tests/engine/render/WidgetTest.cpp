@@ -52,7 +52,7 @@ protected:
 };
 
 struct Doubling : TextMeasurer {
-    Vec2 MeasureLine(std::string_view line, const std::string&, int size) override {
+    Vec2 MeasureLine(std::string_view line, const std::string&, int size, bool) override {
         return {2.0f * size * static_cast<float>(line.size()), 3.0f * size};
     }
 };

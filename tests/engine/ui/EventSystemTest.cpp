@@ -11,6 +11,7 @@
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/Graphic.h"
+#include "engine/ui/LayoutGroup.h"
 #include "engine/ui/RectMask2D.h"
 #include "engine/ui/Toggle.h"
 #include "engine/ui/ToggleGroup.h"
@@ -187,4 +188,17 @@ TEST_F(EventSystemTest, HitsFollowScaleAndRotationAsDrawn) {
         c.object->rectTransform().localScale = {1, 1};
         c.object->rectTransform().localRotation = 0;
     }
+}
+
+// Without a drawn frame (headless), a press still finds the children where their layout group
+// puts them now, not where the last drawn frame had them.
+TEST_F(EventSystemTest, HitsFollowTheLayoutAsTheNextFrameDrawsIt) {
+    GameObject* row = Box("row", canvas, {0, 0, 300, 100});
+    row->AddComponent<HorizontalLayoutGroup>();
+    GameObject* first = Box("first", row, {0, 0, 100, 100});
+    GameObject* second = Box("second", row, {0, 0, 100, 100});
+    EXPECT_EQ(EventSystem::RaycastAll({150, 50}).front(), second);
+    first->SetActive(false);  // second moves into its place
+    EXPECT_EQ(EventSystem::RaycastAll({50, 50}).front(), second);
+    EXPECT_EQ(EventSystem::RaycastAll({150, 50}).front(), row);
 }

@@ -125,7 +125,7 @@ TEST_F(AdBreakTest, EitherButtonLetsBootGoOnAndOnlyDownloadOpensTheLink) {
         AdTable::ResetForTests();
         int steps = 0;
         AdLayer::bootStepDone = [&steps] { ++steps; };
-        eng::Device::OpenURL("");
+        eng::Device::ForgetOpenedURL();
         OpenAdLayer();
         (c.download ? Offer()->btn_downLoad : Offer()->btn_later)->onClick.Invoke();
         RunFrames(1);

@@ -79,7 +79,7 @@ protected:
 TEST_F(ContentLanguagesTest, EveryLanguageHasEveryKeyTheGameLooksUp) {
     texts.Set("Languages", Source("Languages"));
     std::vector<std::string> keys{"Loading", "nonet", "swap_normal", "swap_horror", "AD Break", "AdTitle", "AdContent",
-                                  "Ads not ready"};
+                                  "Ads not ready", "The_game_files_could_not_be_read"};
     for (const auto& tag : Rows<TagTableData>("tagTable")) keys.push_back(tag.tags);
     auto& table = LanguagesTable::Instance();
     for (const char* language : {"English", "French", "Arabic", "ChineseSimplified"}) {

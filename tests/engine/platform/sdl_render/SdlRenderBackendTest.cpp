@@ -80,17 +80,17 @@ TEST_F(SdlRenderBackendTest, FrameOfAnotherSizeResizesTheSurface) {
 }
 
 TEST_F(SdlRenderBackendTest, TextUsesFallbackFacesAndDrawsWhereItWasMeasured) {
-    const Vec2 latin = text.MeasureLine("Ab", "", 20);
+    const Vec2 latin = text.MeasureLine("Ab", "", 20, false);
     EXPECT_GT(latin.x, 10);
     EXPECT_GT(latin.y, 18);
     EXPECT_LT(latin.y, 32);
     // The default face has no CJK; the fallback draws each of these a full em wide.
-    EXPECT_NEAR(text.MeasureLine("音乐", "", 20).x, 40, 2);
-    EXPECT_NEAR(text.MeasureLine("Ab音乐", "", 20).x, latin.x + 40, 2);
-    const auto line = text.RenderLine("Ab音乐", "", 20);
+    EXPECT_NEAR(text.MeasureLine("音乐", "", 20, false).x, 40, 2);
+    EXPECT_NEAR(text.MeasureLine("Ab音乐", "", 20, false).x, latin.x + 40, 2);
+    const auto line = text.RenderLine("Ab音乐", "", 20, false);
     ASSERT_NE(line, nullptr);
-    EXPECT_EQ(line->width(), static_cast<int>(latin.x + text.MeasureLine("音乐", "", 20).x));
-    EXPECT_EQ(text.RenderLine("", "", 20), nullptr);
+    EXPECT_EQ(line->width(), static_cast<int>(latin.x + text.MeasureLine("音乐", "", 20, false).x));
+    EXPECT_EQ(text.RenderLine("", "", 20, false), nullptr);
 
     TextCommand t;
     t.text = "Ab";
@@ -110,4 +110,23 @@ TEST_F(SdlRenderBackendTest, TextUsesFallbackFacesAndDrawsWhereItWasMeasured) {
         }
     EXPECT_GT(inside, 20);
     EXPECT_EQ(outside, 0);
+}
+
+// Bold comes from the family's bold face (or a thickened regular one, and for the fallback faces).
+TEST_F(SdlRenderBackendTest, BoldRunsAreWiderAndDarker) {
+    auto ink = [](const Image& line) {
+        long sum = 0;
+        for (int y = 0; y < line.height(); ++y)
+            for (int x = 0; x < line.width(); ++x) sum += line.GetPixel(x, y).a;
+        return sum;
+    };
+    for (const char* word : {"Stars", "音乐"}) {
+        SCOPED_TRACE(word);
+        EXPECT_GT(text.MeasureLine(word, "", 20, true).x, text.MeasureLine(word, "", 20, false).x - 0.5f);
+        const auto regular = text.RenderLine(word, "", 20, false), bold = text.RenderLine(word, "", 20, true);
+        ASSERT_NE(regular, nullptr);
+        ASSERT_NE(bold, nullptr);
+        EXPECT_EQ(bold->width(), static_cast<int>(text.MeasureLine(word, "", 20, true).x));
+        EXPECT_GT(ink(*bold), ink(*regular) * 6 / 5);
+    }
 }
