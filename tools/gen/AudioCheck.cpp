@@ -57,36 +57,53 @@ double Dc(const std::vector<float>& stereo) {
     return Loudness::Db(worst);
 }
 
-// Magnitude of one frequency in a windowed segment.
-double Magnitude(const std::vector<double>& segment, double hz) {
+// Power of one frequency in a windowed segment.
+double Power(const std::vector<double>& segment, double hz) {
     const std::complex<double> step = std::polar(1.0, -2 * M_PI * hz / kCheckRate);
     std::complex<double> phasor(1), sum(0);
     for (double v : segment) {
         sum += v * phasor;
         phasor *= step;
     }
-    return std::abs(sum);
+    return std::norm(sum);
 }
 
-// The pitch of a note in cents from its equal-tempered frequency: the strongest frequency within
-// half a semitone, found on a coarse grid and refined by golden sections.
+// Power-weighted mean frequency over a band of the spectrum, even in Hz about its centre.
+double BandMean(const std::vector<double>& segment, double centre, double half) {
+    double sum = 0, weighted = 0;
+    for (int k = -12; k <= 12; ++k) {
+        const double hz = centre + half * k / 12;
+        const double power = Power(segment, hz);
+        sum += power, weighted += power * hz;
+    }
+    return weighted / sum;
+}
+
+// The pitch of a note in cents from its equal-tempered frequency: the power-weighted mean
+// frequency of its fundamental, which is the mean of the pitch over the note as it sounds. The
+// strongest frequency is not: a detuned chorus beating through the window, or a vibrato, moves
+// the peak away from the pitch heard, even past every voice in the chorus. The band is the
+// window's main lobe and a chorus' width, re-centred on its own mean until it settles.
 double NoteCents(const std::vector<float>& mono, long start, long frames, double hz) {
     std::vector<double> segment(static_cast<size_t>(frames));
     for (long i = 0; i < frames; ++i) {
         const double window = 0.5 - 0.5 * std::cos(2 * M_PI * i / frames);
         segment[static_cast<size_t>(i)] = window * mono[static_cast<size_t>((start + i) % static_cast<long>(mono.size()))];
     }
-    auto at = [&](double cents) { return Magnitude(segment, hz * std::pow(2.0, cents / 1200)); };
-    double best = 0, bestValue = -1;
+    auto cents = [&](double c) { return hz * std::pow(2.0, c / 1200); };
+    double peak = 0, peakValue = -1;
     for (double c = -50; c <= 50; c += 2)
-        if (const double v = at(c); v > bestValue) best = c, bestValue = v;
-    double lo = best - 2, hi = best + 2;
-    const double g = (std::sqrt(5.0) - 1) / 2;
-    for (int i = 0; i < 14; ++i) {
-        const double a = hi - g * (hi - lo), b = lo + g * (hi - lo);
-        (at(a) > at(b) ? hi : lo) = at(a) > at(b) ? b : a;
+        if (const double v = Power(segment, cents(c)); v > peakValue) peak = c, peakValue = v;
+    const double half = std::min(2 * kCheckRate / frames + cents(12) - hz, cents(45) - hz);
+    // Secant steps towards the frequency that is its own band's mean.
+    double a = cents(peak), fa = BandMean(segment, a, half) - a;
+    double b = a + fa, fb = BandMean(segment, b, half) - b;
+    for (int i = 0; i < 6 && std::fabs(fb) > 1e-4 && fb != fa; ++i) {
+        const double c = b - fb * (b - a) / (fb - fa);
+        a = b, fa = fb, b = c;
+        fb = BandMean(segment, b, half) - b;
     }
-    return (lo + hi) / 2;
+    return 1200 * std::log2(b / hz);
 }
 
 void Tuning(const Loop& loop, const Harmony& harmony, size_t loopFrames, LoopFigures& f) {
@@ -96,8 +113,9 @@ void Tuning(const Loop& loop, const Harmony& harmony, size_t loopFrames, LoopFig
     for (const NoteEvent& e : events) {
         if (e.drum >= 0 || cents.size() >= 64) continue;
         const double hz = Harmony::MidiToHz(e.midi);
-        // Held notes over up to a second, so a vibrato averages out.
-        const double seconds = std::clamp(e.length * framesPerBeat / kCheckRate - 0.02, std::max(0.2, 8 / hz), 1.0);
+        // Held notes over up to a second, so a vibrato averages out; short ones only while they
+        // sound, as past their end the next onset would count.
+        const double seconds = std::clamp(e.length * framesPerBeat / kCheckRate - 0.02, std::max(0.12, 8 / hz), 1.0);
         const long start = std::lround(e.beat * framesPerBeat + 0.015 * kCheckRate);
         cents.push_back(NoteCents(loop.mono, start, std::lround(seconds * kCheckRate), hz));
     }
