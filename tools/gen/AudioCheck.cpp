@@ -1,9 +1,11 @@
 #include "tools/gen/AudioCheck.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <complex>
 #include <fmt/format.h>
+#include <functional>
 #include <map>
 #include <numeric>
 #include <set>
@@ -12,6 +14,7 @@
 
 #include "tools/gen/BandMix.h"
 #include "tools/gen/DemoTables.h"
+#include "tools/gen/JobPool.h"
 #include "tools/gen/LoopSynth.h"
 #include "tools/gen/Loudness.h"
 #include "tools/gen/ModContent.h"
@@ -245,6 +248,42 @@ struct Mod {
     std::vector<Loop> loops;
 };
 
+// Every set of 8 loops a player can have on stage, mixed and limited; a mod with fewer has one.
+// The sets are few (495 for 12 loops) and independent, so they run on all cores.
+void EightLoopSets(Mod& m, const std::function<void(const std::string&)>& fail) {
+    ModFigures& mf = m.figures;
+    const size_t n = m.loops.size(), size = std::min<size_t>(8, n);
+    std::vector<std::vector<const Loop*>> sets;
+    for (unsigned mask = 0; mask < 1u << n; ++mask) {
+        if (static_cast<size_t>(std::popcount(mask)) != size) continue;
+        std::vector<const Loop*> set;
+        for (size_t i = 0; i < n; ++i)
+            if (mask & 1u << i) set.push_back(&m.loops[i]);
+        sets.push_back(std::move(set));
+    }
+    std::vector<double> lufs(sets.size()), peak(sets.size());
+    JobPool pool;
+    for (size_t k = 0; k < sets.size(); ++k)
+        pool.Add([&, k] {
+            const auto mix = BandMix::Limited(Clips(sets[k]));
+            lufs[k] = Loudness::Integrated(mix, static_cast<int>(kCheckRate));
+            peak[k] = Loudness::TruePeak(mix, static_cast<int>(kCheckRate));
+        });
+    pool.Run();
+    auto names = [&](size_t k) {
+        std::string s;
+        for (const Loop* l : sets[k]) s += (s.empty() ? "" : " ") + l->sound.name;
+        return s;
+    };
+    const auto [low, high] = std::minmax_element(lufs.begin(), lufs.end());
+    mf.eightSets = static_cast<int>(sets.size());
+    mf.eightLowLufs = *low, mf.eightHighLufs = *high;
+    mf.eightLow = names(static_cast<size_t>(low - lufs.begin())), mf.eightHigh = names(static_cast<size_t>(high - lufs.begin()));
+    mf.eightPeak = *std::max_element(peak.begin(), peak.end());
+    if (mf.eightLowLufs < AudioCheck::kEightLow) fail(fmt::format("8 of its loops play at {0:.1f} LUFS: {1}", mf.eightLowLufs, mf.eightLow));
+    if (mf.eightHighLufs > AudioCheck::kEightHigh) fail(fmt::format("8 of its loops play at {0:.1f} LUFS: {1}", mf.eightHighLufs, mf.eightHigh));
+}
+
 Mod MeasureMod(const ModContent& content, const std::filesystem::path& aa, std::vector<std::string>& failures) {
     Mod m;
     ModFigures& mf = m.figures;
@@ -283,24 +322,13 @@ Mod MeasureMod(const ModContent& content, const std::filesystem::path& aa, std::
     mf.spread = loud->lufs - quiet->lufs;
     if (mf.spread > AudioCheck::kMaxSpread) fail(fmt::format("{0} is {1:.1f} LU under {2}", quiet->name, mf.spread, loud->name));
 
-    std::vector<const Loop*> byLoudness;
-    for (const Loop& l : m.loops) byLoudness.push_back(&l);
-    std::sort(byLoudness.begin(), byLoudness.end(), [&](const Loop* a, const Loop* b) {
-        return mf.loops[static_cast<size_t>(a - m.loops.data())].lufs < mf.loops[static_cast<size_t>(b - m.loops.data())].lufs;
-    });
-    auto measure = [](const std::vector<const Loop*>& set, double& lufs, double& peak) {
-        const auto mix = BandMix::Limited(Clips(set));
-        lufs = Loudness::Integrated(mix, static_cast<int>(kCheckRate));
-        peak = std::max(peak, Loudness::TruePeak(mix, static_cast<int>(kCheckRate)));
-    };
-    const size_t eight = std::min<size_t>(8, byLoudness.size());
-    measure(byLoudness, mf.bandLufs, mf.bandPeak = -200);
-    mf.eightPeak = -200;
-    measure({byLoudness.begin(), byLoudness.begin() + static_cast<long>(eight)}, mf.quietEightLufs, mf.eightPeak);
-    measure({byLoudness.end() - static_cast<long>(eight), byLoudness.end()}, mf.loudEightLufs, mf.eightPeak);
+    std::vector<const Loop*> all;
+    for (const Loop& l : m.loops) all.push_back(&l);
+    const auto band = BandMix::Limited(Clips(all));
+    mf.bandLufs = Loudness::Integrated(band, static_cast<int>(kCheckRate));
+    mf.bandPeak = Loudness::TruePeak(band, static_cast<int>(kCheckRate));
     if (mf.bandLufs < AudioCheck::kBandLow || mf.bandLufs > AudioCheck::kBandHigh) fail(fmt::format("the band plays at {0:.1f} LUFS", mf.bandLufs));
-    for (double l : {mf.quietEightLufs, mf.loudEightLufs})
-        if (l < AudioCheck::kEightLow || l > AudioCheck::kEightHigh) fail(fmt::format("8 of its loops play at {0:.1f} LUFS", l));
+    EightLoopSets(m, fail);
     if (std::max(mf.bandPeak, mf.eightPeak) > AudioCheck::kMaxPeak) fail(fmt::format("the limited band peaks at {0:.1f} dBTP", std::max(mf.bandPeak, mf.eightPeak)));
 
     for (size_t i = 0; i < m.loops.size(); ++i)
@@ -344,10 +372,11 @@ AudioReport AudioCheck::Run(const std::filesystem::path& src, const std::filesys
 
 void AudioCheck::Print(const AudioReport& r, std::ostream& out) {
     for (const ModFigures& m : r.mods) {
-        out << fmt::format("mod {0}: band {1:.1f} LUFS, peak {2:.1f} dBTP after the limiter; 8 quietest {3:.1f}, 8 loudest {4:.1f} LUFS "
-                           "(peak {5:.1f} dBTP); loops {6:.1f} LU apart; most alike {7} (r = {8:.2f})\n",
-                           m.modID, m.bandLufs, m.bandPeak, m.quietEightLufs, m.loudEightLufs, m.eightPeak, m.spread, m.containmentPair,
-                           m.containment);
+        out << fmt::format("mod {0}: band {1:.1f} LUFS, peak {2:.1f} dBTP after the limiter; any 8 ({3} sets) {4:.1f} to {5:.1f} LUFS "
+                           "(peak {6:.1f} dBTP); loops {7:.1f} LU apart; most alike {8} (r = {9:.2f})\n",
+                           m.modID, m.bandLufs, m.bandPeak, m.eightSets, m.eightLowLufs, m.eightHighLufs, m.eightPeak, m.spread,
+                           m.containmentPair, m.containment);
+        out << fmt::format("  quietest 8: {0}\n  loudest 8:  {1}\n", m.eightLow, m.eightHigh);
         for (const LoopFigures& f : m.loops) {
             std::string line = fmt::format("  {0:<15} {1:<7} {2:6.1f} LUFS {3:6.1f} dBTP  DC {4:6.1f} dBFS  <20 Hz {5:4.1f} %", f.name,
                                            f.instrument, f.lufs, f.truePeak, f.dc, 100 * f.subsonic);

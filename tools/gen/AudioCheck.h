@@ -24,7 +24,9 @@ struct ModFigures {
     std::vector<LoopFigures> loops;
     double spread = 0;                           // LU between the loudest and the quietest loop
     double bandLufs = 0, bandPeak = 0;           // all loops, after the limiter
-    double quietEightLufs = 0, loudEightLufs = 0, eightPeak = 0;  // the 8 quietest / loudest loops
+    int eightSets = 0;                           // every set of 8 of its loops, or all when fewer
+    double eightLowLufs = 0, eightHighLufs = 0, eightPeak = 0;  // the quietest and loudest of those sets
+    std::string eightLow, eightHigh;             // their loops
     double containment = 0;                      // largest |r| between two of its loops
     std::string containmentPair;
 };

@@ -55,8 +55,9 @@ TEST(AudioCheckTest, TheDemoModsMeetEveryLimit) {
         SCOPED_TRACE(mod.modID);
         EXPECT_GE(mod.loops.size(), 8u);
         EXPECT_LE(std::max(mod.bandPeak, mod.eightPeak), AudioCheck::kMaxPeak);
-        EXPECT_GE(mod.quietEightLufs, AudioCheck::kEightLow);
-        EXPECT_LE(mod.loudEightLufs, AudioCheck::kEightHigh);
+        EXPECT_EQ(mod.eightSets, std::lround(std::tgamma(mod.loops.size() + 1) / (std::tgamma(9) * std::tgamma(mod.loops.size() - 7))));
+        EXPECT_GE(mod.eightLowLufs, AudioCheck::kEightLow);
+        EXPECT_LE(mod.eightHighLufs, AudioCheck::kEightHigh);
     }
     for (const gen::CrossFigures& c : report.cross) {
         if (c.role != "hats" && c.role != "perc" && c.role != "fx") continue;
