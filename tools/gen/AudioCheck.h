@@ -46,7 +46,7 @@ struct AudioReport {
 class AudioCheck {
 public:
     // Limits every figure is held to.
-    static constexpr double kMaxCents = 3, kMaxWorstCents = 8, kMaxOutOfScale = 0.05, kMaxSubsonic = 0.01;
+    static constexpr double kMaxCents = 3, kMaxWorstCents = 4, kMaxOutOfScale = 0.05, kMaxSubsonic = 0.01;
     static constexpr double kMaxSpread = 15, kBandLow = -15.5, kBandHigh = -12.5, kEightLow = -16, kEightHigh = -12;
     static constexpr double kMaxPeak = -1, kMaxHighPassLoss = 12, kMaxKitCorrelation = 0.95, kMaxContainment = 0.5;
     static constexpr double kMaxDc = -60, kMinRise = 1.5;
