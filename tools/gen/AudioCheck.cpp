@@ -1,9 +1,11 @@
 #include "tools/gen/AudioCheck.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <complex>
 #include <fmt/format.h>
+#include <functional>
 #include <map>
 #include <numeric>
 #include <set>
@@ -12,6 +14,7 @@
 
 #include "tools/gen/BandMix.h"
 #include "tools/gen/DemoTables.h"
+#include "tools/gen/JobPool.h"
 #include "tools/gen/LoopSynth.h"
 #include "tools/gen/Loudness.h"
 #include "tools/gen/GenOutput.h"
@@ -58,36 +61,53 @@ double Dc(const std::vector<float>& stereo) {
     return Loudness::Db(worst);
 }
 
-// Magnitude of one frequency in a windowed segment.
-double Magnitude(const std::vector<double>& segment, double hz) {
+// Power of one frequency in a windowed segment.
+double Power(const std::vector<double>& segment, double hz) {
     const std::complex<double> step = std::polar(1.0, -2 * M_PI * hz / kCheckRate);
     std::complex<double> phasor(1), sum(0);
     for (double v : segment) {
         sum += v * phasor;
         phasor *= step;
     }
-    return std::abs(sum);
+    return std::norm(sum);
 }
 
-// The pitch of a note in cents from its equal-tempered frequency: the strongest frequency within
-// half a semitone, found on a coarse grid and refined by golden sections.
+// Power-weighted mean frequency over a band of the spectrum, even in Hz about its centre.
+double BandMean(const std::vector<double>& segment, double centre, double half) {
+    double sum = 0, weighted = 0;
+    for (int k = -12; k <= 12; ++k) {
+        const double hz = centre + half * k / 12;
+        const double power = Power(segment, hz);
+        sum += power, weighted += power * hz;
+    }
+    return weighted / sum;
+}
+
+// The pitch of a note in cents from its equal-tempered frequency: the power-weighted mean
+// frequency of its fundamental, which is the mean of the pitch over the note as it sounds. The
+// strongest frequency is not: a detuned chorus beating through the window, or a vibrato, moves
+// the peak away from the pitch heard, even past every voice in the chorus. The band is the
+// window's main lobe and a chorus' width, re-centred on its own mean until it settles.
 double NoteCents(const std::vector<float>& mono, long start, long frames, double hz) {
     std::vector<double> segment(static_cast<size_t>(frames));
     for (long i = 0; i < frames; ++i) {
         const double window = 0.5 - 0.5 * std::cos(2 * M_PI * i / frames);
         segment[static_cast<size_t>(i)] = window * mono[static_cast<size_t>((start + i) % static_cast<long>(mono.size()))];
     }
-    auto at = [&](double cents) { return Magnitude(segment, hz * std::pow(2.0, cents / 1200)); };
-    double best = 0, bestValue = -1;
+    auto cents = [&](double c) { return hz * std::pow(2.0, c / 1200); };
+    double peak = 0, peakValue = -1;
     for (double c = -50; c <= 50; c += 2)
-        if (const double v = at(c); v > bestValue) best = c, bestValue = v;
-    double lo = best - 2, hi = best + 2;
-    const double g = (std::sqrt(5.0) - 1) / 2;
-    for (int i = 0; i < 14; ++i) {
-        const double a = hi - g * (hi - lo), b = lo + g * (hi - lo);
-        (at(a) > at(b) ? hi : lo) = at(a) > at(b) ? b : a;
+        if (const double v = Power(segment, cents(c)); v > peakValue) peak = c, peakValue = v;
+    const double half = std::min(2 * kCheckRate / frames + cents(12) - hz, cents(45) - hz);
+    // Secant steps towards the frequency that is its own band's mean.
+    double a = cents(peak), fa = BandMean(segment, a, half) - a;
+    double b = a + fa, fb = BandMean(segment, b, half) - b;
+    for (int i = 0; i < 6 && std::fabs(fb) > 1e-4 && fb != fa; ++i) {
+        const double c = b - fb * (b - a) / (fb - fa);
+        a = b, fa = fb, b = c;
+        fb = BandMean(segment, b, half) - b;
     }
-    return (lo + hi) / 2;
+    return 1200 * std::log2(b / hz);
 }
 
 void Tuning(const Loop& loop, const Harmony& harmony, size_t loopFrames, LoopFigures& f) {
@@ -97,8 +117,9 @@ void Tuning(const Loop& loop, const Harmony& harmony, size_t loopFrames, LoopFig
     for (const NoteEvent& e : events) {
         if (e.drum >= 0 || cents.size() >= 64) continue;
         const double hz = Harmony::MidiToHz(e.midi);
-        // Held notes over up to a second, so a vibrato averages out.
-        const double seconds = std::clamp(e.length * framesPerBeat / kCheckRate - 0.02, std::max(0.2, 8 / hz), 1.0);
+        // Held notes over up to a second, so a vibrato averages out; short ones only while they
+        // sound, as past their end the next onset would count.
+        const double seconds = std::clamp(e.length * framesPerBeat / kCheckRate - 0.02, std::max(0.12, 8 / hz), 1.0);
         const long start = std::lround(e.beat * framesPerBeat + 0.015 * kCheckRate);
         cents.push_back(NoteCents(loop.mono, start, std::lround(seconds * kCheckRate), hz));
     }
@@ -228,6 +249,42 @@ struct Mod {
     std::vector<Loop> loops;
 };
 
+// Every set of 8 loops a player can have on stage, mixed and limited; a mod with fewer has one.
+// The sets are few (495 for 12 loops) and independent, so they run on all cores.
+void EightLoopSets(Mod& m, const std::function<void(const std::string&)>& fail) {
+    ModFigures& mf = m.figures;
+    const size_t n = m.loops.size(), size = std::min<size_t>(8, n);
+    std::vector<std::vector<const Loop*>> sets;
+    for (unsigned mask = 0; mask < 1u << n; ++mask) {
+        if (static_cast<size_t>(std::popcount(mask)) != size) continue;
+        std::vector<const Loop*> set;
+        for (size_t i = 0; i < n; ++i)
+            if (mask & 1u << i) set.push_back(&m.loops[i]);
+        sets.push_back(std::move(set));
+    }
+    std::vector<double> lufs(sets.size()), peak(sets.size());
+    JobPool pool;
+    for (size_t k = 0; k < sets.size(); ++k)
+        pool.Add([&, k] {
+            const auto mix = BandMix::Limited(Clips(sets[k]));
+            lufs[k] = Loudness::Integrated(mix, static_cast<int>(kCheckRate));
+            peak[k] = Loudness::TruePeak(mix, static_cast<int>(kCheckRate));
+        });
+    pool.Run();
+    auto names = [&](size_t k) {
+        std::string s;
+        for (const Loop* l : sets[k]) s += (s.empty() ? "" : " ") + l->sound.name;
+        return s;
+    };
+    const auto [low, high] = std::minmax_element(lufs.begin(), lufs.end());
+    mf.eightSets = static_cast<int>(sets.size());
+    mf.eightLowLufs = *low, mf.eightHighLufs = *high;
+    mf.eightLow = names(static_cast<size_t>(low - lufs.begin())), mf.eightHigh = names(static_cast<size_t>(high - lufs.begin()));
+    mf.eightPeak = *std::max_element(peak.begin(), peak.end());
+    if (mf.eightLowLufs < AudioCheck::kEightLow) fail(fmt::format("8 of its loops play at {0:.1f} LUFS: {1}", mf.eightLowLufs, mf.eightLow));
+    if (mf.eightHighLufs > AudioCheck::kEightHigh) fail(fmt::format("8 of its loops play at {0:.1f} LUFS: {1}", mf.eightHighLufs, mf.eightHigh));
+}
+
 Mod MeasureMod(const ModContent& content, const std::filesystem::path& aa, std::vector<std::string>& failures) {
     Mod m;
     ModFigures& mf = m.figures;
@@ -266,24 +323,13 @@ Mod MeasureMod(const ModContent& content, const std::filesystem::path& aa, std::
     mf.spread = loud->lufs - quiet->lufs;
     if (mf.spread > AudioCheck::kMaxSpread) fail(fmt::format("{0} is {1:.1f} LU under {2}", quiet->name, mf.spread, loud->name));
 
-    std::vector<const Loop*> byLoudness;
-    for (const Loop& l : m.loops) byLoudness.push_back(&l);
-    std::sort(byLoudness.begin(), byLoudness.end(), [&](const Loop* a, const Loop* b) {
-        return mf.loops[static_cast<size_t>(a - m.loops.data())].lufs < mf.loops[static_cast<size_t>(b - m.loops.data())].lufs;
-    });
-    auto measure = [](const std::vector<const Loop*>& set, double& lufs, double& peak) {
-        const auto mix = BandMix::Limited(Clips(set));
-        lufs = Loudness::Integrated(mix, static_cast<int>(kCheckRate));
-        peak = std::max(peak, Loudness::TruePeak(mix, static_cast<int>(kCheckRate)));
-    };
-    const size_t eight = std::min<size_t>(8, byLoudness.size());
-    measure(byLoudness, mf.bandLufs, mf.bandPeak = -200);
-    mf.eightPeak = -200;
-    measure({byLoudness.begin(), byLoudness.begin() + static_cast<long>(eight)}, mf.quietEightLufs, mf.eightPeak);
-    measure({byLoudness.end() - static_cast<long>(eight), byLoudness.end()}, mf.loudEightLufs, mf.eightPeak);
+    std::vector<const Loop*> all;
+    for (const Loop& l : m.loops) all.push_back(&l);
+    const auto band = BandMix::Limited(Clips(all));
+    mf.bandLufs = Loudness::Integrated(band, static_cast<int>(kCheckRate));
+    mf.bandPeak = Loudness::TruePeak(band, static_cast<int>(kCheckRate));
     if (mf.bandLufs < AudioCheck::kBandLow || mf.bandLufs > AudioCheck::kBandHigh) fail(fmt::format("the band plays at {0:.1f} LUFS", mf.bandLufs));
-    for (double l : {mf.quietEightLufs, mf.loudEightLufs})
-        if (l < AudioCheck::kEightLow || l > AudioCheck::kEightHigh) fail(fmt::format("8 of its loops play at {0:.1f} LUFS", l));
+    EightLoopSets(m, fail);
     if (std::max(mf.bandPeak, mf.eightPeak) > AudioCheck::kMaxPeak) fail(fmt::format("the limited band peaks at {0:.1f} dBTP", std::max(mf.bandPeak, mf.eightPeak)));
 
     for (size_t i = 0; i < m.loops.size(); ++i)
@@ -328,10 +374,11 @@ AudioReport AudioCheck::Run(const std::filesystem::path& src, const std::filesys
 
 void AudioCheck::Print(const AudioReport& r, std::ostream& out) {
     for (const ModFigures& m : r.mods) {
-        out << fmt::format("mod {0}: band {1:.1f} LUFS, peak {2:.1f} dBTP after the limiter; 8 quietest {3:.1f}, 8 loudest {4:.1f} LUFS "
-                           "(peak {5:.1f} dBTP); loops {6:.1f} LU apart; most alike {7} (r = {8:.2f})\n",
-                           m.modID, m.bandLufs, m.bandPeak, m.quietEightLufs, m.loudEightLufs, m.eightPeak, m.spread, m.containmentPair,
-                           m.containment);
+        out << fmt::format("mod {0}: band {1:.1f} LUFS, peak {2:.1f} dBTP after the limiter; any 8 ({3} sets) {4:.1f} to {5:.1f} LUFS "
+                           "(peak {6:.1f} dBTP); loops {7:.1f} LU apart; most alike {8} (r = {9:.2f})\n",
+                           m.modID, m.bandLufs, m.bandPeak, m.eightSets, m.eightLowLufs, m.eightHighLufs, m.eightPeak, m.spread,
+                           m.containmentPair, m.containment);
+        out << fmt::format("  quietest 8: {0}\n  loudest 8:  {1}\n", m.eightLow, m.eightHigh);
         for (const LoopFigures& f : m.loops) {
             std::string line = fmt::format("  {0:<15} {1:<7} {2:6.1f} LUFS {3:6.1f} dBTP  DC {4:6.1f} dBFS  <20 Hz {5:4.1f} %", f.name,
                                            f.instrument, f.lufs, f.truePeak, f.dc, 100 * f.subsonic);

@@ -24,7 +24,9 @@ struct ModFigures {
     std::vector<LoopFigures> loops;
     double spread = 0;                           // LU between the loudest and the quietest loop
     double bandLufs = 0, bandPeak = 0;           // all loops, after the limiter
-    double quietEightLufs = 0, loudEightLufs = 0, eightPeak = 0;  // the 8 quietest / loudest loops
+    int eightSets = 0;                           // every set of 8 of its loops, or all when fewer
+    double eightLowLufs = 0, eightHighLufs = 0, eightPeak = 0;  // the quietest and loudest of those sets
+    std::string eightLow, eightHigh;             // their loops
     double containment = 0;                      // largest |r| between two of its loops
     std::string containmentPair;
 };
@@ -44,7 +46,7 @@ struct AudioReport {
 class AudioCheck {
 public:
     // Limits every figure is held to.
-    static constexpr double kMaxCents = 3, kMaxWorstCents = 8, kMaxOutOfScale = 0.05, kMaxSubsonic = 0.01;
+    static constexpr double kMaxCents = 3, kMaxWorstCents = 4, kMaxOutOfScale = 0.05, kMaxSubsonic = 0.01;
     static constexpr double kMaxSpread = 15, kBandLow = -15.5, kBandHigh = -12.5, kEightLow = -16, kEightHigh = -12;
     static constexpr double kMaxPeak = -1, kMaxHighPassLoss = 12, kMaxKitCorrelation = 0.95, kMaxContainment = 0.5;
     static constexpr double kMaxDc = -60, kMinRise = 1.5;

@@ -19,15 +19,17 @@ std::vector<float> BandMix::Sum(const std::vector<const std::vector<float>*>& cl
     return sum;
 }
 
-// The band loops on stage: one pass settles the limiter, the next is what is heard, its delay taken off.
+// The band loops on stage: the loop's last seconds settle the limiter, which remembers no more
+// than its hold and release, and the pass after them is what is heard, its delay taken off.
 std::vector<float> BandMix::Limited(const std::vector<const std::vector<float>*>& clips) {
     const std::vector<float> sum = Sum(clips);
     eng::MasterLimiter limiter(LoopSynth::kRate);
     const auto lag = 2 * static_cast<size_t>(limiter.latency());
-    std::vector<float> looped(2 * sum.size() + lag);
-    for (size_t i = 0; i < looped.size(); ++i) looped[i] = sum[i % sum.size()];
+    const size_t settle = std::min(sum.size(), 2 * static_cast<size_t>(2 * LoopSynth::kRate));
+    std::vector<float> looped(settle + sum.size() + lag);
+    for (size_t i = 0; i < looped.size(); ++i) looped[i] = sum[(sum.size() - settle + i) % sum.size()];
     limiter.Process(looped.data(), static_cast<int>(looped.size() / 2));
-    return {looped.begin() + static_cast<long>(sum.size() + lag), looped.end()};
+    return {looped.begin() + static_cast<long>(settle + lag), looped.end()};
 }
 
 double BandMix::TrimToTarget(const std::vector<const std::vector<float>*>& clips) {

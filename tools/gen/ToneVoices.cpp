@@ -92,9 +92,11 @@ std::vector<float> ToneVoices::Keys(const Note& n, Rng& rng) {
 std::vector<float> ToneVoices::Pad(const Note& n, Rng& rng) {
     auto out = Buffer(n.seconds + 0.6);
     Svf filter(1100, 0.7, kToneRate);
+    // Spread evenly about the note and started in phase, the three beat as one envelope over a
+    // steady pitch; started apart, the chorus drifts a few cents either way over a held chord.
     std::array<Osc, 3> osc;
-    for (Osc& o : osc) o.phase = rng.Uniform();
-    const std::array<double, 3> detune = {0.9977, 1.0, 1.0023};
+    osc[0].phase = osc[1].phase = osc[2].phase = rng.Uniform();
+    const std::array<double, 3> detune = {0.9984, 1.0, 1.0016};
     for (size_t i = 0; i < out.size(); ++i) {
         const double t = i / kToneRate;
         double s = 0;
@@ -147,7 +149,10 @@ std::vector<float> ToneVoices::Lead(const Note& n) {
     Osc osc;
     for (size_t i = 0; i < out.size(); ++i) {
         const double t = i / kToneRate;
-        const double vibrato = 1 + 0.006 * std::sin(2 * M_PI * 5.5 * t) * std::min(1.0, t / 0.3);
+        // The vibrato waits until the note has sounded: swelling in from the onset, its first
+        // cycles lean flat, and a short note would be heard a few cents under its pitch.
+        const double held = std::max(0.0, t - 0.2);
+        const double vibrato = 1 + 0.006 * std::sin(2 * M_PI * 5.5 * held) * std::min(1.0, held / 0.3);
         const double hz = n.hz * vibrato;
         const double s = VoiceShaping::Pulse(osc.Next(hz), hz / kToneRate, 0.35);
         filter.Set(1500 + 2500 * std::exp(-t * 8), 1.0, kToneRate);

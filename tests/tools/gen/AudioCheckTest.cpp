@@ -38,6 +38,19 @@ std::vector<float> Decoded(const fs::path& file) {
     return {clip->data(), clip->data() + 2 * clip->samples()};
 }
 
+// Resampled around the ring, so the clip still wraps: every note moves by the same cents.
+void PitchUp(std::vector<float>& s, double cents) {
+    const std::vector<float> in = s;
+    const size_t frames = in.size() / 2;
+    const double ratio = std::pow(2.0, cents / 1200);
+    for (size_t i = 0; i < frames; ++i) {
+        const double at = std::fmod(i * ratio, static_cast<double>(frames));
+        const auto k = static_cast<size_t>(at);
+        const double f = at - k;
+        for (size_t c = 0; c < 2; ++c) s[2 * i + c] = static_cast<float>((1 - f) * in[2 * k + c] + f * in[2 * ((k + 1) % frames) + c]);
+    }
+}
+
 }  // namespace
 
 // The shipped mods, generated afresh from content/ and measured as check-audio measures them.
@@ -55,8 +68,9 @@ TEST(AudioCheckTest, TheDemoModsMeetEveryLimit) {
         SCOPED_TRACE(mod.modID);
         EXPECT_GE(mod.loops.size(), 8u);
         EXPECT_LE(std::max(mod.bandPeak, mod.eightPeak), AudioCheck::kMaxPeak);
-        EXPECT_GE(mod.quietEightLufs, AudioCheck::kEightLow);
-        EXPECT_LE(mod.loudEightLufs, AudioCheck::kEightHigh);
+        EXPECT_EQ(mod.eightSets, std::lround(std::tgamma(mod.loops.size() + 1) / (std::tgamma(9) * std::tgamma(mod.loops.size() - 7))));
+        EXPECT_GE(mod.eightLowLufs, AudioCheck::kEightLow);
+        EXPECT_LE(mod.eightHighLufs, AudioCheck::kEightHigh);
     }
     for (const gen::CrossFigures& c : report.cross) {
         if (c.role != "hats" && c.role != "perc" && c.role != "fx") continue;
@@ -73,20 +87,8 @@ TEST(AudioCheckTest, NamesASpoiledLoop) {
         const char* failure;
     };
     const Case cases[] = {
-        {"pitched up a third of a semitone", "day_bass",
-         [](std::vector<float>& s, const fs::path&) {
-             const std::vector<float> in = s;
-             const size_t frames = in.size() / 2;
-             const double ratio = std::pow(2.0, 33.0 / 1200);
-             for (size_t i = 0; i < frames; ++i) {
-                 const double at = std::fmod(i * ratio, static_cast<double>(frames));
-                 const auto k = static_cast<size_t>(at);
-                 const double f = at - k;
-                 for (size_t c = 0; c < 2; ++c)
-                     s[2 * i + c] = static_cast<float>((1 - f) * in[2 * k + c] + f * in[2 * ((k + 1) % frames) + c]);
-             }
-         },
-         "day_bass is +"},
+        {"pitched up a third of a semitone", "day_bass", [](std::vector<float>& s, const fs::path&) { PitchUp(s, 33); }, "day_bass is +"},
+        {"pitched up 5 cents", "day_bass", [](std::vector<float>& s, const fs::path&) { PitchUp(s, 5); }, "day_bass has a note"},
         {"a DC offset", "day_kick",
          [](std::vector<float>& s, const fs::path&) {
              for (float& v : s) v += 0.01f;
