@@ -119,8 +119,10 @@ public:
         bool done = false;
         size_t received = 0;
         double start = Now();
+        // A file this large is used from disk, not from the request's data.
+        const fs::path file = fs::path(native.cacheurl) / path;
         native.LoadFromRemote(path, "", [&](eng::WebRequest& request, const std::string&) {
-            received = request.bytes().size();
+            if (request.result() == eng::WebResult::Success && fs::exists(file)) received = fs::file_size(file);
             done = true;
         }, nullptr, true);
         RunUntil(done);
