@@ -1,8 +1,7 @@
 // Download throughput of the client's queue against nginx on loopback, as a share of what the
 // curl tool reaches on the same file in the same run; the longest pump step of the main thread
 // while a large download runs at 60 frames a second, and the longest frame of the queue doing the
-// same; and the rate at which the boot reads and
-// decrypts the table group into memory.
+// same; and the rate at which the boot reads and decrypts the table group into memory.
 #include <spawn.h>
 #include <sys/wait.h>
 
