@@ -1,7 +1,7 @@
 // Download throughput of the client's queue against nginx on loopback, as a share of what the
 // curl tool reaches on the same file in the same run; the longest pump step of the main thread
-// while a large download runs at 60 frames a second; and the rate at which the boot reads and
-// decrypts the table group into memory.
+// while a large download runs at 60 frames a second, and the longest frame of the queue doing the
+// same; and the rate at which the boot reads and decrypts the table group into memory.
 #include <spawn.h>
 #include <sys/wait.h>
 
@@ -111,19 +111,22 @@ public:
         return best;
     }
 
-    // Seconds for one download of `path` into the cache through the request queue.
-    double Download(const std::string& baseUrl, const std::string& path) {
+    // Seconds for one download of `path` into the cache through the request queue; with a frame
+    // length, frames are paced as in the game.
+    double Download(const std::string& baseUrl, const std::string& path, double frameSeconds = 0) {
         ResmgrNative& native = ResmgrNative::Instance();
         native.remoteurl = baseUrl + "/{0}";
         fs::remove(fs::path(native.cacheurl) / path);
         bool done = false;
         size_t received = 0;
         double start = Now();
+        // A file this large is used from disk, not from the request's data.
+        const fs::path file = fs::path(native.cacheurl) / path;
         native.LoadFromRemote(path, "", [&](eng::WebRequest& request, const std::string&) {
-            received = request.bytes().size();
+            if (request.result() == eng::WebResult::Success && fs::exists(file)) received = fs::file_size(file);
             done = true;
         }, nullptr, true);
-        RunUntil(done);
+        RunUntil(done, frameSeconds);
         double elapsed = Now() - start;
         if (received == kDownloadBytes) return elapsed;
         std::fprintf(stderr, "download received %zu bytes\n", received);
@@ -145,6 +148,14 @@ public:
         return _longestPoll * 1000;
     }
 
+    // Milliseconds of the longest frame while the queue downloads `path` at 60 frames a second,
+    // the frame that checks and hands over the finished file included.
+    double LongestQueueFrameAt60Fps(const std::string& baseUrl, const std::string& path) {
+        _longestTick = 0;
+        Download(baseUrl, path, kFrameSeconds);
+        return _longestTick * 1000;
+    }
+
 private:
     // Frames take real time here, so the stall limit means what it means in the game; with a
     // frame length the loop sleeps out the rest of each frame, as the paced game loop does.
@@ -154,6 +165,7 @@ private:
             const double now = Now();
             _engine.Tick(static_cast<float>(now - last));
             last = now;
+            _longestTick = std::max(_longestTick, Now() - now);
             if (frameSeconds > 0)
                 std::this_thread::sleep_for(Seconds(std::max(0.0, last + frameSeconds - Now())));
         }
@@ -162,6 +174,7 @@ private:
     eng::Engine _engine;
     ResourceManager* _manager = nullptr;
     double _longestPoll = 0;
+    double _longestTick = 0;
 };
 
 // Waits for curl in waitpid itself: a polling wait would add up to its interval to curl's time.
@@ -214,10 +227,12 @@ int main() {
             ours = std::min(ours, bench.Download(nginx.Url("/server"), "big.bin"));
         }
         const double longestPoll = bench.LongestPollAt60Fps(nginx.Url("/server/big.bin"), root / "paced.bin");
+        const double longestQueueFrame = bench.LongestQueueFrameAt60Fps(nginx.Url("/server"), "big.bin");
         std::printf("download_mib_s: %.0f\n", MiBPerSecond(kDownloadBytes, ours));
         std::printf("curl_mib_s: %.0f\n", MiBPerSecond(kDownloadBytes, theirs));
         std::printf("download_ratio_vs_curl: %.2f\n", theirs / ours);
         std::printf("web_pump_max_frame_ms: %.1f\n", longestPoll);
+        std::printf("download_queue_max_frame_ms: %.1f\n", longestQueueFrame);
     }
     fs::remove_all(root);
     return 0;

@@ -31,6 +31,32 @@ std::string Hash::Md5Hex(std::string_view text) {
 
 std::string Hash::Sha1Base64(std::span<const uint8_t> data) { return Base64::Encode(Sha1(data)); }
 
+Hash::Sha1Stream::Sha1Stream() : _context(EVP_MD_CTX_new()) {
+    if (!_context || EVP_DigestInit_ex(_context.get(), EVP_sha1(), nullptr) != 1)
+        throw std::runtime_error("digest failed");
+}
+
+void Hash::Sha1Stream::Update(std::span<const uint8_t> data) {
+    if (EVP_DigestUpdate(_context.get(), data.data(), data.size()) != 1) throw std::runtime_error("digest failed");
+    _size += data.size();
+}
+
+// Finishes a copy, so the running context stays open for more data.
+Bytes Hash::Sha1Stream::Digest() const {
+    std::unique_ptr<EVP_MD_CTX, Free> copy(EVP_MD_CTX_new());
+    Bytes out(EVP_MAX_MD_SIZE);
+    unsigned int length = 0;
+    if (!copy || EVP_MD_CTX_copy_ex(copy.get(), _context.get()) != 1 ||
+        EVP_DigestFinal_ex(copy.get(), out.data(), &length) != 1)
+        throw std::runtime_error("digest failed");
+    out.resize(length);
+    return out;
+}
+
+std::string Hash::Sha1Stream::DigestBase64() const { return Base64::Encode(Digest()); }
+
+void Hash::Sha1Stream::Free::operator()(evp_md_ctx_st* context) const { EVP_MD_CTX_free(context); }
+
 std::string Hash::ToHex(std::span<const uint8_t> data) {
     static constexpr char kDigits[] = "0123456789abcdef";
     std::string out;

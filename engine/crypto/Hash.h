@@ -1,10 +1,13 @@
 #pragma once
 #include <cstdint>
+#include <memory>
 #include <span>
 #include <string>
 #include <string_view>
 
 #include "engine/crypto/Bytes.h"
+
+struct evp_md_ctx_st;
 
 namespace eng {
 
@@ -18,6 +21,24 @@ struct Hash {
     static std::string Sha1Base64(std::span<const uint8_t> data);
     // Lower-case hexadecimal digits, two per byte.
     static std::string ToHex(std::span<const uint8_t> data);
+
+    // SHA-1 of data that arrives in pieces; the same digest as Sha1 over the pieces joined.
+    class Sha1Stream {
+    public:
+        Sha1Stream();
+        void Update(std::span<const uint8_t> data);
+        // The digest of everything given so far; the stream can go on afterwards.
+        Bytes Digest() const;
+        std::string DigestBase64() const;
+        uint64_t size() const { return _size; }
+
+    private:
+        struct Free {
+            void operator()(evp_md_ctx_st* context) const;
+        };
+        std::unique_ptr<evp_md_ctx_st, Free> _context;
+        uint64_t _size = 0;
+    };
 };
 
 }  // namespace eng

@@ -74,6 +74,7 @@ bool DownloadTaskHandler::ReceiveData(std::span<const uint8_t> data) {
         std::vector<uint8_t>().swap(mData);
     }
     if (_keepInMemory) mData.insert(mData.end(), data.begin(), data.end());
+    _fileHash.Update(data);
     _curFileSize += data.size();
     SampleSpeed();
     return true;
@@ -96,7 +97,16 @@ bool DownloadTaskHandler::StartBody() {
     if (start < mLocalFileSize) RestartAt(start);
     // A body that carries the whole file is kept as it arrives, so the finished file need not be read back.
     _keepInMemory = mLocalFileSize == 0;
-    return _bodyUsable = mFileStream.is_open();
+    return _bodyUsable = mFileStream.is_open() && HashLocalPart();
+}
+
+// The part earlier attempts wrote is read once, as the answer that continues it begins.
+bool DownloadTaskHandler::HashLocalPart() {
+    if (mLocalFileSize == 0) return true;
+    if (FileUtility::ReadChunks(tempPath().string(), mLocalFileSize, [&](auto chunk) { _fileHash.Update(chunk); }))
+        return true;
+    eng::Log::Error("cannot read download file " + tempPath().string());
+    return false;
 }
 
 std::optional<uint64_t> DownloadTaskHandler::ContentRangeStart() const {
@@ -134,6 +144,8 @@ void DownloadTaskHandler::SampleSpeed() {
 
 void DownloadTaskHandler::CompleteContent() {
     eng::DownloadHandlerScript::CompleteContent();
+    // An empty body with no length still decides what becomes of the part on disk.
+    StartBody();
     Clean();
     Verify();
     SaveTemp();
@@ -148,11 +160,9 @@ void DownloadTaskHandler::Verify() {
     if (_wantSize < 0) return;
     std::error_code error;
     const auto size = std::filesystem::file_size(tempPath(), error);
-    if (!error && static_cast<int64_t>(size) == _wantSize) {
-        if (!_keepInMemory || mData.size() != size)
-            mData = FileUtility::LoadFile(tempPath().string(), true).value_or(std::vector<uint8_t>{});
-        if (eng::Hash::Sha1Base64(mData) == _wantHash) return;
-    }
+    if (!error && static_cast<int64_t>(size) == _wantSize && _fileHash.size() == size &&
+        _fileHash.DigestBase64() == _wantHash)
+        return;
     CleanTemp();
     mData.clear();
     throw std::runtime_error("download does not match its list entry: " + mPath.string() + " (" +
@@ -169,8 +179,10 @@ void DownloadTaskHandler::SaveTemp() {
     FileUtility::SafeRenameFile(tempPath().string(), mPath.string());
     std::error_code error;
     const auto size = std::filesystem::file_size(mPath, error);
-    // A resumed download has its first part only on disk.
-    if (error || size != mData.size()) mData = FileUtility::LoadFile(mPath.string(), true).value_or(std::vector<uint8_t>{});
+    if (!error && size == mData.size()) return;
+    mData.clear();
+    // A resumed download has its first part only on disk; a large one is used from there.
+    if (!error && size <= kMaxReserve) mData = FileUtility::LoadFile(mPath.string(), true).value_or(std::vector<uint8_t>{});
 }
 
 void DownloadTaskHandler::Clean() {

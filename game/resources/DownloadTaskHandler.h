@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/crypto/Hash.h"
 #include "engine/net/DownloadHandler.h"
 
 namespace eng {
@@ -15,8 +16,10 @@ class WebRequest;
 }
 
 // Streams one server download into mPath + ".temp", which survives interrupted attempts and app
-// runs; each attempt asks only for the bytes the temporary file lacks. On completion the
-// temporary file becomes the final file and its bytes are the request's data.
+// runs; each attempt asks only for the bytes the temporary file lacks. The file is hashed as it
+// is written, so completion never reads it back to check it. On completion the temporary file
+// becomes the final file; a file of up to kMaxReserve bytes is also the request's data, a larger
+// one is used from disk and leaves the data empty.
 class DownloadTaskHandler : public eng::DownloadHandlerScript {
 public:
     static constexpr size_t kReceiveBufferSize = 204800;
@@ -37,7 +40,8 @@ public:
     // The size and content hash the finished file must have; a file that differs is deleted and
     // the request fails, so it never replaces the final file. Without it any file is taken.
     void Expect(std::string hash, int64_t size);
-    // Moves a finished temporary file onto the final path and reads it back.
+    // Moves a finished temporary file onto the final path; a small file that was not kept while
+    // it arrived (a resumed one) is read back.
     void SaveTemp();
     // Closes the temporary file, which stays for a later resume.
     void Clean();
@@ -53,12 +57,15 @@ public:
     float DownloadProgress() const { return GetProgress(); }
     uint64_t CurFileSize() const { return _curFileSize; }
     uint64_t LocalFileSize() const { return mLocalFileSize; }
+    // Base64 SHA-1 of the file's bytes so far, earlier attempts' part included.
+    std::string FileHash() const { return _fileHash.DigestBase64(); }
     const std::filesystem::path& path() const { return mPath; }
     std::filesystem::path tempPath() const;
 
 private:
     void OpenTemp();
     bool StartBody();
+    bool HashLocalPart();
     std::optional<uint64_t> ContentRangeStart() const;
     void RestartAt(uint64_t offset);
     void SampleSpeed();
@@ -77,6 +84,7 @@ private:
     bool _bodyChecked = false;
     bool _bodyUsable = true;
     bool _keepInMemory = false;  // the body started at byte 0 and is small, so mData holds the whole file
+    eng::Hash::Sha1Stream _fileHash;
     std::string _wantHash;
     int64_t _wantSize = -1;
 };

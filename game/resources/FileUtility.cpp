@@ -2,6 +2,7 @@
 
 #include <fmt/format.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -82,6 +83,22 @@ std::optional<std::vector<uint8_t>> FileUtility::LoadFile(const std::string& fil
     in.read(reinterpret_cast<char*>(data.data()), static_cast<std::streamsize>(size));
     data.resize(static_cast<size_t>(in.gcount()));
     return data;
+}
+
+bool FileUtility::ReadChunks(const std::string& filePath, uint64_t length,
+                             const std::function<void(std::span<const uint8_t>)>& onChunk) {
+    constexpr uint64_t kChunk = 1u << 20;
+    std::ifstream in(filePath, std::ios::binary);
+    if (!in) return false;
+    std::vector<uint8_t> buffer(static_cast<size_t>(std::min(length, kChunk)));
+    for (uint64_t left = length; left > 0;) {
+        const auto want = static_cast<std::streamsize>(std::min(left, kChunk));
+        in.read(reinterpret_cast<char*>(buffer.data()), want);
+        if (in.gcount() != want) return false;
+        onChunk({buffer.data(), static_cast<size_t>(want)});
+        left -= static_cast<uint64_t>(want);
+    }
+    return true;
 }
 
 void FileUtility::DeleteFile(const std::string& filePath, bool isAbsolutePath) {

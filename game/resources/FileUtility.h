@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <span>
 #include <string>
@@ -15,6 +16,10 @@ public:
 
     // A relative path is taken below the persistent data folder.
     static std::optional<std::vector<uint8_t>> LoadFile(const std::string& filePath, bool isAbsolutePath);
+    // Hands the first `length` bytes of the file at an absolute path to onChunk, a bounded piece
+    // at a time; false when the file cannot be read that far.
+    static bool ReadChunks(const std::string& filePath, uint64_t length,
+                           const std::function<void(std::span<const uint8_t>)>& onChunk);
     static void DeleteFile(const std::string& filePath, bool isAbsolutePath);
     static void CheckFileAndCreateDirWhenNeeded(const std::string& filePath);
 

@@ -8,10 +8,10 @@
 
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioMixer.h"
-#include "engine/crypto/Hash.h"
 #include "engine/log/Log.h"
 #include "engine/net/WebRequest.h"
 #include "engine/image/ImageCodec.h"
+#include "game/resources/DownloadTaskHandler.h"
 #include "game/resources/FileUtility.h"
 #include "game/resources/ManifestText.h"
 #include "game/resources/ResmgrNative.h"
@@ -66,10 +66,12 @@ std::string ResInfo::OnDownloaded(eng::WebRequest& request, bool updateVerInfo) 
     // A failed request keeps the file marked for update, and its caller hears why.
     if (request.result() != eng::WebResult::Success)
         return request.error().empty() ? "下载失败" + request.url() : request.error();
-    const eng::Bytes& bytes = request.bytes();
-    if (bytes.empty()) return "下载size==0" + request.url();
-    size = static_cast<int>(bytes.size());
-    hash = eng::Hash::Sha1Base64(bytes);
+    // Every download streams through a DownloadTaskHandler, which hashed the file as it arrived;
+    // a large file is not in the request's data.
+    const auto& file = dynamic_cast<const DownloadTaskHandler&>(*request.downloadHandler());
+    if (file.CurFileSize() == 0) return "下载size==0" + request.url();
+    size = static_cast<int>(file.CurFileSize());
+    hash = file.FileHash();
     state = ResState_UseDownloaded;
     needupdate = false;
     Want("", -1);

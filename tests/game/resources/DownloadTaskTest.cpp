@@ -21,6 +21,7 @@
 #include "game/resources/DownloadTaskHandler.h"
 #include "tests/support/TestServer.h"
 #include "tests/game/resources/RawServer.h"
+#include "tests/game/resources/ResourceTestEnv.h"
 #include "tests/support/TempDir.h"
 
 namespace {
@@ -220,6 +221,62 @@ TEST_F(DownloadTaskTest, DroppedDownloadResumesFromTheBytesItHas) {
     EXPECT_EQ(server.ranges(), (std::vector<std::string>{"bytes=0-", "bytes=1000-"}));
     EXPECT_EQ(ReadFile(Final()), _body);
     EXPECT_FALSE(fs::exists(Temp()));
+}
+
+// The part on disk from an earlier attempt counts towards the check: a good part passes, a part
+// that went bad on disk fails though every byte that arrives is right.
+TEST_F(DownloadTaskTest, ResumedDownloadIsCheckedOverThePartOnDiskAndTheRest) {
+    std::string damaged = _body.substr(0, 1000);
+    damaged[10] ^= 1;
+    struct Case {
+        const char* what;
+        std::string partial;
+        bool succeeds;
+    };
+    FaultServer& server = Serve();
+    for (const Case& c : {Case{"good part", _body.substr(0, 1000), true}, Case{"damaged part", damaged, false}}) {
+        SCOPED_TRACE(c.what);
+        fs::remove(Final());
+        WriteFile(Temp(), c.partial);
+        auto task = std::make_shared<DownTask>(server.Url("/file"), kPath, "tag", true, nullptr, nullptr);
+        task->wantHash = restest::HashOf(_body);
+        task->wantSize = static_cast<int64_t>(_body.size());
+        DownTaskRunner runner(task, Cache());
+        RunToEnd(runner);
+
+        EXPECT_EQ(server.ranges().back(), "bytes=1000-");
+        EXPECT_FALSE(fs::exists(Temp()));
+        if (c.succeeds) {
+            EXPECT_EQ(runner.www().result(), eng::WebResult::Success) << runner.www().error();
+            EXPECT_EQ(ReadFile(Final()), _body);
+            EXPECT_EQ(std::string(runner.www().bytes().begin(), runner.www().bytes().end()), _body);
+            EXPECT_EQ(runner.handler()->FileHash(), restest::HashOf(_body));
+        } else {
+            EXPECT_NE(runner.www().error().find("does not match"), std::string::npos) << runner.www().error();
+            EXPECT_FALSE(fs::exists(Final()));
+        }
+    }
+}
+
+// Over the in-memory cap the file is used from disk: the data stays empty, the check and the
+// hash cover a part on disk larger than one read.
+TEST_F(DownloadTaskTest, LargeResumedDownloadIsCheckedWithoutBeingHeld) {
+    _body = Body(eng::DownloadHandler::kMaxReserve + 300000);
+    const size_t partial = (2u << 20) + 12345;
+    FaultServer& server = Serve();
+    WriteFile(Temp(), _body.substr(0, partial));
+    auto task = std::make_shared<DownTask>(server.Url("/file"), kPath, "tag", true, nullptr, nullptr);
+    task->wantHash = restest::HashOf(_body);
+    task->wantSize = static_cast<int64_t>(_body.size());
+    DownTaskRunner runner(task, Cache());
+    RunToEnd(runner);
+
+    EXPECT_EQ(runner.www().result(), eng::WebResult::Success) << runner.www().error();
+    EXPECT_EQ(server.ranges(), std::vector<std::string>{"bytes=" + std::to_string(partial) + "-"});
+    EXPECT_TRUE(ReadFile(Final()) == _body);
+    EXPECT_TRUE(runner.www().bytes().empty());
+    EXPECT_EQ(runner.handler()->FileHash(), restest::HashOf(_body));
+    EXPECT_EQ(runner.handler()->CurFileSize(), _body.size());
 }
 
 TEST_F(DownloadTaskTest, SilentServerIsTriedThreeTimesThenGivenUp) {

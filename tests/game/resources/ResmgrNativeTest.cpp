@@ -125,6 +125,30 @@ TEST_F(ResmgrNativeTest, ServerOnlyFileIsDownloadedBeforeItIsRead) {
     EXPECT_NE(ReadCached(group() + ".ver.txt").find("Tables/new|" + HashOf("fresh") + "|5|2\n"), std::string::npos);
 }
 
+// A file over the in-memory cap stays on disk while it downloads; it is still checked, recorded
+// and read like any other.
+TEST_F(ResmgrNativeTest, LargeServerOnlyFileIsRecordedAndReadFromTheCache) {
+    std::string large(eng::DownloadHandler::kMaxReserve + 4096, '\0');
+    for (size_t i = 0; i < large.size(); ++i) large[i] = static_cast<char>((i * 2654435761u) >> 13);
+    InitWithServerFile(large);
+    Serve(group() + "/Tables/new", large);
+    std::optional<eng::Bytes> read;
+    native().LoadAssetByteAsync(group(), "Tables/new", "tag",
+                                [&](std::optional<eng::Bytes> bytes, const std::string&, const std::string& error) {
+                                    EXPECT_EQ(error, "");
+                                    read = bytes;
+                                },
+                                nullptr);
+    ASSERT_TRUE(RunUntil([&] { return read.has_value(); }));
+    EXPECT_TRUE(std::string(read->begin(), read->end()) == large);
+    auto info = native().GetResInfo(group(), "Tables/new");
+    EXPECT_EQ(info->state, ResState_UseDownloaded);
+    EXPECT_EQ(info->size, static_cast<int>(large.size()));
+    EXPECT_EQ(info->hash, HashOf(large));
+    EXPECT_NE(ReadCached(group() + ".ver.txt").find("Tables/new|" + HashOf(large) + "|" + std::to_string(large.size())),
+              std::string::npos);
+}
+
 TEST_F(ResmgrNativeTest, NamesWithSpacesAreRequestedPercentEncoded) {
     PackagedSet(1, {{group(), "Ver:1|FileCount:0\n"}});
     Serve(Consts::FILE_VERSION(), "Ver:2\n" + group() + "|rh|1\n");
