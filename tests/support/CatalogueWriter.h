@@ -27,6 +27,11 @@ public:
         Add(address + ".spriteatlas", "a/" + Flat(address) + ".json", "atlas");
         WriteFile(_streaming / "aa" / "a" / (Flat(address) + ".json"), tableJson);
     }
+    // An entry fetched from the content server (setting content.cdn_url), file relative to it.
+    void AddRemote(const std::string& addressWithExtension, const std::string& file, const std::string& kind) {
+        _entries.push_back("\"" + addressWithExtension + "\":{\"file\":\"" + file + "\",\"kind\":\"" + kind +
+                           "\",\"location\":\"remote\"}");
+    }
     std::filesystem::path AtlasFolder() const { return _streaming / "aa" / "a"; }
     static std::string Flat(std::string s) {
         for (char& c : s)
