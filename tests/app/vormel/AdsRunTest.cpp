@@ -12,6 +12,7 @@
 
 #include "engine/store/Outbox.h"
 #include "engine/store/Prefs.h"
+#include "tests/app/vormel/GameRun.h"
 #include "tests/support/NginxServer.h"
 #include "tests/support/TempDir.h"
 
@@ -88,15 +89,7 @@ protected:
         return best;
     }
 
-    static void SetUpTestSuite() {
-        if (fs::exists(kContent / "StreamingAssets" / "aa" / "catalog.json")) return;
-        testsupport::TempDir logs;
-        for (const char* command : {"gen", "build"}) {
-            Process tool({VORMEL_CONTENT_TOOL, command, "--src", (kSource / "content").string(), "--out", kContent.string()},
-                         logs / "content.log");
-            ASSERT_EQ(tool.Wait(std::chrono::seconds(120)), 0) << ReadFile(logs / "content.log");
-        }
-    }
+    static void SetUpTestSuite() { gamerun::EnsureContent(); }
     // The shipped settings with the content server on a port nobody serves, and lines replaced.
     void Settings(const std::vector<std::pair<std::string, std::string>>& replace = {}) {
         std::string settings = ReadFile(kSource / "vormel.toml");

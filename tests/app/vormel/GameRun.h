@@ -82,18 +82,20 @@ inline Wav ReadWav(const fs::path& file) {
     return wav;
 }
 
+// A bare `cmake --build` has not generated the content yet; make it the way `make build` does.
+inline void EnsureContent() {
+    if (fs::exists(kContent / "StreamingAssets" / "aa" / "catalog.json")) return;
+    testsupport::TempDir logs;
+    for (const char* command : {"gen", "build"}) {
+        Process tool({VORMEL_CONTENT_TOOL, command, "--src", (kSource / "content").string(), "--out", kContent.string()},
+                     logs / "content.log");
+        ASSERT_EQ(tool.Wait(std::chrono::seconds(120)), 0) << ReadFile(logs / "content.log");
+    }
+}
+
 class GameRunTest : public ::testing::Test {
 protected:
-    static void SetUpTestSuite() {
-        // A bare `cmake --build` has not generated the content yet; make it the way `make build` does.
-        if (fs::exists(kContent / "StreamingAssets" / "aa" / "catalog.json")) return;
-        testsupport::TempDir logs;
-        for (const char* command : {"gen", "build"}) {
-            Process tool({VORMEL_CONTENT_TOOL, command, "--src", (kSource / "content").string(), "--out", kContent.string()},
-                         logs / "content.log");
-            ASSERT_EQ(tool.Wait(std::chrono::seconds(120)), 0) << ReadFile(logs / "content.log");
-        }
-    }
+    static void SetUpTestSuite() { EnsureContent(); }
 
     void SetUp() override {
         // The shipped settings, with the content server on a loopback port nothing listens on,

@@ -10,6 +10,7 @@
 #include "engine/store/Prefs.h"
 #include "game/core/GameData.h"
 #include "tests/support/LoopbackPort.h"
+#include "tests/app/vormel/GameRun.h"
 #include "tests/support/NginxServer.h"
 #include "tests/support/TempDir.h"
 
@@ -35,15 +36,7 @@ std::vector<std::string> ProductEvents(const fs::path& db) {
 
 class StageRunTest : public ::testing::Test {
 protected:
-    static void SetUpTestSuite() {
-        if (fs::exists(kContent / "StreamingAssets" / "aa" / "catalog.json")) return;
-        testsupport::TempDir logs;
-        for (const char* command : {"gen", "build"}) {
-            Process tool({VORMEL_CONTENT_TOOL, command, "--src", (kSource / "content").string(), "--out", kContent.string()},
-                         logs / "content.log");
-            ASSERT_EQ(tool.Wait(std::chrono::seconds(120)), 0) << ReadFile(logs / "content.log");
-        }
-    }
+    static void SetUpTestSuite() { gamerun::EnsureContent(); }
     void SetUp() override {
         // The shipped settings, with the content server on a loopback port nothing listens on.
         std::string settings = ReadFile(kSource / "vormel.toml");
