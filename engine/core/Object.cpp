@@ -8,15 +8,16 @@ struct Slot {
     uint32_t generation = 1;
 };
 
-// Slot 0 is never handed out, so a default Handle never resolves.
+// Slot 0 is never handed out, so a default Handle never resolves. Both tables are never destroyed:
+// objects held by other statics (loaded templates of a service) go at exit, after any table would.
 std::vector<Slot>& Slots() {
-    static std::vector<Slot> slots(1);
-    return slots;
+    static auto* slots = new std::vector<Slot>(1);
+    return *slots;
 }
 
 std::vector<uint32_t>& FreeSlots() {
-    static std::vector<uint32_t> free;
-    return free;
+    static auto* free = new std::vector<uint32_t>;
+    return *free;
 }
 
 }  // namespace
