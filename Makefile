@@ -33,9 +33,6 @@ test: build
 asan: setup
 	cmake -S . -B $(ASAN_BUILD) -DCMAKE_BUILD_TYPE=Debug -DVORMEL_SANITIZE=ON -DVORMEL_UNITY=$(UNITY) > /dev/null
 	cmake --build $(ASAN_BUILD) -j$(JOBS) --target sanitized_tests
-	# The end-to-end tests run on content made once here, not by each test at the same time.
-	./$(ASAN_BUILD)/bin/vormel-content gen --src content --out $(ASAN_BUILD)/content
-	./$(ASAN_BUILD)/bin/vormel-content build --src content --out $(ASAN_BUILD)/content
 	ctest --test-dir $(ASAN_BUILD) -j$(JOBS) -L 'unit|e2e' --output-on-failure
 
 # Each parser of outside input under libFuzzer (clang) for FUZZ_SECONDS.
