@@ -35,10 +35,8 @@ bool Parse(const std::vector<std::string>& args, BuildArgs& parsed) {
 
 void PrintTree(const char* what, const ContentBuilder::Tree& tree, size_t tables) {
     std::cout << what << ": " << tree.root.string();
-    if (tree.written)
-        std::cout << " (list version " << tree.version << ", " << tables << " tables)\n";
-    else
-        std::cout << " (kept as shipped)\n";
+    if (tree.written) std::cout << " (list version " << tree.version << ", " << tables << " tables)\n";
+    else std::cout << " (kept as shipped)\n";
 }
 
 }  // namespace

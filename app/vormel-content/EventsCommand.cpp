@@ -4,8 +4,8 @@
 #include <iostream>
 
 #include "app/cli/ArgReader.h"
-#include "tools/content/EventReceiver.h"
 #include "engine/store/Outbox.h"
+#include "tools/content/EventReceiver.h"
 
 namespace {
 
@@ -14,7 +14,7 @@ constexpr const char* kUsage = "usage: vormel-content events (--data-dir DIR | -
 struct EventsOptions {
     std::filesystem::path dataDir;
     std::filesystem::path db;  // a receiver's file instead of a data folder
-    size_t tail = 0;  // 0: all
+    size_t tail = 0;           // 0: all
 };
 
 bool Parse(const std::vector<std::string>& args, EventsOptions& options) {

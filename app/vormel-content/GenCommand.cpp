@@ -40,7 +40,8 @@ int RunGen(const std::vector<std::string>& args) {
     if (!in.ok()) return Usage();
     try {
         const gen::GenReport r = gen::ContentGenerator::Run(options);
-        if (r.skipped) std::cout << "gen: content up to date (" << r.files << " files, version " << r.catalogueVersion << ")\n";
+        if (r.skipped)
+            std::cout << "gen: content up to date (" << r.files << " files, version " << r.catalogueVersion << ")\n";
         else
             std::cout << "gen: wrote " << r.files << " files, " << r.catalogueEntries << " catalogue entries, version "
                       << r.catalogueVersion << "\n";

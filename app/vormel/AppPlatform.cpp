@@ -46,7 +46,8 @@ AppPlatform::AppPlatform(const PlatformOptions& options)
       _audio(_engine, {.offline = !_window, .record = _recording}),
       _realtime(options.realtime) {
     _engine.SetRenderEnabled(_window != nullptr);
-    if (!_window && !options.realtime) _engine.SetClock(std::make_unique<eng::FrameClock>(eng::SystemClock().Now(), _engine.time()));
+    if (!_window && !options.realtime)
+        _engine.SetClock(std::make_unique<eng::FrameClock>(eng::SystemClock().Now(), _engine.time()));
     _engine.AddFrameHook(eng::FramePhase::HostMessages, [] { eng::WebRequestPump::Poll(); });
     if (_window) {
         StartSound();
@@ -58,8 +59,10 @@ AppPlatform::AppPlatform(const PlatformOptions& options)
     if (_window)
         _window->SetChangeListener([this](eng::SdlWindow::Change change) {
             using Change = eng::SdlWindow::Change;
-            if (change == Change::FocusGained || change == Change::FocusLost) SetApplicationFocused(change == Change::FocusGained);
-            if (change == Change::Minimized || change == Change::Restored) SetApplicationPaused(change == Change::Minimized);
+            if (change == Change::FocusGained || change == Change::FocusLost)
+                SetApplicationFocused(change == Change::FocusGained);
+            if (change == Change::Minimized || change == Change::Restored)
+                SetApplicationPaused(change == Change::Minimized);
         });
     eng::InputScript::RegisterCommand("focus", OnOff([this](bool on) { SetApplicationFocused(on); }));
     eng::InputScript::RegisterCommand("pause", OnOff([this](bool on) { SetApplicationPaused(on); }));

@@ -10,10 +10,10 @@
 #include "engine/ui/UiTypes.h"
 #include "game/core/GameLog.h"
 #include "game/core/GlobalComponent.h"
-#include "game/ui/LayerBase.h"
-#include "game/ui/LayerManager.h"
 #include "game/core/NoDestroyComponent.h"
 #include "game/tables/LocalizationText.h"
+#include "game/ui/LayerBase.h"
+#include "game/ui/LayerManager.h"
 
 namespace {
 

@@ -4,16 +4,16 @@
 #include "app/vormel/GameBuilder.h"
 #include "app/vormel/PreviewBuilder.h"
 #include "app/vormel/StageBuilder.h"
+#include "engine/adhost/DesktopAdHost.h"
 #include "engine/device/Device.h"
 #include "engine/files/Paths.h"
-#include "engine/adhost/DesktopAdHost.h"
 #include "engine/host/DesktopHost.h"
 #include "engine/input/InputScript.h"
 #include "engine/log/Log.h"
 #include "engine/net/WebRequestPump.h"
 #include "engine/platform/sdl_render/RenderSystem.h"
-#include "engine/store/Prefs.h"
 #include "engine/settings/Settings.h"
+#include "engine/store/Prefs.h"
 #include "game/analytics/AnalyticsBoot.h"
 
 GameApp::GameApp(Options options) : _options(std::move(options)) {}
@@ -30,17 +30,19 @@ bool GameApp::SetUp(const std::filesystem::path& exeDir) {
         return false;
     }
     eng::Settings::WarnMissingSections({"app", "content", "links", "analytics", "host"});
-    eng::Settings::KeepOnlyWebAddresses({"content.server_url", "content.cdn_url", "links.country_lookup", "links.install_country_list"});
+    eng::Settings::KeepOnlyWebAddresses(
+        {"content.server_url", "content.cdn_url", "links.country_lookup", "links.install_country_list"});
     const auto contentRoot = exeDir / ".." / "content";
-    const auto streaming = _options.streamingAssets.empty() ? contentRoot / "StreamingAssets" : _options.streamingAssets;
+    const auto streaming =
+        _options.streamingAssets.empty() ? contentRoot / "StreamingAssets" : _options.streamingAssets;
     eng::Paths::Init(dataDir, streaming, contentRoot / "Resources");
     eng::Device::LoadFromSettings();
     eng::DesktopHost::Install();
     eng::DesktopAdHost::Install();
     eng::InputScript::RegisterCommand("ads", &eng::DesktopAdHost::Command);
     // "focus on|off" and "pause on|off" are the platform's (AppPlatform).
-    eng::Log::Info("vormel " + eng::Device::appVersion() + " starting; data folder " + dataDir.string() + ", settings " +
-                   config->string());
+    eng::Log::Info("vormel " + eng::Device::appVersion() + " starting; data folder " + dataDir.string() +
+                   ", settings " + config->string());
     eng::Prefs::Open(dataDir / "prefs.db");
     return eng::Prefs::IsOpen();
 }
@@ -52,12 +54,9 @@ bool GameApp::ShouldStop(int frames, double seconds) const {
 }
 
 bool GameApp::RunScene() {
-    if (_options.previewMod)
-        _scene = std::make_unique<PreviewBuilder>(*_options.previewMod);
-    else if (_options.stageMod)
-        _scene = std::make_unique<StageBuilder>(_options);
-    else
-        _scene = std::make_unique<GameBuilder>(_options);
+    if (_options.previewMod) _scene = std::make_unique<PreviewBuilder>(*_options.previewMod);
+    else if (_options.stageMod) _scene = std::make_unique<StageBuilder>(_options);
+    else _scene = std::make_unique<GameBuilder>(_options);
     _platform = std::make_unique<AppPlatform>(PlatformOptions{.headless = _options.headless,
                                                               .realtime = _options.realtime,
                                                               .record = !_options.record.empty(),

@@ -10,10 +10,10 @@
 #include "engine/input/InputScriptPlayer.h"
 #include "engine/log/Log.h"
 #include "engine/platform/sdl_render/RenderSystem.h"
-#include "game/analytics/AnalyticsBoot.h"
 #include "engine/template/Template.h"
 #include "game/ads/AdTypes.h"
 #include "game/ads/AdsManager.h"
+#include "game/analytics/AnalyticsBoot.h"
 #include "game/assets/TemplateSpriteResolver.h"
 #include "game/screens/ScreenTypes.h"
 #include "game/stage/StageTypes.h"
@@ -50,7 +50,8 @@ void GameBuilder::Build(AppPlatform& platform) {
 
 void GameBuilder::LoadScript(AppPlatform& platform) {
     try {
-        _script = std::make_unique<eng::InputScriptPlayer>(platform.engine(), eng::InputScript::Load(_options.script.string()));
+        _script = std::make_unique<eng::InputScriptPlayer>(platform.engine(),
+                                                           eng::InputScript::Load(_options.script.string()));
         _script->SetScreenshotHandler([&platform](const std::string& file) {
             if (platform.render()) platform.render()->Screenshot(file);
         });

@@ -15,7 +15,8 @@ void PreviewBuilder::Build(AppPlatform& platform) {
     _windowed = platform.windowed();
     // The preview reads the mod's rows from the packaged tables and its assets from the catalogue.
     ResourceManager& resources = ResourceManager::Instance();
-    resources.BeginInit([&resources, read = _tablesRead] { resources.LoadAllConfig([read] {
+    resources.BeginInit([&resources, read = _tablesRead] {
+        resources.LoadAllConfig([read] {
             ABTestTable::InstallHook();
             *read = true;
         });

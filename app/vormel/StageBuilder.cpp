@@ -75,7 +75,8 @@ bool StageBuilder::Done(int frames) {
     switch (_phase) {
         case Phase::Reading:
             if (*_tablesRead && _catalogue.IsCompleted()) {
-                if (_catalogue.IsFaulted() || !_catalogue.Result()) Fail("stage: the packaged tables or the asset catalogue could not be read");
+                if (_catalogue.IsFaulted() || !_catalogue.Result())
+                    Fail("stage: the packaged tables or the asset catalogue could not be read");
                 else StartLoading();
             } else if (frames >= kReadingFrames) {
                 Fail("stage: the packaged tables or the asset catalogue could not be read");
@@ -83,7 +84,8 @@ bool StageBuilder::Done(int frames) {
             break;
         case Phase::Loading:
             if (_load.IsCompleted() && _shown.IsCompleted()) Open(frames);
-            else if (frames >= kReadingFrames + kLoadingFrames) Fail(fmt::format("stage: mod {0} or the stage template could not be loaded", _modId));
+            else if (frames >= kReadingFrames + kLoadingFrames)
+                Fail(fmt::format("stage: mod {0} or the stage template could not be loaded", _modId));
             break;
         case Phase::OnStage:
             if (_platform->windowed()) return false;
@@ -109,7 +111,8 @@ void StageBuilder::StartLoading() {
 }
 
 void StageBuilder::Open(int frames) {
-    if (_load.IsFaulted() || !GameLayer::s_instance) return Fail(fmt::format("stage: mod {0} or the stage template could not be loaded", _modId));
+    if (_load.IsFaulted() || !GameLayer::s_instance)
+        return Fail(fmt::format("stage: mod {0} or the stage template could not be loaded", _modId));
     GameLayer::s_instance->Init(*ModListTable::Instance().GetItem(_modId));
     eng::Log::Info(fmt::format("stage: mod {0} on stage", _modId));
     _phase = Phase::OnStage;
@@ -119,8 +122,8 @@ void StageBuilder::Open(int frames) {
 
 void StageBuilder::LoadScript() {
     try {
-        _script = std::make_unique<eng::InputScriptPlayer>(_platform->engine(),
-                                                           ScriptFromNow(_options.script, _platform->engine().time().unscaledTime));
+        _script = std::make_unique<eng::InputScriptPlayer>(
+            _platform->engine(), ScriptFromNow(_options.script, _platform->engine().time().unscaledTime));
         _script->SetScreenshotHandler([platform = _platform](const std::string& file) {
             if (platform->render()) platform->render()->Screenshot(file);
         });

@@ -10,7 +10,8 @@ constexpr float kLongestStep = 0.25f;
 
 float WallClockPacer::Wait(float step) {
     using Seconds = std::chrono::duration<float>;
-    std::this_thread::sleep_until(_last + std::chrono::duration_cast<std::chrono::steady_clock::duration>(Seconds(step)));
+    std::this_thread::sleep_until(_last +
+                                  std::chrono::duration_cast<std::chrono::steady_clock::duration>(Seconds(step)));
     const auto now = std::chrono::steady_clock::now();
     const float dt = Seconds(now - _last).count();
     _last = now;

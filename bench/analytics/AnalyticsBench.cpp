@@ -12,8 +12,8 @@
 #include "engine/analytics/AnalyticsServices.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
-#include "engine/store/Prefs.h"
 #include "engine/settings/Settings.h"
+#include "engine/store/Prefs.h"
 #include "game/analytics/AnalyticDataHelper.h"
 #include "game/core/GameLog.h"
 
@@ -46,8 +46,11 @@ int main() {
         eng::GameObject::Create("Analytics")->AddComponent<AnalyticDataHelper>();
         engine.Tick(1.0f / 60);
 
-        const AnalyticProperties properties{
-            {"mod_id", 12}, {"duration", 42.5f}, {"apply_times", 3}, {"tab_theme", "Rock"}, {"ad_type", AdType::swapmod}};
+        const AnalyticProperties properties{{"mod_id", 12},
+                                            {"duration", 42.5f},
+                                            {"apply_times", 3},
+                                            {"tab_theme", "Rock"},
+                                            {"ad_type", AdType::swapmod}};
         std::vector<double> rounds;
         for (int r = 0; r < kRounds; ++r) rounds.push_back(RoundMicroseconds(properties));
         std::sort(rounds.begin(), rounds.end());

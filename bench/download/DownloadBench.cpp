@@ -57,8 +57,8 @@ void WriteRandom(const fs::path& file, size_t bytes) {
 std::string TableText(int table, size_t bytes) {
     std::string text = "modID\tmodName\tloopTime\tp1\tlockSlot\n";
     for (int row = 0; text.size() < bytes; ++row)
-        text += std::to_string(row) + "\tmod_" + std::to_string(table) + "_" + std::to_string(row) +
-                "\t8.0\t0\t1,3,5\n";
+        text +=
+            std::to_string(row) + "\tmod_" + std::to_string(table) + "_" + std::to_string(row) + "\t8.0\t0\t1,3,5\n";
     return text;
 }
 
@@ -95,8 +95,9 @@ public:
     // Seconds for LoadAllConfig over the packaged table group, best of kRounds.
     double TableRead() {
         bool ready = false;
-        ResmgrNative::Instance().BeginInit("", [&](const std::string&) { ready = true; },
-                                           {Consts::RES_GROUP_CONFIG(), Consts::RES_GROUP_RES}, false, 5);
+        ResmgrNative::Instance().BeginInit(
+            "", [&](const std::string&) { ready = true; }, {Consts::RES_GROUP_CONFIG(), Consts::RES_GROUP_RES}, false,
+            5);
         RunUntil(ready);
         double best = 1e9;
         for (int round = 0; round < kRounds; ++round) {
@@ -107,7 +108,8 @@ public:
             RunUntil(done);
             best = std::min(best, Now() - start);
         }
-        if (_manager->loadedTexts.size() != kTables) std::fprintf(stderr, "tables read: %zu\n", _manager->loadedTexts.size());
+        if (_manager->loadedTexts.size() != kTables)
+            std::fprintf(stderr, "tables read: %zu\n", _manager->loadedTexts.size());
         return best;
     }
 
@@ -122,10 +124,13 @@ public:
         double start = Now();
         // A file this large is used from disk, not from the request's data.
         const fs::path file = fs::path(native.cacheurl) / path;
-        native.LoadFromRemote(path, "", [&](eng::WebRequest& request, const std::string&) {
-            if (request.result() == eng::WebResult::Success && fs::exists(file)) received = fs::file_size(file);
-            done = true;
-        }, nullptr, true);
+        native.LoadFromRemote(
+            path, "",
+            [&](eng::WebRequest& request, const std::string&) {
+                if (request.result() == eng::WebResult::Success && fs::exists(file)) received = fs::file_size(file);
+                done = true;
+            },
+            nullptr, true);
         RunUntil(done, frameSeconds);
         double elapsed = Now() - start;
         if (received == kDownloadBytes) return elapsed;
@@ -166,8 +171,7 @@ private:
             _engine.Tick(static_cast<float>(now - last));
             last = now;
             _longestTick = std::max(_longestTick, Now() - now);
-            if (frameSeconds > 0)
-                std::this_thread::sleep_for(Seconds(std::max(0.0, last + frameSeconds - Now())));
+            if (frameSeconds > 0) std::this_thread::sleep_for(Seconds(std::max(0.0, last + frameSeconds - Now())));
         }
     }
 

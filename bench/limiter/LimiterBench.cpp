@@ -45,7 +45,8 @@ int main() {
     std::chrono::duration<double> elapsed{0};
     for (int64_t rendered = 0; rendered < total; rendered += kBlock) {
         const size_t from = static_cast<size_t>(rendered) % (frames - kBlock);
-        std::copy(mix.begin() + static_cast<long>(2 * from), mix.begin() + static_cast<long>(2 * (from + kBlock)), block.begin());
+        std::copy(mix.begin() + static_cast<long>(2 * from), mix.begin() + static_cast<long>(2 * (from + kBlock)),
+                  block.begin());
         const auto start = std::chrono::steady_clock::now();
         limiter.Process(block.data(), kBlock);
         elapsed += std::chrono::steady_clock::now() - start;

@@ -29,11 +29,13 @@ std::shared_ptr<eng::SpriteAtlas> Atlas() {
     auto texture = std::make_shared<eng::Image>(1024, 1024);
     for (int y = 0; y < 1024; ++y)
         for (int x = 0; x < 1024; ++x)
-            texture->SetPixel(x, y, {uint8_t(x / 4), uint8_t(y / 4), uint8_t((x ^ y) & 255), uint8_t((x + y) % 7 ? 255 : 128)});
+            texture->SetPixel(
+                x, y, {uint8_t(x / 4), uint8_t(y / 4), uint8_t((x ^ y) & 255), uint8_t((x + y) % 7 ? 255 : 128)});
     auto atlas = std::make_shared<eng::SpriteAtlas>("bench", texture);
     for (int i = 0; i < 64; ++i)
-        atlas->Add(std::make_shared<eng::Sprite>("s" + std::to_string(i), texture, eng::PixelRect{(i % 8) * 128, (i / 8) * 128, 128, 128},
-                                                 eng::Vec2{0.5f, 0.5f}, i == 0 ? eng::SpriteBorder{24, 24, 24, 24} : eng::SpriteBorder{}));
+        atlas->Add(std::make_shared<eng::Sprite>(
+            "s" + std::to_string(i), texture, eng::PixelRect{(i % 8) * 128, (i / 8) * 128, 128, 128},
+            eng::Vec2{0.5f, 0.5f}, i == 0 ? eng::SpriteBorder{24, 24, 24, 24} : eng::SpriteBorder{}));
     return atlas;
 }
 
@@ -85,10 +87,8 @@ eng::Text* BuildStage(GameObject* canvas, const eng::SpriteAtlas& atlas) {
     GameObject* content = Place(palette, -60, 0, 1400, 860);
     for (int i = 0; g_made < kObjects; ++i) {
         const float x = (i % 10) * 140, y = 740 - (i / 10) * 150;
-        if (i % 3 == 2)
-            Label(Place(content, x, y - 30, 130, 30), "Loop " + std::to_string(i), 26);
-        else
-            Picture(Place(content, x, y, 120, 120), atlas, 24 + i % 40);
+        if (i % 3 == 2) Label(Place(content, x, y - 30, 130, 30), "Loop " + std::to_string(i), 26);
+        else Picture(Place(content, x, y, 120, 120), atlas, 24 + i % 40);
     }
     return progress;
 }

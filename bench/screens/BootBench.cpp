@@ -34,8 +34,10 @@ std::string Read(const fs::path& file) {
 bool HomeWithin(int frames, const fs::path& work) {
     fs::remove_all(work / "data");
     const fs::path log = work / "run.log";
-    std::vector<std::string> args{kGame.string(), "--headless", "--data-dir", (work / "data").string(), "--config",
-                                  (work / "vormel.toml").string(), "--frames", std::to_string(frames)};
+    std::vector<std::string> args{kGame.string(), "--headless",
+                                  "--data-dir",   (work / "data").string(),
+                                  "--config",     (work / "vormel.toml").string(),
+                                  "--frames",     std::to_string(frames)};
     std::vector<char*> argv;
     for (auto& a : args) argv.push_back(a.data());
     argv.push_back(nullptr);
@@ -57,7 +59,8 @@ int main() {
     const fs::path work = fs::temp_directory_path() / ("vormel-bench-boot-" + std::to_string(getpid()));
     fs::create_directories(work);
     std::string settings = Read(kSettings);
-    for (size_t at; (at = settings.find("127.0.0.1:8765")) != std::string::npos;) settings.replace(at, 14, "127.0.0.1:9");
+    for (size_t at; (at = settings.find("127.0.0.1:8765")) != std::string::npos;)
+        settings.replace(at, 14, "127.0.0.1:9");
     std::ofstream(work / "vormel.toml") << settings;
 
     // The packaged table files: the Tables folder of the configuration group.

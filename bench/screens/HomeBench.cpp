@@ -56,7 +56,8 @@ class HomeBench {
 public:
     HomeBench() : _dir(fs::temp_directory_path() / ("vormel-bench-home-" + std::to_string(::getpid()))) {
         fs::create_directories(_dir);
-        eng::Paths::Init(_dir / "data", fs::path(VORMEL_BINARY_DIR) / "content" / "StreamingAssets", _dir / "resources");
+        eng::Paths::Init(_dir / "data", fs::path(VORMEL_BINARY_DIR) / "content" / "StreamingAssets",
+                         _dir / "resources");
         eng::Prefs::Open(_dir / "prefs.db");
         // The download-only mod's cover comes from the built delivery folder.
         eng::Settings::Set("content.cdn_url", "file://" + (fs::path(VORMEL_BINARY_DIR) / "content" / "cdn").string());

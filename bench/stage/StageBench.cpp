@@ -97,7 +97,8 @@ class StageBench {
 public:
     StageBench() : _dir(fs::temp_directory_path() / ("vormel-bench-stage-" + std::to_string(::getpid()))) {
         fs::create_directories(_dir);
-        eng::Paths::Init(_dir / "data", fs::path(VORMEL_BINARY_DIR) / "content" / "StreamingAssets", _dir / "resources");
+        eng::Paths::Init(_dir / "data", fs::path(VORMEL_BINARY_DIR) / "content" / "StreamingAssets",
+                         _dir / "resources");
         eng::Prefs::Open(_dir / "prefs.db");
         const fs::path tables = fs::path(VORMEL_SOURCE_DIR) / "content/tables";
         _tables.Set("modMain", ReadText(tables / "modMain.txt"));
@@ -204,7 +205,8 @@ private:
         int64_t low = 0, high = 0;
         for (size_t i = 0; i < _parts.size(); ++i) {
             const int64_t length = _parts[i].clip->samples();
-            int64_t off = ((_parts[i].source->timeSamples() - GridPosition(_parts[i], now, s0, loop)) % length + length) % length;
+            int64_t off =
+                ((_parts[i].source->timeSamples() - GridPosition(_parts[i], now, s0, loop)) % length + length) % length;
             if (off > length / 2) off -= length;
             low = i == 0 ? off : std::min(low, off);
             high = i == 0 ? off : std::max(high, off);
@@ -236,7 +238,8 @@ private:
             if (_refWindow.empty()) _refWindow.assign(static_cast<size_t>(4 * kSeamHalf), 0.0f);
             for (int64_t t = std::max(from - lag, seam - kSeamHalf); t < std::min(to - lag, seam + kSeamHalf); ++t)
                 for (int64_t c = 0; c < 2; ++c)
-                    _refWindow[static_cast<size_t>(2 * (t - seam + kSeamHalf) + c)] = block[static_cast<size_t>(2 * (t + lag - from) + c)];
+                    _refWindow[static_cast<size_t>(2 * (t - seam + kSeamHalf) + c)] =
+                        block[static_cast<size_t>(2 * (t + lag - from) + c)];
         }
         _refClock = to;
     }
@@ -245,7 +248,8 @@ private:
     float SeamError() {
         const std::vector<float> mix = _audio.mixer().capture().Take();
         float worst = 0;
-        for (size_t i = 0; i < mix.size() && i < _refWindow.size(); ++i) worst = std::max(worst, std::abs(mix[i] - _refWindow[i]));
+        for (size_t i = 0; i < mix.size() && i < _refWindow.size(); ++i)
+            worst = std::max(worst, std::abs(mix[i] - _refWindow[i]));
         _refWindow.clear();
         return worst;
     }

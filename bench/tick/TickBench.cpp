@@ -29,7 +29,8 @@ void Populate() {
         eng::GameObject::Create("Item" + std::to_string(i), group)->AddComponent<Spinner>();
     }
     for (int i = 0; i < kTimers; ++i)
-        TimerUtil::Instance().AddTimeEvent(std::make_shared<TimeEvent>(1e6f + static_cast<float>(i), [] {}, 1, 1.0f));
+        TimerUtil::Instance().AddTimeEvent(std::make_shared<TimeEvent>(
+            1e6f + static_cast<float>(i), [] {}, 1, 1.0f));
 }
 
 }  // namespace

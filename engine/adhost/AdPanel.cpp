@@ -37,8 +37,8 @@ Text* Label(GameObject* parent, const std::string& text, int size) {
     return label;
 }
 
-GameObject* MakeButton(const char* name, GameObject* parent, Vec2 position, Vec2 size, Color color, const std::string& caption,
-                       std::function<void()> onClick) {
+GameObject* MakeButton(const char* name, GameObject* parent, Vec2 position, Vec2 size, Color color,
+                       const std::string& caption, std::function<void()> onClick) {
     GameObject* object = Box(name, parent, {0.5f, 0.5f}, {0.5f, 0.5f}, position, size);
     object->AddComponent<ui::Image>()->color = color;
     object->AddComponent<Button>()->onClick.AddListener(std::move(onClick));
@@ -76,7 +76,8 @@ void AdPanel::Open(const std::string& title, Actions actions) {
     _countdown = Label(countdown, "", 48);
 
     MakeButton("Skip", root, {-220, -700}, {340, 130}, {0.35f, 0.31f, 0.48f, 1}, "Skip", actions.skip);
-    GameObject* close = MakeButton("Close", root, {220, -700}, {340, 130}, {0.18f, 0.64f, 0.42f, 1}, "Close", actions.close);
+    GameObject* close =
+        MakeButton("Close", root, {220, -700}, {340, 130}, {0.18f, 0.64f, 0.42f, 1}, "Close", actions.close);
     close->SetActive(false);
     _closeButton = close;
 }

@@ -21,7 +21,17 @@ namespace eng {
 namespace {
 
 // The notification kinds the game reads.
-enum Kind { kInit = 0, kLoad = 1, kLoadSuccess = 2, kLoadFail = 3, kShow = 5, kHide = 6, kClick = 7, kReward = 8, kRevenue = 10 };
+enum Kind {
+    kInit = 0,
+    kLoad = 1,
+    kLoadSuccess = 2,
+    kLoadFail = 3,
+    kShow = 5,
+    kHide = 6,
+    kClick = 7,
+    kReward = 8,
+    kRevenue = 10
+};
 
 std::unique_ptr<DesktopAdHost> g_admob;
 std::unique_ptr<DesktopAdHost> g_max;
@@ -46,12 +56,16 @@ bool IsShowFault(AdFault fault) { return fault != AdFault::NoFill; }
 // The wrapper's object, with the method names the game calls.
 JavaObject MakeWrapper(const std::string& className, DesktopAdHost& (*host)()) {
     auto wrapper = std::make_shared<HostObject>(className);
-    const std::pair<const char*, const char*> queries[] = {{"isAvailableNative", "nativeAd"}, {"isAvailableInter", "interstitialAd"},
-                                                           {"isAvailableReward", "rewardAd"}, {"isAvailableOpen", "openAd"}};
+    const std::pair<const char*, const char*> queries[] = {{"isAvailableNative", "nativeAd"},
+                                                           {"isAvailableInter", "interstitialAd"},
+                                                           {"isAvailableReward", "rewardAd"},
+                                                           {"isAvailableOpen", "openAd"}};
     for (const auto& [method, kind] : queries)
         wrapper->AddMethod(method, [host, kind](const JavaArgs&) -> JavaValue { return host().IsAvailable(kind); });
-    const std::pair<const char*, const char*> shows[] = {{"showNativeAd", "nativeAd"}, {"showInterAd", "interstitialAd"},
-                                                         {"showRewardAd", "rewardAd"}, {"showOpenAd", "openAd"}};
+    const std::pair<const char*, const char*> shows[] = {{"showNativeAd", "nativeAd"},
+                                                         {"showInterAd", "interstitialAd"},
+                                                         {"showRewardAd", "rewardAd"},
+                                                         {"showOpenAd", "openAd"}};
     for (const auto& [method, kind] : shows)
         wrapper->AddMethod(method, [host, kind](const JavaArgs&) -> JavaValue {
             host().Show(kind);
@@ -204,8 +218,7 @@ void DesktopAdHost::Show(const std::string& kind) {
     Send(kShow, kind);
     if (_showFault == AdFault::Malformed)
         JavaBridge::SendToGame("SdkCallback", "OnMsgCallback", R"({"type":10,"adType":"rewa)");
-    else
-        Send(kRevenue, kind);
+    else Send(kRevenue, kind);
     _panel.Open(kind == "rewardAd" ? "Rewarded video" : "Sponsored",
                 {.close = [this] { Close(); }, .skip = [this] { Skip(); }, .click = [this] { Click(); }});
 }

@@ -31,7 +31,8 @@ void DesktopAppAnalytics::LogEvent(const std::string& name, std::vector<AppEvent
     AnalyticsProperties properties;
     properties.reserve(parameters.size());
     for (auto& p : parameters)
-        properties.emplace_back(std::move(p.name), std::visit([](auto&& v) { return AnalyticsValue(std::move(v)); }, std::move(p.value)));
+        properties.emplace_back(std::move(p.name),
+                                std::visit([](auto&& v) { return AnalyticsValue(std::move(v)); }, std::move(p.value)));
     _writer.Record(kService, "event", name, std::move(properties));
 }
 

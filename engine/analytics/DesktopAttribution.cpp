@@ -18,10 +18,13 @@ void DesktopAttribution::AttachTo(GameObject&) {
 }
 
 void DesktopAttribution::TrackAdRevenue(const AdRevenueRecord& record) {
-    _writer.Record(kAttributionService, "ad_revenue", record.source,
-                   AnalyticsProperties{{"revenue", record.revenue}, {"currency", record.currency}, {"network", record.network}});
+    _writer.Record(
+        kAttributionService, "ad_revenue", record.source,
+        AnalyticsProperties{{"revenue", record.revenue}, {"currency", record.currency}, {"network", record.network}});
 }
 
-void DesktopAttribution::TrackEvent(const std::string& token) { _writer.Record(kAttributionService, "event", token, std::nullopt); }
+void DesktopAttribution::TrackEvent(const std::string& token) {
+    _writer.Record(kAttributionService, "event", token, std::nullopt);
+}
 
 }  // namespace eng

@@ -13,9 +13,7 @@ void NullAnalytics::CheckDependencies(std::function<void(DependencyStatus)> done
     _tasks.Post([done = std::move(done)] { done(DependencyStatus::UnavailableMissing); });
 }
 
-void NullAnalytics::FixDependencies(std::function<void()> done) {
-    _tasks.Post(std::move(done));
-}
+void NullAnalytics::FixDependencies(std::function<void()> done) { _tasks.Post(std::move(done)); }
 
 void NullAnalytics::Init(const SocialConfig&, const std::string&, std::function<void(bool)>,
                          std::function<void()> onComplete) {

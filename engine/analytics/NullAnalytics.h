@@ -40,7 +40,8 @@ public:
     void TrackEvent(const std::string&) override { Dropped(); }
 
     bool IsInitialized() override { return false; }
-    void Init(const SocialConfig&, const std::string&, std::function<void(bool)>, std::function<void()> onComplete) override;
+    void Init(const SocialConfig&, const std::string&, std::function<void(bool)>,
+              std::function<void()> onComplete) override;
     void ActivateApp() override { Dropped(); }
 
 private:

@@ -71,7 +71,7 @@ std::string Body(const OutboxUploader::Config& config, const std::vector<OutboxR
     Json batch = Json::array();
     for (const OutboxRow& row : rows) batch.push_back(BatchEntry(row, config));
     return Json{{"api_key", config.apiKey}, {"batch", std::move(batch)}}.dump(-1, ' ', false,
-                                                                             Json::error_handler_t::replace);
+                                                                              Json::error_handler_t::replace);
 }
 
 std::string BatchUrl(std::string base) {
@@ -85,16 +85,15 @@ bool Refused(long code) { return code >= 400 && code < 500 && code != 408 && cod
 // Retry-After as delta-seconds or as an HTTP date; none when absent or unreadable.
 std::optional<double> RetryAfter(const std::string& value) {
     if (value.empty()) return std::nullopt;
-    if (const auto seconds = ParseWhole<int>(value)) return *seconds >= 0 ? std::optional<double>(*seconds) : std::nullopt;
+    if (const auto seconds = ParseWhole<int>(value))
+        return *seconds >= 0 ? std::optional<double>(*seconds) : std::nullopt;
     std::tm date{};
     const char* end = strptime(value.c_str(), "%a, %d %b %Y %H:%M:%S GMT", &date);
     if (!end || *end) return std::nullopt;
     return std::max(0.0, std::difftime(timegm(&date), std::time(nullptr)));
 }
 
-double Seconds() {
-    return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
-}
+double Seconds() { return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count(); }
 
 }  // namespace
 
@@ -105,7 +104,10 @@ std::shared_ptr<OutboxUploader> OutboxUploader::Create(Config config) {
 }
 
 OutboxUploader::OutboxUploader(Config config, std::unique_ptr<Outbox> outbox)
-    : _config(std::move(config)), _url(BatchUrl(_config.serverUrl)), _outbox(std::move(outbox)), _backoff(kFirstBackoff) {}
+    : _config(std::move(config)),
+      _url(BatchUrl(_config.serverUrl)),
+      _outbox(std::move(outbox)),
+      _backoff(kFirstBackoff) {}
 
 OutboxUploader::~OutboxUploader() = default;
 

@@ -82,7 +82,8 @@ void OutboxWriter::Run() {
             row.time = EventTime::Stamp(record.time);
         }
         if (!_outbox || !_outbox->Append(rows))
-            Log::Error(fmt::format("analytics: {} records lost, the outbox {} is not writable", rows.size(), _file.string()));
+            Log::Error(
+                fmt::format("analytics: {} records lost, the outbox {} is not writable", rows.size(), _file.string()));
         const size_t count = batch.size();
         batch.clear();
         lock.lock();

@@ -11,10 +11,8 @@ namespace {
 nlohmann::ordered_json ToJson(const AnalyticsValue& value) {
     return std::visit(
         [](const auto& v) -> nlohmann::ordered_json {
-            if constexpr (std::is_same_v<std::decay_t<decltype(v)>, float>)
-                return WidenFloat(v);
-            else
-                return v;
+            if constexpr (std::is_same_v<std::decay_t<decltype(v)>, float>) return WidenFloat(v);
+            else return v;
         },
         value);
 }

@@ -4,8 +4,8 @@
 #include <cmath>
 #include <stdexcept>
 
-#include "engine/ui/SpriteFrameSink.h"
 #include "engine/ui/Graphic.h"
+#include "engine/ui/SpriteFrameSink.h"
 
 namespace eng {
 namespace {

@@ -24,7 +24,8 @@ struct AnimationTrack {
 };
 
 // A named animation: tracks over a length in seconds.
-//   { "length": 0.8, "loop": true, "tracks": [ { "target": "", "property": "scale", "keys": [[0, [1, 1]], [0.4, [1.1, 0.9]]] },
+//   { "length": 0.8, "loop": true, "tracks": [ { "target": "", "property": "scale", "keys": [[0, [1, 1]], [0.4, [1.1,
+//   0.9]]] },
 //                                               { "property": "sprite", "frames": ["idle_0", "idle_1"], "fps": 8 } ] }
 class AnimationClip {
 public:

@@ -39,10 +39,8 @@ void Animator::Update() {
 void Animator::ApplyNow() {
     const AnimationClip& clip = *_current->clip;
     float t = _time;
-    if (clip.loop)
-        t = std::fmod(std::max(0.0f, t), clip.length);
-    else if (t > clip.length)
-        t = clip.length;
+    if (clip.loop) t = std::fmod(std::max(0.0f, t), clip.length);
+    else if (t > clip.length) t = clip.length;
     clip.Apply(gameObject(), t);
 }
 

@@ -19,7 +19,8 @@ std::shared_ptr<AnimatorController> AnimatorController::FromJson(const nlohmann:
         state.name = s.at("name").get<std::string>();
         const std::string clipName = s.value("clip", state.name);
         auto it = byName.find(clipName);
-        if (it == byName.end()) throw std::runtime_error("state '" + state.name + "' names the missing clip '" + clipName + "'");
+        if (it == byName.end())
+            throw std::runtime_error("state '" + state.name + "' names the missing clip '" + clipName + "'");
         state.clip = it->second;
         state.speed = s.value("speed", 1.0f);
         c->_states.push_back(std::move(state));
@@ -34,8 +35,9 @@ const AnimatorController::State* AnimatorController::FindState(const std::string
     return nullptr;
 }
 
-void FieldCodec<std::shared_ptr<AnimatorController>>::Read(const nlohmann::json& j, std::shared_ptr<AnimatorController>& out,
-                                                           ReadContext& ctx, const std::string& field) {
+void FieldCodec<std::shared_ptr<AnimatorController>>::Read(const nlohmann::json& j,
+                                                           std::shared_ptr<AnimatorController>& out, ReadContext& ctx,
+                                                           const std::string& field) {
     if (!j.is_object()) ctx.Fail(field, "expected an animator controller object");
     try {
         out = AnimatorController::FromJson(j);

@@ -11,7 +11,8 @@
 namespace eng {
 
 // Named states on layer 0, each playing a clip:
-//   { "default": "idle", "states": [ { "name": "idle", "clip": "idle", "speed": 1 } ], "clips": { "idle": { ...clip... } } }
+//   { "default": "idle", "states": [ { "name": "idle", "clip": "idle", "speed": 1 } ], "clips": { "idle": { ...clip...
+//   } } }
 class AnimatorController {
 public:
     struct State {

@@ -89,19 +89,20 @@ Task<std::vector<std::string>> AddressableCatalogue::CheckForCatalogUpdates(cons
         Post([source]() mutable { source.SetException(Failure("Catalogue update check: no catalogue is loaded")); });
         return source.task();
     }
-    RemoteFile::Get(remoteCatalogueUrl, [this, generation = _generation, url = remoteCatalogueUrl, source](
-                                            bool ok, const std::vector<uint8_t>& body, const std::string& error) mutable {
-        if (generation != _generation) return;
-        if (!ok) {
-            source.SetException(Failure("Catalogue update check failed: " + error));
-            return;
-        }
-        try {
-            source.SetResult(CompareWithRemote(url, std::string(body.begin(), body.end())));
-        } catch (...) {
-            source.SetException(std::current_exception());
-        }
-    });
+    RemoteFile::Get(remoteCatalogueUrl,
+                    [this, generation = _generation, url = remoteCatalogueUrl, source](
+                        bool ok, const std::vector<uint8_t>& body, const std::string& error) mutable {
+                        if (generation != _generation) return;
+                        if (!ok) {
+                            source.SetException(Failure("Catalogue update check failed: " + error));
+                            return;
+                        }
+                        try {
+                            source.SetResult(CompareWithRemote(url, std::string(body.begin(), body.end())));
+                        } catch (...) {
+                            source.SetException(std::current_exception());
+                        }
+                    });
     return source.task();
 }
 
@@ -180,10 +181,8 @@ void AddressableCatalogue::LoadAsset(const std::string& address, LoadCallback ca
 Task<Asset> AddressableCatalogue::LoadAssetAsync(const std::string& address) {
     TaskSource<Asset> source;
     Load(address, [source](const Outcome& outcome) mutable {
-        if (outcome.unexpected)
-            source.SetException(outcome.unexpected);
-        else
-            source.SetResult(outcome.asset);
+        if (outcome.unexpected) source.SetException(outcome.unexpected);
+        else source.SetResult(outcome.asset);
     });
     return source.task();
 }
@@ -214,10 +213,8 @@ void AddressableCatalogue::Start(const std::string& address) {
         return;
     }
     Fetch(address, entry.file, entry.path, [this, address, entry] {
-        if (entry.kind == AssetKind::Atlas)
-            FetchAtlasImage(address, entry);
-        else
-            Read(address, entry);
+        if (entry.kind == AssetKind::Atlas) FetchAtlasImage(address, entry);
+        else Read(address, entry);
     });
 }
 
@@ -231,17 +228,18 @@ void AddressableCatalogue::Fetch(const std::string& address, const std::string& 
     }
     const std::string base = Settings::GetString("content.cdn_url");
     if (base.empty()) {
-        Post([this, address] { Finish(address, Outcome{{}, "no content-delivery address (content.cdn_url) is set", nullptr}); });
+        Post([this, address] {
+            Finish(address, Outcome{{}, "no content-delivery address (content.cdn_url) is set", nullptr});
+        });
         return;
     }
-    RemoteFile::Download(base, file, path,
-                         [this, generation = _generation, address, next = std::move(next)](bool ok, const std::string& error) {
-                             if (generation != _generation) return;
-                             if (ok)
-                                 next();
-                             else
-                                 Finish(address, Outcome{{}, error, nullptr});
-                         });
+    RemoteFile::Download(
+        base, file, path,
+        [this, generation = _generation, address, next = std::move(next)](bool ok, const std::string& error) {
+            if (generation != _generation) return;
+            if (ok) next();
+            else Finish(address, Outcome{{}, error, nullptr});
+        });
 }
 
 void AddressableCatalogue::FetchAtlasImage(const std::string& address, const CatalogueEntry& entry) {

@@ -89,7 +89,8 @@ private:
     void Post(std::function<void()> fn);
     void Load(const std::string& address, Waiter waiter);
     void Start(const std::string& address);
-    void Fetch(const std::string& address, const std::string& file, const std::filesystem::path& path, std::function<void()> next);
+    void Fetch(const std::string& address, const std::string& file, const std::filesystem::path& path,
+               std::function<void()> next);
     void FetchAtlasImage(const std::string& address, const CatalogueEntry& entry);
     void Read(const std::string& address, const CatalogueEntry& entry);
     void Finish(const std::string& address, Outcome outcome);

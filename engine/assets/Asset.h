@@ -31,12 +31,12 @@ public:
 
     // The object's identity: two loads of one address share it.
     const void* get() const {
-        return std::visit([](const auto& p) -> const void* {
-            if constexpr (std::is_same_v<std::decay_t<decltype(p)>, std::monostate>)
-                return nullptr;
-            else
-                return p.get();
-        }, _value);
+        return std::visit(
+            [](const auto& p) -> const void* {
+                if constexpr (std::is_same_v<std::decay_t<decltype(p)>, std::monostate>) return nullptr;
+                else return p.get();
+            },
+            _value);
     }
 
 private:
@@ -51,7 +51,8 @@ private:
     }
 
     // Alternatives in the order of AssetKind.
-    std::variant<std::monostate, std::shared_ptr<Template>, std::shared_ptr<AudioClip>, std::shared_ptr<SpriteAtlas>> _value;
+    std::variant<std::monostate, std::shared_ptr<Template>, std::shared_ptr<AudioClip>, std::shared_ptr<SpriteAtlas>>
+        _value;
 };
 
 }  // namespace eng

@@ -74,15 +74,14 @@ std::optional<CatalogueFile> CatalogueFile::Parse(const std::string& text, const
     for (const auto& [address, value] : assets->items()) {
         std::string reason;
         auto entry = address.empty() ? std::nullopt : ReadEntry(value, packagedFolder, remoteCacheFolder, reason);
-        if (entry)
-            catalogue._entries.emplace(address, std::move(*entry));
-        else
-            Log::Error(source + ": asset \"" + address + "\" skipped: " + (reason.empty() ? "empty address" : reason));
+        if (entry) catalogue._entries.emplace(address, std::move(*entry));
+        else Log::Error(source + ": asset \"" + address + "\" skipped: " + (reason.empty() ? "empty address" : reason));
     }
     return catalogue;
 }
 
-std::optional<CatalogueFile> CatalogueFile::Load(const std::filesystem::path& file, const std::filesystem::path& packagedFolder,
+std::optional<CatalogueFile> CatalogueFile::Load(const std::filesystem::path& file,
+                                                 const std::filesystem::path& packagedFolder,
                                                  const std::filesystem::path& remoteCacheFolder, std::string* error) {
     std::ifstream in(file, std::ios::binary);
     if (!in) {

@@ -13,14 +13,15 @@ enum class AssetLocation { Packaged, Remote };
 struct CatalogueEntry {
     AssetKind kind = AssetKind::None;
     AssetLocation location = AssetLocation::Packaged;
-    std::string file;             // the checked relative name; remote files are fetched under it
-    std::filesystem::path path;   // where the file is read: the packaged folder, or the remote cache
+    std::string file;            // the checked relative name; remote files are fetched under it
+    std::filesystem::path path;  // where the file is read: the packaged folder, or the remote cache
 };
 
 // One catalogue:
 //   { "custom_version": "1.0.0",
 //     "assets": { "LocalUI/Prefabs/Layers/MainLayer.prefab":
-//                   { "file": "LocalUI/Prefabs/Layers/MainLayer.prefab.json", "kind": "template", "location": "packaged" },
+//                   { "file": "LocalUI/Prefabs/Layers/MainLayer.prefab.json", "kind": "template", "location":
+//                   "packaged" },
 //                 "Mod1/Audio/drum.ogg": { "file": "Mod1/drum.ogg", "kind": "audio", "location": "remote" } } }
 // kind is template, audio or atlas; location defaults to packaged. Packaged files are relative to
 // packagedFolder, remote ones to the content-delivery address and cached under remoteCacheFolder.
@@ -31,7 +32,8 @@ public:
     static std::optional<CatalogueFile> Parse(const std::string& text, const std::string& source,
                                               const std::filesystem::path& packagedFolder,
                                               const std::filesystem::path& remoteCacheFolder, std::string* error);
-    static std::optional<CatalogueFile> Load(const std::filesystem::path& file, const std::filesystem::path& packagedFolder,
+    static std::optional<CatalogueFile> Load(const std::filesystem::path& file,
+                                             const std::filesystem::path& packagedFolder,
                                              const std::filesystem::path& remoteCacheFolder, std::string* error);
 
     // Only a text member counts.

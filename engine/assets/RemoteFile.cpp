@@ -36,24 +36,24 @@ void RemoteFile::Get(const std::string& url, Fetched done) {
     auto request = WebRequest::Get(url);
     request->SetTimeout(kTimeoutSeconds);
     request->OnComplete([url, done = std::move(done)](WebRequest& finished) {
-        if (finished.result() == WebResult::Success)
-            done(true, finished.bytes(), "");
-        else
-            done(false, {}, url + ": " + finished.error());
+        if (finished.result() == WebResult::Success) done(true, finished.bytes(), "");
+        else done(false, {}, url + ": " + finished.error());
     });
     request->Send();
 }
 
-void RemoteFile::Download(const std::string& baseUrl, const std::string& file, const std::filesystem::path& cachePath, Done done) {
-    Get(UrlFor(baseUrl, file), [cachePath, done = std::move(done)](bool ok, const std::vector<uint8_t>& body, const std::string& error) {
-        if (!ok) {
-            done(false, error);
-            return;
-        }
-        std::string writeError;
-        const bool written = WriteFileAtomically(cachePath, body, &writeError);
-        done(written, writeError);
-    });
+void RemoteFile::Download(const std::string& baseUrl, const std::string& file, const std::filesystem::path& cachePath,
+                          Done done) {
+    Get(UrlFor(baseUrl, file),
+        [cachePath, done = std::move(done)](bool ok, const std::vector<uint8_t>& body, const std::string& error) {
+            if (!ok) {
+                done(false, error);
+                return;
+            }
+            std::string writeError;
+            const bool written = WriteFileAtomically(cachePath, body, &writeError);
+            done(written, writeError);
+        });
 }
 
 }  // namespace eng

@@ -18,7 +18,8 @@ public:
 
     static void Get(const std::string& url, Fetched done);
     // baseUrl is the content-delivery address; file is a name already checked by the catalogue.
-    static void Download(const std::string& baseUrl, const std::string& file, const std::filesystem::path& cachePath, Done done);
+    static void Download(const std::string& baseUrl, const std::string& file, const std::filesystem::path& cachePath,
+                         Done done);
     // baseUrl + "/" + file with every byte outside the URL-safe set percent-encoded.
     static std::string UrlFor(const std::string& baseUrl, const std::string& file);
 };

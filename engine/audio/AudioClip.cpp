@@ -65,8 +65,8 @@ bool Resample(std::vector<float>& stereo, int fromRate, int toRate, std::string&
     const soxr_io_spec_t io = soxr_io_spec(SOXR_FLOAT32_I, SOXR_FLOAT32_I);
     const soxr_quality_spec_t quality = soxr_quality_spec(SOXR_HQ, 0);
     size_t done = 0;
-    if (soxr_error_t failed = soxr_oneshot(fromRate, toRate, 2, stereo.data(), inFrames, nullptr, out.data(),
-                                           outFrames, &done, &io, &quality, nullptr)) {
+    if (soxr_error_t failed = soxr_oneshot(fromRate, toRate, 2, stereo.data(), inFrames, nullptr, out.data(), outFrames,
+                                           &done, &io, &quality, nullptr)) {
         error = std::string("resampling failed: ") + failed;
         return false;
     }

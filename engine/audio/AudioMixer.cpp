@@ -125,10 +125,8 @@ void AudioMixer::Send(std::vector<AudioCommand> commands, int64_t atSample) {
 }
 
 void AudioMixer::FlushBacklog() {
-    while (!_backlog.empty() && FlushOne(_backlog, _commands.capacity())) {
-    }
-    while (!_scheduledBacklog.empty() && FlushOne(_scheduledBacklog, HeldRoom())) {
-    }
+    while (!_backlog.empty() && FlushOne(_backlog, _commands.capacity())) {}
+    while (!_scheduledBacklog.empty() && FlushOne(_scheduledBacklog, HeldRoom())) {}
 }
 
 size_t AudioMixer::HeldRoom() const {
@@ -142,7 +140,8 @@ size_t AudioMixer::HeldRoom() const {
 bool AudioMixer::FlushOne(std::deque<Batch>& backlog, size_t most) {
     Batch& batch = backlog.front();
     const bool scheduled = batch.atSample >= 0;
-    const size_t count = std::min({batch.commands.size(), _commands.capacity(), scheduled ? _held.maxCommands() : SIZE_MAX});
+    const size_t count =
+        std::min({batch.commands.size(), _commands.capacity(), scheduled ? _held.maxCommands() : SIZE_MAX});
     if (count > most || _commands.FreeSpace() < count || _headers.FreeSpace() == 0) return false;
     for (size_t i = 0; i < count; ++i) _commands.TryPush(batch.commands[i]);
     _headers.TryPush({batch.atSample, static_cast<uint32_t>(count)});
@@ -220,7 +219,8 @@ void AudioMixer::TakeBatches() {
                 const int64_t late = _clock - batch->atSample;
                 if (late > 0) {
                     _lateBatches.fetch_add(1, std::memory_order_relaxed);
-                    if (late > _worstLateness.load(std::memory_order_relaxed)) _worstLateness.store(late, std::memory_order_relaxed);
+                    if (late > _worstLateness.load(std::memory_order_relaxed))
+                        _worstLateness.store(late, std::memory_order_relaxed);
                 }
             }
             for (uint32_t i = 0; i < batch->count; ++i) {

@@ -37,10 +37,8 @@ void AudioSystem::SetDevice(std::unique_ptr<AudioDevice> device) {
 
 void AudioSystem::SetDevicePaused(bool paused) {
     if (!_device) return;
-    if (paused)
-        _device->Stop();
-    else
-        _device->Start();
+    if (paused) _device->Stop();
+    else _device->Start();
 }
 
 void AudioSystem::CommitFrame() {
@@ -60,9 +58,7 @@ const std::vector<float>& AudioSystem::recorded() const {
     return _offline ? _offline->recorded() : none;
 }
 
-int64_t AudioSystem::earliestSample() const {
-    return _mixer.sampleClock() + (_offline ? 0 : _mixer.blockFrames());
-}
+int64_t AudioSystem::earliestSample() const { return _mixer.sampleClock() + (_offline ? 0 : _mixer.blockFrames()); }
 
 bool AudioSystem::StartCapture(int64_t fromSample, int64_t frames) { return _mixer.capture().Arm(fromSample, frames); }
 

@@ -29,7 +29,8 @@ void HeldBatches::PopFront() {
     --_count;
     // Commands stay packed in arrival order, so the ones after the gap move down.
     const auto from = _commands.begin() + static_cast<ptrdiff_t>(gone.begin + gone.count);
-    std::copy(from, _commands.begin() + static_cast<ptrdiff_t>(_used), _commands.begin() + static_cast<ptrdiff_t>(gone.begin));
+    std::copy(from, _commands.begin() + static_cast<ptrdiff_t>(_used),
+              _commands.begin() + static_cast<ptrdiff_t>(gone.begin));
     _used -= gone.count;
     for (size_t i = 0; i < _count; ++i)
         if (_entries[i].begin > gone.begin) _entries[i].begin -= gone.count;

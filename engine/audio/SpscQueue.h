@@ -11,14 +11,17 @@ namespace eng {
 template <class T>
 class SpscQueue {
 public:
-    explicit SpscQueue(size_t capacity) : _items(std::bit_ceil(capacity < 2 ? size_t{2} : capacity)), _mask(_items.size() - 1) {}
+    explicit SpscQueue(size_t capacity)
+        : _items(std::bit_ceil(capacity < 2 ? size_t{2} : capacity)), _mask(_items.size() - 1) {}
     SpscQueue(const SpscQueue&) = delete;
     SpscQueue& operator=(const SpscQueue&) = delete;
 
     size_t capacity() const { return _items.size(); }
 
     // Producer side.
-    size_t FreeSpace() const { return capacity() - (_tail.load(std::memory_order_relaxed) - _head.load(std::memory_order_acquire)); }
+    size_t FreeSpace() const {
+        return capacity() - (_tail.load(std::memory_order_relaxed) - _head.load(std::memory_order_acquire));
+    }
     bool TryPush(const T& item) {
         const size_t tail = _tail.load(std::memory_order_relaxed);
         if (tail - _head.load(std::memory_order_acquire) == capacity()) return false;

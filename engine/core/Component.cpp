@@ -15,10 +15,8 @@ void Component::SetEnabled(bool enabled) {
     _enabled = enabled;
     Scene* scene = _gameObject->scene();
     if (!scene || !_gameObject->activeInHierarchy()) return;
-    if (enabled)
-        scene->Enable(this);
-    else
-        scene->Disable(this);
+    if (enabled) scene->Enable(this);
+    else scene->Disable(this);
 }
 
 bool Component::isActiveAndEnabled() const { return _enabled && _gameObject->activeInHierarchy(); }

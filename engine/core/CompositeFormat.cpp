@@ -25,7 +25,8 @@ struct Spec {
 int ReadNumber(std::string_view text, size_t& at) {
     int value = 0;
     const size_t start = at;
-    while (at < text.size() && text[at] >= '0' && text[at] <= '9' && at - start < 7) value = value * 10 + (text[at++] - '0');
+    while (at < text.size() && text[at] >= '0' && text[at] <= '9' && at - start < 7)
+        value = value * 10 + (text[at++] - '0');
     if (at == start) return -1;
     return value;
 }
@@ -64,12 +65,14 @@ Spec ReadSpec(std::string_view spec) {
     Spec out;
     if (spec.empty()) return out;
     const char kind = static_cast<char>(spec[0] & ~0x20);
-    if (kind != 'F' && kind != 'N' && kind != 'D' && kind != 'P') throw FormatError("unknown format \"" + std::string(spec) + "\"");
+    if (kind != 'F' && kind != 'N' && kind != 'D' && kind != 'P')
+        throw FormatError("unknown format \"" + std::string(spec) + "\"");
     out.kind = kind;
     if (spec.size() > 1) {
         size_t at = 1;
         const int precision = ReadNumber(spec, at);
-        if (precision < 0 || at != spec.size() || precision > 99) throw FormatError("bad precision in \"" + std::string(spec) + "\"");
+        if (precision < 0 || at != spec.size() || precision > 99)
+            throw FormatError("bad precision in \"" + std::string(spec) + "\"");
         out.precision = precision;
     }
     return out;
@@ -145,7 +148,8 @@ struct Number {
 
 std::optional<Number> AsNumber(const FormatArg::Value& value) {
     if (const auto* i = std::get_if<int64_t>(&value))
-        return Number{true, *i < 0, static_cast<double>(*i), *i < 0 ? 0 - static_cast<uint64_t>(*i) : static_cast<uint64_t>(*i)};
+        return Number{true, *i < 0, static_cast<double>(*i),
+                      *i < 0 ? 0 - static_cast<uint64_t>(*i) : static_cast<uint64_t>(*i)};
     if (const auto* u = std::get_if<uint64_t>(&value)) return Number{true, false, static_cast<double>(*u), *u};
     if (const auto* f = std::get_if<float>(&value)) return Number{false, std::signbit(*f), *f, 0};
     if (const auto* d = std::get_if<double>(&value)) return Number{false, std::signbit(*d), *d, 0};

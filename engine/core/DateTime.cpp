@@ -1,7 +1,7 @@
 #include "engine/core/DateTime.h"
 
-#include <cstdio>
 #include <fmt/format.h>
+#include <cstdio>
 
 namespace eng {
 namespace {

@@ -25,7 +25,9 @@ public:
     int Second() const { return static_cast<int>((_ticks / TicksPerSecond) % 60); }
     DateTime Date() const { return DateTime(_ticks - _ticks % TicksPerDay); }
 
-    DateTime AddSeconds(double seconds) const { return DateTime(_ticks + static_cast<int64_t>(seconds * TicksPerSecond)); }
+    DateTime AddSeconds(double seconds) const {
+        return DateTime(_ticks + static_cast<int64_t>(seconds * TicksPerSecond));
+    }
     DateTime AddDays(int days) const { return DateTime(_ticks + days * TicksPerDay); }
     double TotalDaysSince(DateTime earlier) const { return double(_ticks - earlier._ticks) / TicksPerDay; }
     double TotalSecondsSince(DateTime earlier) const { return double(_ticks - earlier._ticks) / TicksPerSecond; }

@@ -12,10 +12,8 @@ Engine* g_current = nullptr;
 }
 
 void ReportUnobservedTaskFailure(std::exception_ptr error) noexcept {
-    if (g_current)
-        g_current->ReportUnobserved(error);
-    else
-        Guard::Report("unobserved task", error);
+    if (g_current) g_current->ReportUnobserved(error);
+    else Guard::Report("unobserved task", error);
 }
 
 Engine::Engine() : _clock(std::make_unique<SystemClock>()), _previous(g_current) { g_current = this; }

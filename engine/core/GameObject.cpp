@@ -102,7 +102,8 @@ void GameObject::SetParent(GameObject* newParent, bool keepWorldPosition) {
     const Vec2 ps = parent.size();
     const Vec2 size = before.size();
     _rect.sizeDelta = size - ps * (_rect.anchorMax - _rect.anchorMin);
-    _rect.anchoredPosition = before.min() + size * _rect.pivot - parent.min() - ps * Lerp(_rect.anchorMin, _rect.anchorMax, _rect.pivot);
+    _rect.anchoredPosition =
+        before.min() + size * _rect.pivot - parent.min() - ps * Lerp(_rect.anchorMin, _rect.anchorMax, _rect.pivot);
 }
 
 Rect GameObject::RootRect() const { return _rect.ComputeRect(_parent ? _parent->RootRect() : Rect{}); }

@@ -20,8 +20,7 @@ std::string Guard::Describe(std::exception_ptr error) {
 void Guard::Report(std::string_view where, std::exception_ptr error) noexcept {
     try {
         Log::Error(fmt::format("Exception in {}: {}", where, Describe(error)));
-    } catch (...) {
-    }
+    } catch (...) {}
 }
 
 }  // namespace eng

@@ -45,7 +45,8 @@ void Messenger::Deliver(const Message& message) {
 void Messenger::Step(double now) {
     if (_pending.empty()) return;
     std::vector<Pending> due;
-    auto split = std::stable_partition(_pending.begin(), _pending.end(), [now](const Pending& p) { return p.due > now; });
+    auto split =
+        std::stable_partition(_pending.begin(), _pending.end(), [now](const Pending& p) { return p.due > now; });
     due.assign(std::make_move_iterator(split), std::make_move_iterator(_pending.end()));
     _pending.erase(split, _pending.end());
     for (auto& p : due) Deliver(p.message);

@@ -64,11 +64,10 @@ public:
             void await_resume() const {}
         };
         template <class W>
-            requires Waitable<std::remove_cvref_t<W>>
-        Suspend await_transform(W&& wait) {
-            ready = wait.MakeReadyCheck();
-            return {};
-        }
+            requires Waitable<std::remove_cvref_t<W>> Suspend await_transform(W&& wait) {
+                ready = wait.MakeReadyCheck();
+                return {};
+            }
         template <class T>
         auto await_transform(Task<T> task) {
             ready = [s = task.state()] { return s->done(); };

@@ -26,10 +26,12 @@ public:
     T* FindObjectOfType(bool includeInactive = false) const {
         for (auto& ref : _components)
             if (auto* c = ref.get())
-                if (auto* t = dynamic_cast<T*>(c); t && !c->_destroying && (includeInactive || c->isActiveAndEnabled())) return t;
+                if (auto* t = dynamic_cast<T*>(c); t && !c->_destroying && (includeInactive || c->isActiveAndEnabled()))
+                    return t;
         for (auto& ref : _joining)
             if (auto* c = ref.get())
-                if (auto* t = dynamic_cast<T*>(c); t && !c->_destroying && (includeInactive || c->isActiveAndEnabled())) return t;
+                if (auto* t = dynamic_cast<T*>(c); t && !c->_destroying && (includeInactive || c->isActiveAndEnabled()))
+                    return t;
         return nullptr;
     }
     // Every live component, in creation order (joined and joining).

@@ -92,7 +92,9 @@ public:
     struct Awaiter {
         std::shared_ptr<State> state;
         bool await_ready() const { return state->done(); }
-        void await_suspend(std::coroutine_handle<> h) { state->continuations.push_back([h] { h.resume(); }); }
+        void await_suspend(std::coroutine_handle<> h) {
+            state->continuations.push_back([h] { h.resume(); });
+        }
         decltype(auto) await_resume() const { return Task(state).Result(); }
     };
     Awaiter operator co_await() const { return Awaiter{_state}; }
@@ -144,9 +146,7 @@ struct TaskPromiseBase {
 template <class T>
 struct Task<T>::promise_type : detail::TaskPromiseBase<T> {
     template <class V>
-    void return_value(V&& v)
-        requires(!std::is_void_v<T>)
-    {
+    void return_value(V&& v) requires(!std::is_void_v<T>) {
         this->state->value = std::forward<V>(v);
         this->state->Finish();
     }

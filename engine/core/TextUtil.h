@@ -25,7 +25,8 @@ inline void ReplaceAll(std::string& text, std::string_view from, std::string_vie
 
 // ASCII only: the texts compared this way are protocol words and codes, never player text.
 inline std::string Lower(std::string text) {
-    std::transform(text.begin(), text.end(), text.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    std::transform(text.begin(), text.end(), text.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
     return text;
 }
 
@@ -37,7 +38,8 @@ inline bool SameIgnoringCase(std::string_view a, std::string_view b) {
 }
 
 inline std::string Upper(std::string text) {
-    std::transform(text.begin(), text.end(), text.begin(), [](unsigned char c) { return static_cast<char>(std::toupper(c)); });
+    std::transform(text.begin(), text.end(), text.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::toupper(c)); });
     return text;
 }
 

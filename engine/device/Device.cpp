@@ -12,13 +12,13 @@ namespace eng {
 namespace {
 
 constexpr std::array<const char*, 44> kLanguageNames = {
-    "Afrikaans", "Arabic",     "Basque",     "Belarusian", "Bulgarian",  "Catalan",       "Chinese",
-    "Czech",     "Danish",     "Dutch",      "English",    "Estonian",   "Faroese",       "Finnish",
-    "French",    "German",     "Greek",      "Hebrew",     "Hungarian",  "Icelandic",     "Indonesian",
-    "Italian",   "Japanese",   "Korean",     "Latvian",    "Lithuanian", "Norwegian",     "Polish",
-    "Portuguese", "Romanian",  "Russian",    "SerboCroatian", "Slovak",  "Slovenian",     "Spanish",
-    "Swedish",   "Thai",       "Turkish",    "Ukrainian",  "Vietnamese", "ChineseSimplified", "ChineseTraditional",
-    "Hindi",     "Unknown",
+    "Afrikaans",  "Arabic",   "Basque",  "Belarusian",    "Bulgarian",  "Catalan",           "Chinese",
+    "Czech",      "Danish",   "Dutch",   "English",       "Estonian",   "Faroese",           "Finnish",
+    "French",     "German",   "Greek",   "Hebrew",        "Hungarian",  "Icelandic",         "Indonesian",
+    "Italian",    "Japanese", "Korean",  "Latvian",       "Lithuanian", "Norwegian",         "Polish",
+    "Portuguese", "Romanian", "Russian", "SerboCroatian", "Slovak",     "Slovenian",         "Spanish",
+    "Swedish",    "Thai",     "Turkish", "Ukrainian",     "Vietnamese", "ChineseSimplified", "ChineseTraditional",
+    "Hindi",      "Unknown",
 };
 
 struct State {
@@ -36,7 +36,8 @@ struct State {
 bool IsWebLink(const std::string& url) {
     std::string scheme = url.substr(0, url.find(':'));
     for (char& c : scheme) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    return (scheme == "http" || scheme == "https") && url.compare(scheme.size(), 3, "://") == 0 && url.size() > scheme.size() + 3;
+    return (scheme == "http" || scheme == "https") && url.compare(scheme.size(), 3, "://") == 0 &&
+           url.size() > scheme.size() + 3;
 }
 
 State& S() {
@@ -60,8 +61,9 @@ void Device::LoadFromSettings() {
     s.height = static_cast<int>(Settings::GetInt("host.screen_height", s.height));
     s.safeArea.reset();
     s.language = SystemLanguageFromName(Settings::GetString("host.system_language", "English"));
-    s.reachability = Settings::GetBool("host.network_reachable", true) ? NetworkReachability::ReachableViaLocalAreaNetwork
-                                                                       : NetworkReachability::NotReachable;
+    s.reachability = Settings::GetBool("host.network_reachable", true)
+                         ? NetworkReachability::ReachableViaLocalAreaNetwork
+                         : NetworkReachability::NotReachable;
     s.memory = static_cast<int>(Settings::GetInt("host.total_memory_mb", s.memory));
     s.version = Settings::GetString("app.version", s.version);
 }

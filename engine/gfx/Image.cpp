@@ -19,7 +19,8 @@ size_t ByteCount(int width, int height) {
 
 Image::Image(int width, int height) : Image(width, height, std::vector<uint8_t>(ByteCount(width, height), 0)) {}
 
-Image::Image(int width, int height, std::vector<uint8_t> rgba) : _width(width), _height(height), _pixels(std::move(rgba)) {
+Image::Image(int width, int height, std::vector<uint8_t> rgba)
+    : _width(width), _height(height), _pixels(std::move(rgba)) {
     if (_pixels.size() != ByteCount(width, height))
         throw std::invalid_argument("image of " + std::to_string(width) + "x" + std::to_string(height) + " given " +
                                     std::to_string(_pixels.size()) + " bytes");

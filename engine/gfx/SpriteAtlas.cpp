@@ -22,7 +22,8 @@ int ReadInt(const json& sprite, const char* key, const std::string& where) {
     if (it == sprite.end() || !it->is_number_integer())
         throw TableError(where + ": \"" + key + "\" must be a whole number");
     const auto value = it->get<int64_t>();
-    if (value < std::numeric_limits<int>::min() || value > std::numeric_limits<int>::max()) throw TableError(where + ": \"" + key + "\" is out of range");
+    if (value < std::numeric_limits<int>::min() || value > std::numeric_limits<int>::max())
+        throw TableError(where + ": \"" + key + "\" is out of range");
     return static_cast<int>(value);
 }
 
@@ -42,14 +43,15 @@ SpriteBorder ReadBorder(const json& sprite, const std::string& where) {
     for (size_t i = 0; i < 4; ++i) {
         if (!(*it)[i].is_number_integer()) throw TableError(where + ": \"border\" must hold whole numbers");
         const auto value = (*it)[i].get<int64_t>();
-        if (value < 0 || value > std::numeric_limits<int>::max()) throw TableError(where + ": \"border\" is out of range");
+        if (value < 0 || value > std::numeric_limits<int>::max())
+            throw TableError(where + ": \"border\" is out of range");
         edges[i] = static_cast<int>(value);
     }
     return {edges[0], edges[1], edges[2], edges[3]};
 }
 
-std::shared_ptr<Sprite> ReadSprite(const std::string& name, const json& sprite, const std::shared_ptr<const Image>& texture,
-                                   const std::string& source) {
+std::shared_ptr<Sprite> ReadSprite(const std::string& name, const json& sprite,
+                                   const std::shared_ptr<const Image>& texture, const std::string& source) {
     const std::string where = source + ": sprite " + name;
     if (!sprite.is_object()) throw TableError(where + " must be an object");
     const PixelRect rect{ReadInt(sprite, "x", where), ReadInt(sprite, "y", where), ReadInt(sprite, "w", where),
@@ -73,14 +75,15 @@ std::shared_ptr<SpriteAtlas> Build(const std::string& jsonText, std::string name
     std::shared_ptr<const Image> texture = loadImage(image->get<std::string>(), &imageError);
     if (!texture) throw TableError(name + ": " + imageError);
     auto atlas = std::make_shared<SpriteAtlas>(std::move(name), texture);
-    for (const auto& [spriteName, sprite] : sprites->items()) atlas->Add(ReadSprite(spriteName, sprite, texture, atlas->name()));
+    for (const auto& [spriteName, sprite] : sprites->items())
+        atlas->Add(ReadSprite(spriteName, sprite, texture, atlas->name()));
     return atlas;
 }
 
 }  // namespace
 
-std::shared_ptr<SpriteAtlas> SpriteAtlas::Parse(const std::string& jsonText, std::string name, const ImageLoader& loadImage,
-                                                std::string* error) {
+std::shared_ptr<SpriteAtlas> SpriteAtlas::Parse(const std::string& jsonText, std::string name,
+                                                const ImageLoader& loadImage, std::string* error) {
     const std::string source = name;
     std::string reason;
     try {
@@ -90,10 +93,8 @@ std::shared_ptr<SpriteAtlas> SpriteAtlas::Parse(const std::string& jsonText, std
     } catch (const json::exception& e) {
         reason = source + ": not a valid atlas table: " + e.what();
     }
-    if (error)
-        *error = reason;
-    else
-        Log::Error(reason);
+    if (error) *error = reason;
+    else Log::Error(reason);
     return nullptr;
 }
 

@@ -24,8 +24,8 @@ public:
 
     // Null on a malformed table, a missing image or a sprite outside the image, with the reason in *error
     // (or in the log when error is null).
-    static std::shared_ptr<SpriteAtlas> Parse(const std::string& jsonText, std::string name, const ImageLoader& loadImage,
-                                              std::string* error = nullptr);
+    static std::shared_ptr<SpriteAtlas> Parse(const std::string& jsonText, std::string name,
+                                              const ImageLoader& loadImage, std::string* error = nullptr);
 
     SpriteAtlas(std::string name, std::shared_ptr<const Image> texture);
 

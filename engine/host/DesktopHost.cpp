@@ -30,9 +30,7 @@ bool TakeFirstRun() {
     return true;
 }
 
-std::string UpperCountry() {
-    return Upper(Settings::GetString("host.country", "US"));
-}
+std::string UpperCountry() { return Upper(Settings::GetString("host.country", "US")); }
 
 JavaObject MakeActivityManager() {
     auto manager = std::make_shared<HostObject>("android.app.ActivityManager");
@@ -51,7 +49,8 @@ std::shared_ptr<HostObject> MakeActivity(bool firstRun) {
     activity->AddMethod("checkIsFirstInstall", [firstRun](const JavaArgs&) -> JavaValue {
         return firstRun && Settings::GetBool("host.first_install", true);
     });
-    activity->AddMethod("getIsOrganic", [](const JavaArgs&) -> JavaValue { return Settings::GetBool("host.organic", true); });
+    activity->AddMethod("getIsOrganic",
+                        [](const JavaArgs&) -> JavaValue { return Settings::GetBool("host.organic", true); });
     activity->AddMethod("getInstallReferrer",
                         [](const JavaArgs&) -> JavaValue { return Settings::GetString("host.referrer", ""); });
     // Like the phone, an unknown service name answers null.
@@ -84,7 +83,8 @@ HostClass MemoryInfoClass() {
 
 HostClass PlayerClass(std::shared_ptr<HostObject> activity) {
     HostClass player(JavaBridge::kPlayerClass);
-    player.AddStaticField(JavaBridge::kCurrentActivityField, [activity]() -> JavaValue { return JavaObject(activity); });
+    player.AddStaticField(JavaBridge::kCurrentActivityField,
+                          [activity]() -> JavaValue { return JavaObject(activity); });
     return player;
 }
 

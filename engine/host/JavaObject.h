@@ -65,14 +65,10 @@ JavaValue ToJavaValue(T&& value) {
     if constexpr (std::is_same_v<V, JavaValue> || std::is_same_v<V, bool> || std::is_same_v<V, JavaObject> ||
                   std::is_same_v<V, std::string>)
         return JavaValue(std::forward<T>(value));
-    else if constexpr (std::is_integral_v<V>)
-        return JavaValue(static_cast<int64_t>(value));
-    else if constexpr (std::is_floating_point_v<V>)
-        return JavaValue(static_cast<double>(value));
-    else if constexpr (std::is_convertible_v<T, std::string>)
-        return JavaValue(std::string(std::forward<T>(value)));
-    else
-        static_assert(sizeof(V) == 0, "not a host value");
+    else if constexpr (std::is_integral_v<V>) return JavaValue(static_cast<int64_t>(value));
+    else if constexpr (std::is_floating_point_v<V>) return JavaValue(static_cast<double>(value));
+    else if constexpr (std::is_convertible_v<T, std::string>) return JavaValue(std::string(std::forward<T>(value)));
+    else static_assert(sizeof(V) == 0, "not a host value");
 }
 
 template <class R, class... A>

@@ -24,10 +24,8 @@ const char* FormatOf(std::span<const uint8_t> bytes) {
 }
 
 void Report(std::string reason, std::string* error) {
-    if (error)
-        *error = std::move(reason);
-    else
-        Log::Error(reason);
+    if (error) *error = std::move(reason);
+    else Log::Error(reason);
 }
 
 std::shared_ptr<Image> Fail(std::string reason, std::string* error) {
@@ -47,7 +45,8 @@ std::shared_ptr<Image> ToImage(SDL_Surface* rgba) {
     if (SDL_MUSTLOCK(rgba)) SDL_LockSurface(rgba);
     const auto* source = static_cast<const uint8_t*>(rgba->pixels);
     for (int y = 0; y < rgba->h; ++y)
-        std::memcpy(pixels.data() + rowBytes * static_cast<size_t>(y), source + static_cast<ptrdiff_t>(y) * rgba->pitch, rowBytes);
+        std::memcpy(pixels.data() + rowBytes * static_cast<size_t>(y), source + static_cast<ptrdiff_t>(y) * rgba->pitch,
+                    rowBytes);
     if (SDL_MUSTLOCK(rgba)) SDL_UnlockSurface(rgba);
     return std::make_shared<Image>(rgba->w, rgba->h, std::move(pixels));
 }
@@ -84,8 +83,9 @@ std::shared_ptr<Image> ImageCodec::DecodeMemory(std::span<const uint8_t> encoded
 bool ImageCodec::SavePng(const Image& image, const std::filesystem::path& file, std::string* error) {
     if (image.empty()) return FailSave(file.string() + ": cannot save an empty image", error);
     // SDL only reads the pixels here; the surface borrows them without a copy.
-    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<uint8_t*>(image.pixels().data()), image.width(),
-                                                              image.height(), 32, image.width() * 4, SDL_PIXELFORMAT_RGBA32);
+    SDL_Surface* surface =
+        SDL_CreateRGBSurfaceWithFormatFrom(const_cast<uint8_t*>(image.pixels().data()), image.width(), image.height(),
+                                           32, image.width() * 4, SDL_PIXELFORMAT_RGBA32);
     if (!surface) return FailSave(file.string() + ": " + SDL_GetError(), error);
     auto temporary = file;
     temporary += ".tmp";

@@ -30,7 +30,9 @@ std::map<std::string, InputScript::CommandHandler>& Commands() {
 }
 }  // namespace
 
-void InputScript::RegisterCommand(const std::string& name, CommandHandler handler) { Commands()[name] = std::move(handler); }
+void InputScript::RegisterCommand(const std::string& name, CommandHandler handler) {
+    Commands()[name] = std::move(handler);
+}
 
 void InputScript::UnregisterCommand(const std::string& name) { Commands().erase(name); }
 

@@ -75,17 +75,16 @@ void InputScriptPlayer::Run(const InputStep& step) {
             break;
         case InputStep::Kind::Key: Keyboard::Press(Keyboard::FromName(step.text), _engine.time().frameCount); break;
         case InputStep::Kind::Screenshot:
-            if (_screenshot)
-                _screenshot(step.text);
-            else
-                Log::Warning("input script: no renderer for screenshot " + step.text);
+            if (_screenshot) _screenshot(step.text);
+            else Log::Warning("input script: no renderer for screenshot " + step.text);
             break;
         case InputStep::Kind::Quit: _engine.RequestQuit(); break;
         case InputStep::Kind::Command: {
             const InputScript::CommandHandler* handler = InputScript::FindCommand(step.text);
             std::string error;
             if (!handler) error = "nobody runs '" + step.text + "' lines now";
-            if (!handler || !(*handler)(step.words, &error)) Log::Warning("input script: " + step.text + " " + step.words + ": " + error);
+            if (!handler || !(*handler)(step.words, &error))
+                Log::Warning("input script: " + step.text + " " + step.words + ": " + error);
             break;
         }
     }

@@ -19,7 +19,9 @@ public:
     InputScriptPlayer& operator=(const InputScriptPlayer&) = delete;
 
     // How a screenshot step saves the frame (the renderer's job).
-    void SetScreenshotHandler(std::function<void(const std::string& file)> handler) { _screenshot = std::move(handler); }
+    void SetScreenshotHandler(std::function<void(const std::string& file)> handler) {
+        _screenshot = std::move(handler);
+    }
     bool finished() const { return _next >= _script.steps().size() && !_moving; }
 
 private:

@@ -28,7 +28,6 @@ State& S() {
     return s;
 }
 
-
 }  // namespace
 
 void Keyboard::Press(Key key, int frame) {
@@ -38,7 +37,8 @@ void Keyboard::Press(Key key, int frame) {
     for (const auto& entry : S().listeners) ids.push_back(entry.first);
     for (int id : ids) {
         auto& listeners = S().listeners;
-        auto it = std::find_if(listeners.begin(), listeners.end(), [id](const auto& entry) { return entry.first == id; });
+        auto it =
+            std::find_if(listeners.begin(), listeners.end(), [id](const auto& entry) { return entry.first == id; });
         if (it == listeners.end()) continue;
         const auto listener = it->second;
         Guard::Run("key listener", [&] { listener(key); });
@@ -67,9 +67,10 @@ void Keyboard::Reset() {
 
 Key Keyboard::FromName(std::string_view name) {
     static const std::pair<std::string_view, Key> named[] = {
-        {"Space", Key::Space}, {"Escape", Key::Escape}, {"Enter", Key::Enter}, {"Return", Key::Enter},
-        {"Backspace", Key::Backspace}, {"Tab", Key::Tab}, {"Left", Key::Left}, {"Right", Key::Right},
-        {"Up", Key::Up}, {"Down", Key::Down},
+        {"Space", Key::Space},  {"Escape", Key::Escape},       {"Enter", Key::Enter},
+        {"Return", Key::Enter}, {"Backspace", Key::Backspace}, {"Tab", Key::Tab},
+        {"Left", Key::Left},    {"Right", Key::Right},         {"Up", Key::Up},
+        {"Down", Key::Down},
     };
     for (const auto& [text, key] : named)
         if (SameIgnoringCase(name, text)) return key;

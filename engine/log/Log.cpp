@@ -66,7 +66,8 @@ void Log::Init(const std::filesystem::path& dataDir) {
     std::string failure;
     try {
         std::filesystem::create_directories(dataDir);
-        file = std::make_shared<spdlog::sinks::rotating_file_sink_mt>((dataDir / kFileName).string(), kMaxFileBytes, kKeptFiles);
+        file = std::make_shared<spdlog::sinks::rotating_file_sink_mt>((dataDir / kFileName).string(), kMaxFileBytes,
+                                                                      kKeptFiles);
         file->set_pattern(kFilePattern);
     } catch (const std::exception& e) {
         failure = e.what();

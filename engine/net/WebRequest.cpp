@@ -61,8 +61,7 @@ bool Guarded(std::string_view where, F&& fn, std::string* failure = nullptr) {
         return true;
     } catch (const std::exception& e) {
         what = e.what();
-    } catch (...) {
-    }
+    } catch (...) {}
     Log::Error(std::string("Exception in ") + std::string(where) + ": " + what);
     if (failure) *failure = what;
     return false;
@@ -167,7 +166,8 @@ void* WebRequest::Prepare() {
     curl_easy_setopt(easy, CURLOPT_WRITEDATA, this);
     if (_timeoutMs > 0) curl_easy_setopt(easy, CURLOPT_TIMEOUT_MS, _timeoutMs);
     if (size_t chunk = _handler->receiveBufferSize(); chunk > 0)
-        curl_easy_setopt(easy, CURLOPT_BUFFERSIZE, static_cast<long>(std::clamp<size_t>(chunk, 1024, CURL_MAX_READ_SIZE)));
+        curl_easy_setopt(easy, CURLOPT_BUFFERSIZE,
+                         static_cast<long>(std::clamp<size_t>(chunk, 1024, CURL_MAX_READ_SIZE)));
     if (_postBody) {
         curl_easy_setopt(easy, CURLOPT_POST, 1L);
         curl_easy_setopt(easy, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(_postBody->size()));
@@ -199,8 +199,7 @@ size_t WebRequest::OnHeader(char* data, size_t size, size_t count, void* self) {
                                [&](const auto& header) { return header.first == name; });
         if (it == request._responseHeaders.end())
             request._responseHeaders.emplace_back(std::move(name), std::move(value));
-        else
-            it->second += ", " + value;
+        else it->second += ", " + value;
     }
     return length;
 }
@@ -224,8 +223,7 @@ void WebRequest::CheckContentLength() {
     curl_off_t length = -1;
     if (curl_easy_getinfo(_easy, CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &length) != CURLE_OK || length < 0) return;
     _contentLength = static_cast<uint64_t>(length);
-    if (!Guarded("download handler", [&] { _handler->ReceiveContentLength(*_contentLength); }))
-        _handlerRefused = true;
+    if (!Guarded("download handler", [&] { _handler->ReceiveContentLength(*_contentLength); })) _handlerRefused = true;
 }
 
 size_t WebRequest::OnWrite(char* data, size_t size, size_t count, void* self) {
@@ -255,7 +253,8 @@ void WebRequest::Complete(int curlCode) {
         Finish(WebResult::ProtocolError, HttpStatus::ErrorText(_responseCode));
     } else if (code != CURLE_OK) {
         Finish(_handlerRefused ? WebResult::DataProcessingError : WebResult::ConnectionError, TransportError(curlCode));
-    } else if (std::string failure; !Guarded("download handler", [&] { _handler->CompleteContent(); }, &failure)) {
+    } else if (std::string failure; !Guarded(
+                   "download handler", [&] { _handler->CompleteContent(); }, &failure)) {
         Finish(WebResult::DataProcessingError, "download handler failed to complete the content: " + failure);
     } else {
         Finish(WebResult::Success, "");

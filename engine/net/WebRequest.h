@@ -33,7 +33,7 @@ public:
     // std::invalid_argument, so outside text cannot add headers of its own.
     void SetRequestHeader(const std::string& name, const std::string& value);
     void SetDownloadHandler(std::unique_ptr<DownloadHandler> handler);  // default: DownloadHandlerBuffer
-    void SetTimeout(int seconds);                                         // 0 = none
+    void SetTimeout(int seconds);                                       // 0 = none
 
     void Send();
     // Ends the request as a ConnectionError "Request aborted"; OnComplete still runs, from the next Poll.
@@ -61,10 +61,10 @@ private:
     friend class WebRequestPump;
     friend struct BlockingFetch;
 
-    void* Prepare();                  // a configured easy handle owned by this request
-    void Complete(int curlCode);      // the transfer ended with this curl result
+    void* Prepare();              // a configured easy handle owned by this request
+    void Complete(int curlCode);  // the transfer ended with this curl result
     void Finish(WebResult result, std::string error);
-    void Notify();                    // runs the completion callbacks, once
+    void Notify();  // runs the completion callbacks, once
     void ReleaseHandle();
 
     static size_t OnHeader(char* data, size_t size, size_t count, void* self);

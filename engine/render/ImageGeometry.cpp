@@ -50,7 +50,8 @@ std::vector<ImagePiece> Sliced(Rect rect, TextureRect src, const SpriteBorder& b
         for (int i = 0; i < 3; ++i) {
             const Rect dest{xs[i], ys[j], xs[i + 1] - xs[i], ys[j + 1] - ys[j]};
             const TextureRect source{us[i], vs[j + 1], us[i + 1] - us[i], vs[j] - vs[j + 1]};
-            if (dest.width > 0 && dest.height > 0 && source.width > 0 && source.height > 0) pieces.push_back({dest, source});
+            if (dest.width > 0 && dest.height > 0 && source.width > 0 && source.height > 0)
+                pieces.push_back({dest, source});
         }
     return pieces;
 }

@@ -26,8 +26,8 @@ struct QuadCommand {
     const Image* texture = nullptr;
     TextureRect source;
     Rect dest;
-    float rotation = 0;          // degrees
-    bool flipVertical = false;   // mirrored in its own frame (negative scale), before turning
+    float rotation = 0;         // degrees
+    bool flipVertical = false;  // mirrored in its own frame (negative scale), before turning
     Color color;
     std::optional<Rect> clip;
 };

@@ -51,7 +51,8 @@ void UiRenderer::Render(Color clear) {
     std::vector<Canvas*> canvases;
     for (auto& root : Engine::Current().scene().roots())
         if (auto* c = root->GetComponent<Canvas>(); c && c->isActiveAndEnabled()) canvases.push_back(c);
-    std::stable_sort(canvases.begin(), canvases.end(), [](Canvas* a, Canvas* b) { return a->sortingOrder < b->sortingOrder; });
+    std::stable_sort(canvases.begin(), canvases.end(),
+                     [](Canvas* a, Canvas* b) { return a->sortingOrder < b->sortingOrder; });
     _backend.BeginFrame(Device::screenWidth(), Device::screenHeight(), clear);
     for (Canvas* canvas : canvases) Visit(canvas->gameObject(), Inherited{}, canvas->scaleFactor());
     _backend.EndFrame();
@@ -64,17 +65,16 @@ void UiRenderer::Visit(GameObject* object, const Inherited& parent, float scale)
     at.rect = object->GetComponent<Canvas>() ? object->GetComponent<Canvas>()->rect() : rt.ComputeRect(parent.rect);
     const Rect screen = ToScreen(at.rect, scale);
     if (rt.localScale != Vec2{1, 1} || rt.localRotation != 0)
-        at.transform = parent.transform * Affine2D::About(screen.min() + screen.size() * rt.pivot, rt.localScale, rt.localRotation);
+        at.transform = parent.transform *
+                       Affine2D::About(screen.min() + screen.size() * rt.pivot, rt.localScale, rt.localRotation);
     if (auto* group = object->GetComponent<CanvasGroup>(); group && group->enabled()) at.alpha *= group->alpha;
     if (auto* mask = object->GetComponent<RectMask2D>(); mask && mask->enabled())
         at.clip = at.clip ? Intersect(*at.clip, screen) : screen;
 
     for (auto& component : object->components()) {
         if (!component->enabled()) continue;
-        if (auto* image = dynamic_cast<ui::Image*>(component.get()))
-            DrawImage(*image, screen, at, scale);
-        else if (auto* text = dynamic_cast<const Text*>(component.get()))
-            DrawText(*text, screen, at, scale);
+        if (auto* image = dynamic_cast<ui::Image*>(component.get())) DrawImage(*image, screen, at, scale);
+        else if (auto* text = dynamic_cast<const Text*>(component.get())) DrawText(*text, screen, at, scale);
     }
     for (auto& child : object->children()) Visit(child.get(), at, scale);
 }
@@ -121,11 +121,12 @@ void UiRenderer::DrawText(const Text& text, const Rect& screen, const Inherited&
             const Rect dest{left, top + line.height - run.size.y, run.size.x, run.size.y};
             left += run.size.x;
             const Affine2D::Placed placed = at.transform.Place(dest);
-            if (run.text.empty() || placed.rect.width <= 0 || placed.rect.height <= 0 || Culled(Bounds(placed), at)) continue;
+            if (run.text.empty() || placed.rect.width <= 0 || placed.rect.height <= 0 || Culled(Bounds(placed), at))
+                continue;
             // A marked-up colour still fades with the label.
             const Color runColor = run.color ? WithAlpha(*run.color, at.alpha * text.color.a) : color;
-            _backend.DrawText({run.text, text.font, pixelSize, placed.rect, placed.rotation, placed.flipVertical, runColor,
-                               at.clip, run.bold});
+            _backend.DrawText({run.text, text.font, pixelSize, placed.rect, placed.rotation, placed.flipVertical,
+                               runColor, at.clip, run.bold});
         }
     }
 }

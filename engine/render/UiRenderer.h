@@ -25,7 +25,7 @@ public:
 private:
     // What an object inherits from the objects above it.
     struct Inherited {
-        Rect rect;          // canvas units, before scale and rotation
+        Rect rect;           // canvas units, before scale and rotation
         Affine2D transform;  // screen pixels
         float alpha = 1;
         std::optional<Rect> clip;

@@ -109,9 +109,7 @@ double Settings::GetDouble(const std::string& key, double defaultValue) {
     return defaultValue;
 }
 
-bool Settings::GetBool(const std::string& key, bool defaultValue) {
-    return Lookup<bool>(key).value_or(defaultValue);
-}
+bool Settings::GetBool(const std::string& key, bool defaultValue) { return Lookup<bool>(key).value_or(defaultValue); }
 
 std::vector<std::string> Settings::GetStringArray(const std::string& key) {
     auto& state = State();

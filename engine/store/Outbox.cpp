@@ -94,7 +94,8 @@ std::unique_ptr<Outbox> Outbox::OpenOnce(const std::filesystem::path& file, int&
     std::error_code ec;
     if (file.has_parent_path()) std::filesystem::create_directories(file.parent_path(), ec);
     sqlite3* db = nullptr;
-    if ((failure = sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr)) != SQLITE_OK) {
+    if ((failure = sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr)) !=
+        SQLITE_OK) {
         LogOutboxFailure("opening " + file.string(), db);
         sqlite3_close(db);
         return nullptr;
@@ -205,9 +206,9 @@ bool Outbox::SetState(const std::vector<int64_t>& seqs, OutboxState state) {
 }
 
 std::vector<OutboxRow> Outbox::Tail(size_t count) {
-    const std::string sql = count == 0 ? std::string(kColumns) + "ORDER BY seq"
-                                       : "SELECT * FROM (" + std::string(kColumns) +
-                                             "ORDER BY seq DESC LIMIT ?1) ORDER BY seq";
+    const std::string sql =
+        count == 0 ? std::string(kColumns) + "ORDER BY seq"
+                   : "SELECT * FROM (" + std::string(kColumns) + "ORDER BY seq DESC LIMIT ?1) ORDER BY seq";
     Statement select(_db, sql);
     if (!select) {
         LogOutboxFailure("preparing a read", _db);

@@ -89,11 +89,11 @@ std::unique_ptr<Store> OpenStore(const std::filesystem::path& file, int& failure
         LogFailure("setting up " + file.string(), store->db);
         return nullptr;
     }
-    const bool prepared = Prepare(*store, "SELECT kind, value FROM prefs WHERE key = ?1", &store->select) &&
-                          Prepare(*store, "INSERT OR REPLACE INTO prefs(key, kind, value) VALUES(?1, ?2, ?3)",
-                                  &store->upsert) &&
-                          Prepare(*store, "DELETE FROM prefs WHERE key = ?1", &store->remove) &&
-                          Prepare(*store, "DELETE FROM prefs", &store->removeAll);
+    const bool prepared =
+        Prepare(*store, "SELECT kind, value FROM prefs WHERE key = ?1", &store->select) &&
+        Prepare(*store, "INSERT OR REPLACE INTO prefs(key, kind, value) VALUES(?1, ?2, ?3)", &store->upsert) &&
+        Prepare(*store, "DELETE FROM prefs WHERE key = ?1", &store->remove) &&
+        Prepare(*store, "DELETE FROM prefs", &store->removeAll);
     if (prepared) return store;
     failure = sqlite3_errcode(store->db);
     return nullptr;
@@ -168,7 +168,8 @@ void Prefs::SetInt(const std::string& key, int value) {
 }
 
 float Prefs::GetFloat(const std::string& key, float defaultValue) {
-    return Get(key, kFloat, defaultValue, [](sqlite3_stmt* s) { return static_cast<float>(sqlite3_column_double(s, 1)); });
+    return Get(key, kFloat, defaultValue,
+               [](sqlite3_stmt* s) { return static_cast<float>(sqlite3_column_double(s, 1)); });
 }
 
 void Prefs::SetFloat(const std::string& key, float value) {

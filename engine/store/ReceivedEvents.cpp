@@ -88,8 +88,9 @@ std::vector<ReceivedEvent> ReceivedEvents::Tail(size_t count) {
     }
     sqlite3_bind_int64(select, 1, count ? static_cast<sqlite3_int64>(count) : -1);
     while (sqlite3_step(select) == SQLITE_ROW)
-        events.push_back({sqlite3_column_int64(select, 0), ReceivedColumn(select, 1), ReceivedColumn(select, 2), ReceivedColumn(select, 3),
-                          ReceivedColumn(select, 4), ReceivedColumn(select, 5), ReceivedColumn(select, 6)});
+        events.push_back({sqlite3_column_int64(select, 0), ReceivedColumn(select, 1), ReceivedColumn(select, 2),
+                          ReceivedColumn(select, 3), ReceivedColumn(select, 4), ReceivedColumn(select, 5),
+                          ReceivedColumn(select, 6)});
     sqlite3_finalize(select);
     return events;
 }

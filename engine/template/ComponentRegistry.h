@@ -45,7 +45,8 @@ public:
     std::string NameOf(const Component& component) const;
 
 private:
-    ComponentType& Add(const std::string& name, std::type_index type, std::function<std::unique_ptr<Component>()> create);
+    ComponentType& Add(const std::string& name, std::type_index type,
+                       std::function<std::unique_ptr<Component>()> create);
 
     std::map<std::string, std::unique_ptr<ComponentType>> _byName;
     std::map<std::type_index, ComponentType*> _byType;
@@ -58,23 +59,21 @@ public:
     explicit TypeBuilder(ComponentType& type) : _type(type) {}
 
     template <class M, class C>
-        requires std::is_base_of_v<C, T>
-    TypeBuilder& Field(const std::string& name, M C::*member) {
-        _type.fields.push_back(FieldInfo{
-            name,
-            [member](Component& c, const nlohmann::json& j, ReadContext& ctx, const std::string& path) {
-                FieldCodec<M>::Read(j, static_cast<C&>(c).*member, ctx, path);
-            },
-            [member](const Component& src, Component& dst, const CloneMap& map) {
-                FieldCodec<M>::Copy(static_cast<const C&>(src).*member, static_cast<C&>(dst).*member, map);
-            }});
+    requires std::is_base_of_v<C, T> TypeBuilder& Field(const std::string& name, M C::*member) {
+        _type.fields.push_back(
+            FieldInfo{name,
+                      [member](Component& c, const nlohmann::json& j, ReadContext& ctx, const std::string& path) {
+                          FieldCodec<M>::Read(j, static_cast<C&>(c).*member, ctx, path);
+                      },
+                      [member](const Component& src, Component& dst, const CloneMap& map) {
+                          FieldCodec<M>::Copy(static_cast<const C&>(src).*member, static_cast<C&>(dst).*member, map);
+                      }});
         return *this;
     }
 
     // Takes the fields of an already registered base type.
     template <class Base>
-        requires std::is_base_of_v<Base, T>
-    TypeBuilder& Inherits() {
+    requires std::is_base_of_v<Base, T> TypeBuilder& Inherits() {
         const ComponentType* base = ComponentRegistry::Instance().Find(typeid(Base));
         if (!base) throw std::logic_error("Inherits: base type not registered");
         for (const FieldInfo& f : base->fields) _type.fields.push_back(f);

@@ -27,7 +27,8 @@ public:
     GameObject* root() const { return _root; }
 
     // "@" is the root, "@a/b" a descendant, "@a/b#Type" a component of that type name there.
-    void DeferReference(std::string field, std::string path, std::function<bool(GameObject*, const std::string& typeName)> bind);
+    void DeferReference(std::string field, std::string path,
+                        std::function<bool(GameObject*, const std::string& typeName)> bind);
     void ResolveReferences();
 
 private:
@@ -115,7 +116,8 @@ struct FieldCodec<std::vector<T>> {
     static void Read(const nlohmann::json& j, std::vector<T>& out, ReadContext& ctx, const std::string& field) {
         if (!j.is_array()) ctx.Fail(field, "expected a list");
         out.resize(j.size());
-        for (size_t i = 0; i < j.size(); ++i) FieldCodec<T>::Read(j[i], out[i], ctx, field + "[" + std::to_string(i) + "]");
+        for (size_t i = 0; i < j.size(); ++i)
+            FieldCodec<T>::Read(j[i], out[i], ctx, field + "[" + std::to_string(i) + "]");
     }
     static void Copy(const std::vector<T>& src, std::vector<T>& dst, const CloneMap& map) {
         dst.resize(src.size());
@@ -133,7 +135,8 @@ struct FieldCodec<Ref<T>> {
             out.Reset();
             return;
         }
-        if (!j.is_string() || j.get<std::string>().rfind('@', 0) != 0) ctx.Fail(field, "expected a reference \"@path\"");
+        if (!j.is_string() || j.get<std::string>().rfind('@', 0) != 0)
+            ctx.Fail(field, "expected a reference \"@path\"");
         Ref<T>* slot = &out;
         ctx.DeferReference(field, j.get<std::string>(), [slot](GameObject* target, const std::string& typeName) {
             if constexpr (std::is_same_v<T, GameObject>) {

@@ -60,7 +60,8 @@ void ReadObject(const nlohmann::json& j, GameObject& object, ReadContext& ctx, c
             ReadRect(value, object.rectTransform(), ctx, field);
         } else if (key == "components") {
             if (!value.is_array()) ctx.Fail(field, "expected a list");
-            for (size_t i = 0; i < value.size(); ++i) ReadComponent(value[i], object, ctx, fmt::format("{}[{}]", field, i));
+            for (size_t i = 0; i < value.size(); ++i)
+                ReadComponent(value[i], object, ctx, fmt::format("{}[{}]", field, i));
         } else if (key == "children") {
             if (!value.is_array()) ctx.Fail(field, "expected a list");
             for (size_t i = 0; i < value.size(); ++i) {
@@ -91,7 +92,8 @@ GameObject* CloneStructure(const GameObject& src, GameObject* parent, std::uniqu
     copy->SetActive(src.activeSelf());
     for (auto& c : src.components()) {
         const ComponentType* type = ComponentRegistry::Instance().Find(typeid(*c));
-        if (!type) throw TemplateError(fmt::format("{}: a component of an unregistered type cannot be copied", src.Path()));
+        if (!type)
+            throw TemplateError(fmt::format("{}: a component of an unregistered type cannot be copied", src.Path()));
         Component* made = copy->AddComponent(type->create());
         made->SetEnabled(c->enabled());
         map[c.get()] = made;

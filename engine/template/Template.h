@@ -10,9 +10,9 @@ namespace eng {
 
 // An object tree read from JSON and kept dormant (no hooks run) until it is instantiated:
 //   { "name": "MainLayer", "active": true,
-//     "rect": { "anchorMin": [0,0], "anchorMax": [1,1], "pivot": [0.5,0.5], "anchoredPosition": [0,0], "sizeDelta": [0,0] },
-//     "components": [ { "type": "LayerBase", "mOpenMode": "Normal", "target": "@Panel#Image" } ],
-//     "children": [ ... ] }
+//     "rect": { "anchorMin": [0,0], "anchorMax": [1,1], "pivot": [0.5,0.5], "anchoredPosition": [0,0], "sizeDelta":
+//     [0,0] }, "components": [ { "type": "LayerBase", "mOpenMode": "Normal", "target": "@Panel#Image" } ], "children":
+//     [ ... ] }
 // Fields that refer to objects of the same template are paths from its root ("@", "@a/b", "@a/b#Type").
 class Template {
 public:

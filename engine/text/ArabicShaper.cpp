@@ -10,8 +10,8 @@ namespace {
 std::string ShapeLine(const std::string& line) {
     if (line.empty()) return line;
     std::vector<FriBidiChar> logical(line.size());
-    const FriBidiStrIndex length = fribidi_charset_to_unicode(FRIBIDI_CHAR_SET_UTF8, line.data(),
-                                                              static_cast<FriBidiStrIndex>(line.size()), logical.data());
+    const FriBidiStrIndex length = fribidi_charset_to_unicode(
+        FRIBIDI_CHAR_SET_UTF8, line.data(), static_cast<FriBidiStrIndex>(line.size()), logical.data());
     std::vector<FriBidiChar> visual(length + 1);
     // Direction from the first strong letter: an Arabic line reads right to left, a Latin
     // fallback text stays as it is.

@@ -72,7 +72,8 @@ std::vector<GameObject*> EventSystem::RaycastAll(Vec2 screen) {
     std::vector<Canvas*> canvases;
     for (auto& root : Engine::Current().scene().roots())
         if (auto* c = root->GetComponent<Canvas>(); c && c->isActiveAndEnabled()) canvases.push_back(c);
-    std::stable_sort(canvases.begin(), canvases.end(), [](Canvas* a, Canvas* b) { return a->sortingOrder < b->sortingOrder; });
+    std::stable_sort(canvases.begin(), canvases.end(),
+                     [](Canvas* a, Canvas* b) { return a->sortingOrder < b->sortingOrder; });
     std::vector<GameObject*> drawn;
     for (Canvas* c : canvases) Collect(c->gameObject(), drawn);
     std::vector<GameObject*> hits;
@@ -97,7 +98,8 @@ void EventSystem::NotifyPress(const PointerEventData& press) {
     for (const auto& entry : S().pressListeners) ids.push_back(entry.first);
     for (int id : ids) {
         auto& listeners = S().pressListeners;
-        auto it = std::find_if(listeners.begin(), listeners.end(), [id](const auto& entry) { return entry.first == id; });
+        auto it =
+            std::find_if(listeners.begin(), listeners.end(), [id](const auto& entry) { return entry.first == id; });
         if (it == listeners.end()) continue;
         const auto listener = it->second;
         Guard::Run("OnPress", [&] { listener(press); });
@@ -173,7 +175,8 @@ void EventSystem::PointerUp(int pointerId, Vec2 screen) {
     Execute<IPointerUpHandler>(e.pointerPress.get(), "OnPointerUp", [&e](IPointerUpHandler& h) { h.OnPointerUp(e); });
     GameObject* clickTarget = HandlerOf<IPointerClickHandler>(over);
     if (e.eligibleForClick && clickTarget && clickTarget == e.pointerPress.get())
-        Execute<IPointerClickHandler>(clickTarget, "OnPointerClick", [&e](IPointerClickHandler& h) { h.OnPointerClick(e); });
+        Execute<IPointerClickHandler>(clickTarget, "OnPointerClick",
+                                      [&e](IPointerClickHandler& h) { h.OnPointerClick(e); });
     if (e.dragging)
         Execute<IEndDragHandler>(HandlerOf<IEndDragHandler>(e.pointerDrag.get()), "OnEndDrag",
                                  [&e](IEndDragHandler& h) { h.OnEndDrag(e); });

@@ -102,7 +102,8 @@ void GridLayoutGroup::ArrangeChildren() {
     const Vec2 origin = AlignedOrigin({pref.x - padLeft() - padRight(), pref.y - padTop() - padBottom()});
     for (size_t i = 0; i < kids.size(); ++i) {
         const int col = static_cast<int>(i) % cols, row = static_cast<int>(i) / cols;
-        PlaceChild(kids[i], origin.x + col * (cellSize.x + spacing.x), origin.y + row * (cellSize.y + spacing.y), cellSize);
+        PlaceChild(kids[i], origin.x + col * (cellSize.x + spacing.x), origin.y + row * (cellSize.y + spacing.y),
+                   cellSize);
     }
 }
 

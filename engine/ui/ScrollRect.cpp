@@ -116,10 +116,8 @@ void ScrollRect::OnScroll(PointerEventData& e) {
     if (!content) return;
     // A wheel turned away from the user shows what lies above (or, on a row, to the left).
     const Vec2 d = e.scrollDelta * scrollSensitivity;
-    if (vertical)
-        MoveBy({horizontal ? d.x : 0, -d.y});
-    else if (horizontal)
-        MoveBy({d.x != 0 ? d.x : d.y, 0});
+    if (vertical) MoveBy({horizontal ? d.x : 0, -d.y});
+    else if (horizontal) MoveBy({d.x != 0 ? d.x : d.y, 0});
 }
 
 void ScrollRect::Update() {

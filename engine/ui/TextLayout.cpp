@@ -9,9 +9,12 @@ namespace {
 
 std::optional<Color> HexColor(std::string_view s) {
     if (s.size() >= 2 && s.front() == '"' && s.back() == '"') s = s.substr(1, s.size() - 2);
-    if ((s.size() != 7 && s.size() != 9) || s[0] != '#' || s.find_first_not_of("0123456789abcdefABCDEF", 1) != std::string_view::npos)
+    if ((s.size() != 7 && s.size() != 9) || s[0] != '#' ||
+        s.find_first_not_of("0123456789abcdefABCDEF", 1) != std::string_view::npos)
         return std::nullopt;
-    auto channel = [&](size_t at) { return static_cast<float>(std::stoi(std::string(s.substr(at, 2)), nullptr, 16)) / 255.0f; };
+    auto channel = [&](size_t at) {
+        return static_cast<float>(std::stoi(std::string(s.substr(at, 2)), nullptr, 16)) / 255.0f;
+    };
     return Color{channel(1), channel(3), channel(5), s.size() == 9 ? channel(7) : 1.0f};
 }
 
@@ -149,16 +152,11 @@ std::vector<TextRun> TextLayout::ParseMarkup(std::string_view text) {
             const size_t close = text.find('>', at);
             const std::string_view tag = close == std::string_view::npos ? "" : text.substr(at + 1, close - at - 1);
             bool taken = true;
-            if (tag == "b")
-                ++bold;
-            else if (tag == "/b" && bold > 0)
-                --bold;
-            else if (tag == "/color" && !colors.empty())
-                colors.pop_back();
-            else if (auto c = tag.starts_with("color=") ? HexColor(tag.substr(6)) : std::nullopt)
-                colors.push_back(*c);
-            else
-                taken = false;
+            if (tag == "b") ++bold;
+            else if (tag == "/b" && bold > 0) --bold;
+            else if (tag == "/color" && !colors.empty()) colors.pop_back();
+            else if (auto c = tag.starts_with("color=") ? HexColor(tag.substr(6)) : std::nullopt) colors.push_back(*c);
+            else taken = false;
             if (taken) {
                 at = close + 1;
                 continue;
@@ -179,8 +177,7 @@ std::string TextLayout::Plain(std::string_view text) {
 
 std::vector<TextLine> TextLayout::Lay(std::string_view text, const Options& options, TextMeasurer& measurer) {
     std::vector<TextRun> runs;
-    if (options.richText)
-        runs = ParseMarkup(text);
+    if (options.richText) runs = ParseMarkup(text);
     else if (!text.empty())
         runs.push_back(TextRun{.text = std::string(text), .bold = false, .color = std::nullopt, .size = {}});
     // Hard lines first: every "\n" ends one, inside a run or not.
@@ -196,10 +193,8 @@ std::vector<TextLine> TextLayout::Lay(std::string_view text, const Options& opti
     Layouter layouter(options, measurer);
     std::vector<TextLine> lines;
     for (auto& hard : hardLines) {
-        if (options.wrapWidth)
-            layouter.Wrap(hard, *options.wrapWidth, lines);
-        else
-            lines.push_back(layouter.Finish(std::move(hard)));
+        if (options.wrapWidth) layouter.Wrap(hard, *options.wrapWidth, lines);
+        else lines.push_back(layouter.Finish(std::move(hard)));
     }
     return lines;
 }

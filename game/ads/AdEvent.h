@@ -28,7 +28,9 @@ public:
         _handlers.emplace_back(++_nextId, std::move(handler));
         return _nextId;
     }
-    void Unsubscribe(int id) { std::erase_if(_handlers, [id](const auto& h) { return h.first == id; }); }
+    void Unsubscribe(int id) {
+        std::erase_if(_handlers, [id](const auto& h) { return h.first == id; });
+    }
     bool empty() const { return _handlers.empty(); }
     void Clear() { _handlers.clear(); }
     // A copy, so a handler may unsubscribe while it runs.

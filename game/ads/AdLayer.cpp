@@ -15,7 +15,8 @@ std::function<void()> AdLayer::bootStepDone;
 namespace {
 
 std::string WithLineBreaks(std::string text) {
-    for (size_t at = text.find("\\n"); at != std::string::npos; at = text.find("\\n", at + 1)) text.replace(at, 2, "\n");
+    for (size_t at = text.find("\\n"); at != std::string::npos; at = text.find("\\n", at + 1))
+        text.replace(at, 2, "\n");
     return text;
 }
 
@@ -56,15 +57,17 @@ void AdLayer::Fill() {
 // The packaged atlas first, then the remote one; with neither the template's picture stays.
 void AdLayer::LoadIcon(const std::string& spriteName, eng::Ref<eng::ui::Image> image) {
     if (spriteName.empty() || !image) return;
-    AddressableUtil::Instance().LoadSprite(kLocalAtlas, spriteName, [spriteName, image](std::shared_ptr<eng::Sprite> sprite, bool ok) {
-        if (ok && sprite) {
-            if (image) image->SetSprite(sprite);
-            return;
-        }
-        AddressableUtil::Instance().LoadSprite(kRemoteAtlas, spriteName, [image](std::shared_ptr<eng::Sprite> remote, bool found) {
-            if (found && remote && image) image->SetSprite(remote);
+    AddressableUtil::Instance().LoadSprite(
+        kLocalAtlas, spriteName, [spriteName, image](std::shared_ptr<eng::Sprite> sprite, bool ok) {
+            if (ok && sprite) {
+                if (image) image->SetSprite(sprite);
+                return;
+            }
+            AddressableUtil::Instance().LoadSprite(kRemoteAtlas, spriteName,
+                                                   [image](std::shared_ptr<eng::Sprite> remote, bool found) {
+                                                       if (found && remote && image) image->SetSprite(remote);
+                                                   });
         });
-    });
 }
 
 void AdLayer::OnDownLoadBtnClick() {

@@ -75,7 +75,8 @@ void AdmobManager::Init() {
     const std::string abTest = GameData::ABTestName();
     try {
         eng::JavaObject activity = eng::JavaBridge::CurrentActivity();
-        if (activity) activity.Call<void>("InitAdmob", abTest.empty() ? std::string() : abTest.substr(abTest.size() - 1));
+        if (activity)
+            activity.Call<void>("InitAdmob", abTest.empty() ? std::string() : abTest.substr(abTest.size() - 1));
     } catch (const std::exception& e) {
         eng::Log::Warning(std::string("InitAdmob: ") + e.what());
     }

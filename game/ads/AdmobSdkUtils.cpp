@@ -66,14 +66,16 @@ std::string AdmobSdkUtils::GetStringFromDictionary(const nlohmann::json* diction
     return value ? InvariantCultureToString(value) : defaultValue;
 }
 
-double AdmobSdkUtils::GetDoubleFromDictionary(const nlohmann::json* dictionary, const std::string& key, double defaultValue) {
+double AdmobSdkUtils::GetDoubleFromDictionary(const nlohmann::json* dictionary, const std::string& key,
+                                              double defaultValue) {
     const nlohmann::json* value = Value(dictionary, key);
     double out = 0;
     if (!value || !ParseDouble(InvariantCultureToString(value), out)) return defaultValue;
     return out;
 }
 
-int64_t AdmobSdkUtils::GetLongFromDictionary(const nlohmann::json* dictionary, const std::string& key, int64_t defaultValue) {
+int64_t AdmobSdkUtils::GetLongFromDictionary(const nlohmann::json* dictionary, const std::string& key,
+                                             int64_t defaultValue) {
     const nlohmann::json* value = Value(dictionary, key);
     if (!value) return defaultValue;
     if (value->is_number_integer()) {

@@ -10,8 +10,10 @@ class AdmobSdkUtils {
 public:
     static std::string GetStringFromDictionary(const nlohmann::json* dictionary, const std::string& key,
                                                const std::string& defaultValue);
-    static double GetDoubleFromDictionary(const nlohmann::json* dictionary, const std::string& key, double defaultValue);
-    static int64_t GetLongFromDictionary(const nlohmann::json* dictionary, const std::string& key, int64_t defaultValue);
+    static double GetDoubleFromDictionary(const nlohmann::json* dictionary, const std::string& key,
+                                          double defaultValue);
+    static int64_t GetLongFromDictionary(const nlohmann::json* dictionary, const std::string& key,
+                                         int64_t defaultValue);
     // none -> "", a floating value -> its "."-decimal text, anything else -> its own text form.
     static std::string InvariantCultureToString(const nlohmann::json* value);
 };

@@ -71,7 +71,8 @@ void AdnManager::Initialize() {
     SdkCallback::OnAdClickEvent.Subscribe([this](const AdEventArgs& e) { OnClick(e); });
     SdkCallback::OnAdShowEvent.Subscribe([this](const AdEventArgs& e) { OnShow(e); });
     SdkCallback::OnAdRewardGetEvent.Subscribe([this](const AdEventArgs& e) { OnReward(e); });
-    TimerUtil::Instance().AddTimeEvent(std::make_shared<TimeEvent>(0.1f, [this] { Init(); }, 1, 0.0f));
+    TimerUtil::Instance().AddTimeEvent(std::make_shared<TimeEvent>(
+        0.1f, [this] { Init(); }, 1, 0.0f));
 }
 
 void AdnManager::OnInit(const AdEventArgs&) { AnalyticDataHelper::Track("ad_mediation_init_success"); }
@@ -115,7 +116,7 @@ void AdnManager::OnRevenuePaid(const AdEventArgs& e) {
     eng::Log::Info(fmt::format("OnAdRevenuePaidEvent上报 价值:{0}", e.revenue));
     if (RevenueHelper* revenue = RevenueHelper::Instance())
         revenue->ReportAdmobRevenue(e.revenue, e.network, e.unitId, e.adType, e.placement, e.platform);
-    const AnalyticProperties paid{{"ad_platform", e.platform}, {"ad_format", e.adType}, {"value", e.revenue},
+    const AnalyticProperties paid{{"ad_platform", e.platform}, {"ad_format", e.adType},  {"value", e.revenue},
                                   {"ad_source", e.network},    {"ad_unit_id", e.unitId}, {"currency", "USD"}};
     AnalyticDataHelper::Track("paid_ad_impression", paid);
     AnalyticHelper::TrackEvent("paid_ad_impression", paid);
@@ -134,7 +135,8 @@ void AdnManager::OnRevenuePaid(const AdEventArgs& e) {
                                                     {"ad_platform", e.platform},
                                                     {"revenue_1", e.revenueMicros}});
         GameData::SetLastNativeRevenue(AnalyticProperties::TextOf(e.revenue));
-    } else if (e.adType == "interstitialAd" || e.adType == "openAd" || e.adType == "rewardAd" || e.adType == "bannerAd") {
+    } else if (e.adType == "interstitialAd" || e.adType == "openAd" || e.adType == "rewardAd" ||
+               e.adType == "bannerAd") {
         AnalyticDataHelper::Track("ad_impression", {{"adtype", e.adType},
                                                     {"adrevenue", e.revenue},
                                                     {"adNetwork", e.network},

@@ -33,11 +33,10 @@ std::string ManagerBool(bool value) { return value ? "True" : "False"; }
 // How the screens below reach the manager; with no manager an interstitial finishes at once.
 class InstalledAdsManager : public IAdsManager {
 public:
-    void ShowInterstitialVideo(AdType type, const std::string& showType, float time, std::function<void()> callback) override {
-        if (AdsManager* ads = AdsManager::Find())
-            ads->ShowInterstitialVideo(type, showType, time, std::move(callback));
-        else if (callback)
-            callback();
+    void ShowInterstitialVideo(AdType type, const std::string& showType, float time,
+                               std::function<void()> callback) override {
+        if (AdsManager* ads = AdsManager::Find()) ads->ShowInterstitialVideo(type, showType, time, std::move(callback));
+        else if (callback) callback();
     }
 };
 
@@ -276,7 +275,8 @@ bool AdsManager::OwnFocusChange() const {
 
 void AdsManager::OnApplicationFocus(bool focus) {
     GameLog::Debug("[AdManager] OnApplicationFocus " + ManagerBool(focus));
-    eng::Log::Info("[AdManager] OnApplicationFocus " + ManagerBool(focus) + "   & pauseOnOther :" + ManagerBool(pauseOnOther));
+    eng::Log::Info("[AdManager] OnApplicationFocus " + ManagerBool(focus) +
+                   "   & pauseOnOther :" + ManagerBool(pauseOnOther));
     if (focus && !OwnFocusChange()) {
         GameLog::Debug("ShowOpenAd Done ");
         ShowOpenAd();
@@ -288,7 +288,9 @@ void AdsManager::OnApplicationFocus(bool focus) {
     }
 }
 
-void AdsManager::OnApplicationPause(bool paused) { eng::Log::Info("[AdManager] OnApplicationPause " + ManagerBool(paused)); }
+void AdsManager::OnApplicationPause(bool paused) {
+    eng::Log::Info("[AdManager] OnApplicationPause " + ManagerBool(paused));
+}
 
 void AdsManager::ResetForTests() {
     s_instance.Reset();

@@ -8,7 +8,9 @@ class RewardReceiver {
 public:
     RewardReceiver() = default;
     RewardReceiver(IAdRewarded* receiver)
-        : _receiver(receiver), _object(dynamic_cast<eng::Object*>(receiver)), _handle(_object ? _object->handle() : eng::Handle{}) {}
+        : _receiver(receiver),
+          _object(dynamic_cast<eng::Object*>(receiver)),
+          _handle(_object ? _object->handle() : eng::Handle{}) {}
 
     IAdRewarded* get() const {
         if (_object && eng::Object::Resolve(_handle) != _object) return nullptr;

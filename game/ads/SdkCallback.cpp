@@ -35,7 +35,8 @@ SdkCallback& SdkCallback::Instance() {
 }
 
 void SdkCallback::Awake() {
-    _receiver = eng::JavaBridge::AddReceiver(gameObject(), kMethod, [this](const std::string& text) { OnMsgCallback(text); });
+    _receiver =
+        eng::JavaBridge::AddReceiver(gameObject(), kMethod, [this](const std::string& text) { OnMsgCallback(text); });
 }
 
 void SdkCallback::OnDestroy() { eng::JavaBridge::RemoveReceiver(_receiver); }
@@ -102,7 +103,7 @@ void SdkCallback::Dispatch(int type, AdEventArgs args) {
 void SdkCallback::ResetForTests() {
     s_instance.Reset();
     onAdLoaded = nullptr;
-    for (AdEvent* e : {&OnAdInitEvent, &OnAdLoadEvent, &OnAdLoadSuccessEvent, &OnAdLoadFaildEvent, &OnAdRevenuePaidEvent,
-                       &OnAdHideEvent, &OnAdClickEvent, &OnAdShowEvent, &OnAdRewardGetEvent})
+    for (AdEvent* e : {&OnAdInitEvent, &OnAdLoadEvent, &OnAdLoadSuccessEvent, &OnAdLoadFaildEvent,
+                       &OnAdRevenuePaidEvent, &OnAdHideEvent, &OnAdClickEvent, &OnAdShowEvent, &OnAdRewardGetEvent})
         e->Clear();
 }

@@ -63,17 +63,13 @@ eng::Routine AnalyticDataHelper::AttributionWait() {
 }
 
 void AnalyticDataHelper::Track(const std::string& eventName, const AnalyticProperties& properties) {
-    if (initialised)
-        Send(eventName, properties);
-    else
-        reportDatas.push_back({eventName, properties});
+    if (initialised) Send(eventName, properties);
+    else reportDatas.push_back({eventName, properties});
 }
 
 void AnalyticDataHelper::Track(const std::string& eventName) {
-    if (initialised)
-        Send(eventName, std::nullopt);
-    else
-        reportDatas.push_back({eventName, std::nullopt});
+    if (initialised) Send(eventName, std::nullopt);
+    else reportDatas.push_back({eventName, std::nullopt});
 }
 
 void AnalyticDataHelper::Track(EventName eventName, const AnalyticProperties& properties) {

@@ -46,10 +46,8 @@ void AnalyticHelper::Start() {
 
 void AnalyticHelper::OnApplicationPause(bool paused) {
     if (s_instance.get() != this) return;
-    if (paused)
-        OnBackground();
-    else
-        OnForeground();
+    if (paused) OnBackground();
+    else OnForeground();
 }
 
 void AnalyticHelper::OnForeground() {
@@ -74,16 +72,14 @@ void AnalyticHelper::TrackEvent(const std::string& name, const AnalyticPropertie
         parameters.reserve(data.size());
         for (const auto& [key, value] : data) parameters.push_back(ToParameter(key, value));
         eng::AnalyticsServices::App().LogEvent(name, std::move(parameters));
-    } catch (...) {
-    }
+    } catch (...) {}
 }
 
 void AnalyticHelper::TrackEvent(const std::string& name, bool) {
     try {
         GameLog::Debug("[AppAnalytics] 上报事件 Event Object Name {0}", name);
         if (SuiteReady()) eng::AnalyticsServices::App().LogEvent(name);
-    } catch (...) {
-    }
+    } catch (...) {}
 }
 
 void AnalyticHelper::TrackAttributionEvent(const std::string& token) {

@@ -30,8 +30,7 @@ eng::AnalyticsProperties AnalyticProperties::ToServiceProperties() const {
                                   [](const auto& v) -> eng::AnalyticsValue {
                                       if constexpr (std::is_same_v<std::decay_t<decltype(v)>, AdType>)
                                           return std::string(AdTypeName(v));
-                                      else
-                                          return v;
+                                      else return v;
                                   },
                                   value));
     return out;

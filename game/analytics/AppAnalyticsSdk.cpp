@@ -50,10 +50,12 @@ void AppAnalyticsSdk::RunInitialisation() {
         InitializeSdk();
     } catch (const std::exception& e) {
         SetStatus(AppAnalyticsStatus::FAILED);
-        GameLog::Debug("[AppAnalytics] initialisation failed, status {0}: {1}", AppAnalyticsStatusName(status()), e.what());
+        GameLog::Debug("[AppAnalytics] initialisation failed, status {0}: {1}", AppAnalyticsStatusName(status()),
+                       e.what());
     } catch (...) {
         SetStatus(AppAnalyticsStatus::FAILED);
-        GameLog::Debug("[AppAnalytics] initialisation failed, status {0}: unknown error", AppAnalyticsStatusName(status()));
+        GameLog::Debug("[AppAnalytics] initialisation failed, status {0}: unknown error",
+                       AppAnalyticsStatusName(status()));
     }
 }
 

@@ -6,8 +6,8 @@
 #include "engine/analytics/AnalyticsServices.h"
 #include "engine/core/Engine.h"
 #include "engine/core/TextUtil.h"
-#include "engine/store/Prefs.h"
 #include "engine/settings/Settings.h"
+#include "engine/store/Prefs.h"
 #include "game/analytics/AnalyticHelper.h"
 #include "game/analytics/AnalyticProperties.h"
 #include "game/analytics/RevenueTotals.h"
@@ -60,9 +60,8 @@ void RevenueHelper::ReportAdmobRevenue(double revenue, const std::string& networ
     eng::AnalyticsServices::Attribution().TrackAdRevenue(
         {adPlatform == "admob" ? "admob_sdk" : "applovin_max_sdk", revenue, "USD", network});
 
-    const AnalyticProperties impression{{"ad_platform", adPlatform}, {"ad_source", network},
-                                        {"ad_unit_name", unitName},  {"ad_format", format},
-                                        {"value", revenue},          {"currency", "USD"}};
+    const AnalyticProperties impression{{"ad_platform", adPlatform}, {"ad_source", network}, {"ad_unit_name", unitName},
+                                        {"ad_format", format},       {"value", revenue},     {"currency", "USD"}};
     RevenueTotals::Write(kTotalKey, RevenueTotals::Read(kTotalKey) + revenue);
     AddToBuckets(revenue);
     ReportMilestones();

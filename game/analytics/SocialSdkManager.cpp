@@ -16,7 +16,8 @@ eng::SocialConfig ConfigFromSettings() {
     config.logging = Settings::GetBool("analytics.social.logging", config.logging);
     config.status = Settings::GetBool("analytics.social.status", config.status);
     config.xfbml = Settings::GetBool("analytics.social.xfbml", config.xfbml);
-    config.frictionlessRequests = Settings::GetBool("analytics.social.frictionless_requests", config.frictionlessRequests);
+    config.frictionlessRequests =
+        Settings::GetBool("analytics.social.frictionless_requests", config.frictionlessRequests);
     return config;
 }
 
@@ -24,18 +25,14 @@ void OnHide(bool shown) { eng::Time::SetTimeScale(shown ? 1.0f : 0.0f); }
 
 void OnInitComplete() {
     auto& social = eng::AnalyticsServices::Social();
-    if (social.IsInitialized())
-        social.ActivateApp();
-    else
-        eng::Log::Info("Failed to Initialize the social SDK");
+    if (social.IsInitialized()) social.ActivateApp();
+    else eng::Log::Info("Failed to Initialize the social SDK");
 }
 
 }  // namespace
 
 void SocialSdkManager::Awake() {
     auto& social = eng::AnalyticsServices::Social();
-    if (social.IsInitialized())
-        social.ActivateApp();
-    else
-        social.Init(ConfigFromSettings(), kLocale, OnHide, OnInitComplete);
+    if (social.IsInitialized()) social.ActivateApp();
+    else social.Init(ConfigFromSettings(), kLocale, OnHide, OnInitComplete);
 }

@@ -62,14 +62,13 @@ eng::Task<> AddressableUtil::LoadAtlasAsync(const std::string& name, AtlasCallba
     if (callBack) callBack(asset.asAtlas(), asset.asAtlas() != nullptr);
 }
 
-eng::Task<> AddressableUtil::LoadSpriteAsync(const std::string& name, const std::string& spriteName, SpriteCallback callBack) {
+eng::Task<> AddressableUtil::LoadSpriteAsync(const std::string& name, const std::string& spriteName,
+                                             SpriteCallback callBack) {
     const eng::Asset asset = co_await Catalogue().LoadAssetAsync(name + kAtlas);
     const auto atlas = asset.asAtlas();
     if (!callBack) co_return;
-    if (atlas)
-        callBack(atlas->GetSprite(spriteName), true);
-    else
-        callBack(nullptr, false);
+    if (atlas) callBack(atlas->GetSprite(spriteName), true);
+    else callBack(nullptr, false);
 }
 
 void AddressableUtil::LoadSprite(const std::string& name, const std::string& spriteName, SpriteCallback callBack) {
@@ -89,7 +88,8 @@ void AddressableUtil::LoadSprite(const std::string& name, const std::string& spr
             // A throwing callback is logged and the walk goes on, or the atlas would stay loading for ever.
             for (size_t i = 0; i < _task[name].size(); ++i) {
                 const AddressableAtlasTask request = _task[name][i];
-                if (request.CallBack) eng::Guard::Run("LoadSprite", [&] { request.CallBack(SpriteOf(atlas, request.SpriteName), true); });
+                if (request.CallBack)
+                    eng::Guard::Run("LoadSprite", [&] { request.CallBack(SpriteOf(atlas, request.SpriteName), true); });
             }
             _task.erase(name);
             _spriteAtlas[name] = atlas;

@@ -29,8 +29,8 @@ std::shared_ptr<eng::SpriteAtlas> BuiltIn(std::shared_ptr<eng::SpriteAtlas>& fie
 std::shared_ptr<eng::SpriteAtlas> AtlasUtil::getAtlas_main() {
     // Every call while the field is still empty starts another load; whatever arrives is kept.
     if (!atlas_main)
-        AddressableUtil::Instance().LoadAtlas("Local/Atlas/mainLayer",
-                                              [](std::shared_ptr<eng::SpriteAtlas> atlas, bool) { atlas_main = std::move(atlas); });
+        AddressableUtil::Instance().LoadAtlas("Local/Atlas/mainLayer", [](std::shared_ptr<eng::SpriteAtlas> atlas,
+                                                                          bool) { atlas_main = std::move(atlas); });
     return atlas_main;
 }
 
@@ -38,8 +38,12 @@ std::shared_ptr<eng::SpriteAtlas> AtlasUtil::getAtlas_common() { return BuiltIn(
 std::shared_ptr<eng::SpriteAtlas> AtlasUtil::getAtlas_set() { return BuiltIn(atlas_set, "Atlas/setLayer"); }
 std::shared_ptr<eng::SpriteAtlas> AtlasUtil::getAtlas_shop() { return BuiltIn(atlas_shop, "Atlas/shop"); }
 std::shared_ptr<eng::SpriteAtlas> AtlasUtil::getAtlas_songicon() { return BuiltIn(atlas_songicon, "Atlas/songIcon"); }
-std::shared_ptr<eng::SpriteAtlas> AtlasUtil::getAtlas_character() { return BuiltIn(atlas_character, "Atlas/character"); }
-std::shared_ptr<eng::SpriteAtlas> AtlasUtil::getAtlas_GameUILayer() { return BuiltIn(atlas_gameUI, "Atlas/gameUILayer"); }
+std::shared_ptr<eng::SpriteAtlas> AtlasUtil::getAtlas_character() {
+    return BuiltIn(atlas_character, "Atlas/character");
+}
+std::shared_ptr<eng::SpriteAtlas> AtlasUtil::getAtlas_GameUILayer() {
+    return BuiltIn(atlas_gameUI, "Atlas/gameUILayer");
+}
 
 std::shared_ptr<eng::SpriteAtlas> AtlasUtil::getAtlas_mod(int arrayIndex) {
     // A number is tried once: a missing atlas is remembered as missing.

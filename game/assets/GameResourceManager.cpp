@@ -79,7 +79,8 @@ void GameResourceManager::LoadAtlas(const ModListTableData& modData, Callback ca
 
 eng::Task<> GameResourceManager::LoadPrefabAsync(int modId, const std::string& name, Callback callback) {
     const std::string address = PrefabAddress(modId, name);
-    const eng::Task<> load = AddressableUtil::Instance().LoadPrefabAsync(address, StorePrefab(name, std::move(callback)));
+    const eng::Task<> load =
+        AddressableUtil::Instance().LoadPrefabAsync(address, StorePrefab(name, std::move(callback)));
     co_await load;
 }
 

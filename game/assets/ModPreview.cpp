@@ -24,7 +24,6 @@
 
 namespace {
 
-
 template <class P>
 P Expect(P asset, int modId, const std::string& what) {
     if (!asset) eng::Log::Warning(fmt::format("ModPreview: mod {0} has no {1}", modId, what));
@@ -84,7 +83,8 @@ eng::Routine ModPreview::Run() {
     }
     const int modId = _modData.modID;
     const eng::Task<> load = GameResourceManager::Instance().InitData(_modData, [modId](bool ok) {
-        if (!ok) eng::Log::Warning(fmt::format("ModPreview: mod {0} misses its background or a default character", modId));
+        if (!ok)
+            eng::Log::Warning(fmt::format("ModPreview: mod {0} misses its background or a default character", modId));
     });
     auto loaded = [load] { return load.IsCompleted(); };
     co_await eng::WaitUntil{loaded};
@@ -126,10 +126,9 @@ void ModPreview::LayOut() {
     int position = 0;
     for (const auto& [index, row] : ModTable::Instance().GetModTableDatas(modId)) {
         const std::string& name = row->modName;
-        const ModPreviewLayout::Sound sound{
-            name, Expect(set.CreatePref(name + "_0"), modId, "template " + name + "_0"),
-            Expect(set.GetIcon(name + "_icon1_0"), modId, "icon " + name + "_icon1_0"),
-            Expect(set.GetIcon(name + "_icon2_0"), modId, "icon " + name + "_icon2_0")};
+        const ModPreviewLayout::Sound sound{name, Expect(set.CreatePref(name + "_0"), modId, "template " + name + "_0"),
+                                            Expect(set.GetIcon(name + "_icon1_0"), modId, "icon " + name + "_icon1_0"),
+                                            Expect(set.GetIcon(name + "_icon2_0"), modId, "icon " + name + "_icon2_0")};
         eng::GameObject* performer = ModPreviewLayout::SoundCell(canvas, position++, sound);
         const auto clip = Expect(set.CreateAudio(name), modId, "loop " + name);
         if (!clip) continue;
@@ -140,14 +139,16 @@ void ModPreview::LayOut() {
         if (!performer) continue;
         if (eng::GameObject* pause = performer->Find("pause")) pause->SetActive(false);
         eng::GameObject* image = performer->Find("mask/image");
-        _performers.push_back({image ? image->GetComponent<eng::Animator>() : nullptr, clip->length() > _modData.loopTime + 0.5f});
+        _performers.push_back(
+            {image ? image->GetComponent<eng::Animator>() : nullptr, clip->length() > _modData.loopTime + 0.5f});
     }
 }
 
 // The stage's rule: a clip of two loop lengths shows the second half of its dance every other loop.
 void ModPreview::Perform(int loop) {
     for (const Performer& p : _performers)
-        if (p.animator && p.animator->HasState(0, "anim1")) p.animator->Play("anim1", 0, p.halves && loop % 2 == 1 ? 0.5f : 0.0f);
+        if (p.animator && p.animator->HasState(0, "anim1"))
+            p.animator->Play("anim1", 0, p.halves && loop % 2 == 1 ? 0.5f : 0.0f);
 }
 
 bool ModPreview::Reached(int loops) const {

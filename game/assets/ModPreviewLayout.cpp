@@ -71,10 +71,8 @@ void Icon(eng::GameObject* cell, const char* name, float x, float y, const std::
     auto* image = Box(name, cell, x, y, kIconSize, kIconSize)->AddComponent<eng::ui::Image>();
     image->raycastTarget = false;
     image->preserveAspect = true;
-    if (sprite)
-        image->SetSprite(sprite);
-    else
-        image->color = kMissing;
+    if (sprite) image->SetSprite(sprite);
+    else image->color = kMissing;
 }
 
 }  // namespace
@@ -92,17 +90,16 @@ void ModPreviewLayout::Background(eng::GameObject* canvas, const std::shared_ptr
     eng::GameObject* root = eng::GameObject::Create("Background", canvas);
     root->rectTransform().StretchToParent();
     root->SetSiblingIndex(0);
-    if (bg)
-        eng::Instantiate(*bg, root);
-    else
-        Placeholder(root);
+    if (bg) eng::Instantiate(*bg, root);
+    else Placeholder(root);
 }
 
 void ModPreviewLayout::Title(eng::GameObject* canvas, const std::string& text) {
     Label(Box("Title", canvas, 0, 0, kWidth, kTitleHeight), text, 0, kWidth, kTitleHeight, 44);
 }
 
-void ModPreviewLayout::Defaults(eng::GameObject* canvas, const std::vector<std::shared_ptr<eng::Template>>& characters) {
+void ModPreviewLayout::Defaults(eng::GameObject* canvas,
+                                const std::vector<std::shared_ptr<eng::Template>>& characters) {
     eng::GameObject* row = Box("Defaults", canvas, 0, kDefaultsTop, kWidth, kDefaultsHeight);
     const int count = static_cast<int>(characters.size());
     const float cell = std::min(kCellWidth, kWidth / std::max(count, 1));
@@ -115,7 +112,8 @@ eng::GameObject* ModPreviewLayout::SoundCell(eng::GameObject* canvas, int positi
     const float x = kCellWidth * (position % kColumns);
     const float y = kCellsTop + kCellHeight * (position / kColumns);
     eng::GameObject* cell = Box(sound.name, canvas, x, y, kCellWidth, kCellHeight);
-    eng::GameObject* performer = Stand(sound.performer, Box("Performer", cell, 8, 0, kCellWidth - 16, kPerformerHeight));
+    eng::GameObject* performer =
+        Stand(sound.performer, Box("Performer", cell, 8, 0, kCellWidth - 16, kPerformerHeight));
     Label(cell, sound.name, kPerformerHeight, kCellWidth, kNameHeight, 26);
     const float iconsTop = kPerformerHeight + kNameHeight + 8;
     Icon(cell, "Icon1", kCellWidth / 2 - kIconSize - 4, iconsTop, sound.icon1);

@@ -15,12 +15,13 @@ std::shared_ptr<eng::Sprite> TemplateSpriteResolver::Resolve(const std::string& 
         bool given = false;
     };
     auto answer = std::make_shared<Answer>();
-    AddressableUtil::Instance().LoadSprite(atlas, name, [this, atlas, answer](std::shared_ptr<eng::Sprite> sprite, bool ok) {
-        answer->sprite = std::move(sprite);
-        answer->given = true;
-        _loading.erase(atlas);
-        if (!ok) _failed.insert(atlas);
-    });
+    AddressableUtil::Instance().LoadSprite(atlas, name,
+                                           [this, atlas, answer](std::shared_ptr<eng::Sprite> sprite, bool ok) {
+                                               answer->sprite = std::move(sprite);
+                                               answer->given = true;
+                                               _loading.erase(atlas);
+                                               if (!ok) _failed.insert(atlas);
+                                           });
     if (!answer->given) _loading.insert(atlas);
     return answer->sprite;
 }

@@ -49,9 +49,13 @@ constexpr const char* ShowRate = "ShowRate";
 constexpr const char* ab_test_name = "ab_test_name";
 std::string NativeCount(const std::string& unitId) { return unitId.empty() ? "NativeCount" : "NativeCount_" + unitId; }
 std::string UnlockItem(int arrayIndex, int index) { return fmt::format("IsUnlockItem{0}_{1}", arrayIndex, index); }
-std::string UnlockPlayerItem(int arrayIndex, int index) { return fmt::format("IsUnlockPlayerItem{0}_{1}", arrayIndex, index); }
+std::string UnlockPlayerItem(int arrayIndex, int index) {
+    return fmt::format("IsUnlockPlayerItem{0}_{1}", arrayIndex, index);
+}
 // A variant pair shares one key: the higher of the two ids.
-std::string UnlockModSwitch(int modId, int mod2Id) { return fmt::format("IsUnlockPlayerItem{0}", std::max(modId, mod2Id)); }
+std::string UnlockModSwitch(int modId, int mod2Id) {
+    return fmt::format("IsUnlockPlayerItem{0}", std::max(modId, mod2Id));
+}
 }  // namespace key
 
 namespace {
@@ -74,7 +78,8 @@ std::optional<bool>& SpecialScreenAnswer() {
 }
 
 // Tall phone screens that get their own slot and palette sizing, as (width, height) in pixels.
-constexpr std::array<std::pair<int, int>, 5> kSpecialScreens{{{1080, 2400}, {1080, 2412}, {720, 1560}, {720, 1520}, {720, 1640}}};
+constexpr std::array<std::pair<int, int>, 5> kSpecialScreens{
+    {{1080, 2400}, {1080, 2412}, {720, 1560}, {720, 1520}, {720, 1640}}};
 
 eng::DateTime Now() { return eng::Engine::Current().clock().Now(); }
 
@@ -92,7 +97,9 @@ bool ListHas(const std::string& list, int id) {
 
 }  // namespace
 
-void GameData::SetRandomSource(std::function<int(int, int)> source) { Random() = source ? std::move(source) : DrawUniform; }
+void GameData::SetRandomSource(std::function<int(int, int)> source) {
+    Random() = source ? std::move(source) : DrawUniform;
+}
 
 int GameData::EnterGameCnt() { return Prefs::GetInt(key::EnterGameCnt, 0); }
 void GameData::SetEnterGameCnt(int value) { Prefs::SetInt(key::EnterGameCnt, value); }
@@ -185,7 +192,9 @@ eng::DateTime GameData::UserFirstGamePlayedDate() {
     return now;
 }
 
-void GameData::SetUserFirstGamePlayedDate(eng::DateTime date) { SetString(PrefsType::UserFirstGamePlayedDate, date.ToIsoDate()); }
+void GameData::SetUserFirstGamePlayedDate(eng::DateTime date) {
+    SetString(PrefsType::UserFirstGamePlayedDate, date.ToIsoDate());
+}
 
 void GameData::UpdateLastGamePlayed() {
     const int days = static_cast<int>(Now().TotalDaysSince(UserFirstGamePlayedDate()));
@@ -227,13 +236,19 @@ int GameData::NativeCntAdd(const std::string& unitId) {
 }
 
 void GameData::UnlockItem(int arrayIndex, int index) { Prefs::SetInt(key::UnlockItem(arrayIndex, index), 1); }
-bool GameData::GetIsUnlockItem(int arrayIndex, int index) { return Prefs::GetInt(key::UnlockItem(arrayIndex, index), 0) == 1; }
-void GameData::UnlockPlayerItem(int arrayIndex, int index) { Prefs::SetInt(key::UnlockPlayerItem(arrayIndex, index), 1); }
+bool GameData::GetIsUnlockItem(int arrayIndex, int index) {
+    return Prefs::GetInt(key::UnlockItem(arrayIndex, index), 0) == 1;
+}
+void GameData::UnlockPlayerItem(int arrayIndex, int index) {
+    Prefs::SetInt(key::UnlockPlayerItem(arrayIndex, index), 1);
+}
 bool GameData::GetIsUnlockPlayerItem(int arrayIndex, int index) {
     return Prefs::GetInt(key::UnlockPlayerItem(arrayIndex, index), 0) == 1;
 }
 void GameData::UnlockModSwitch(int modId, int mod2Id) { Prefs::SetInt(key::UnlockModSwitch(modId, mod2Id), 1); }
-bool GameData::GetIsUnlockModSwitch(int modId, int mod2Id) { return Prefs::GetInt(key::UnlockModSwitch(modId, mod2Id), 0) == 1; }
+bool GameData::GetIsUnlockModSwitch(int modId, int mod2Id) {
+    return Prefs::GetInt(key::UnlockModSwitch(modId, mod2Id), 0) == 1;
+}
 
 void GameData::SetModEnter(int modId) {
     const std::string entered = Prefs::GetString(key::ModEnter, "");
@@ -242,7 +257,9 @@ void GameData::SetModEnter(int modId) {
 
 bool GameData::GetIsModEnter(int modId) { return ListHas(Prefs::GetString(key::ModEnter, ""), modId); }
 
-std::string GameData::GetString(PrefsType key, const std::string& defaultValue) { return Prefs::GetString(PrefsTypeName(key), defaultValue); }
+std::string GameData::GetString(PrefsType key, const std::string& defaultValue) {
+    return Prefs::GetString(PrefsTypeName(key), defaultValue);
+}
 void GameData::SetString(PrefsType key, const std::string& value) { Prefs::SetString(PrefsTypeName(key), value); }
 int GameData::GetInt(PrefsType key, int defaultValue) { return Prefs::GetInt(PrefsTypeName(key), defaultValue); }
 void GameData::SetInt(PrefsType key, int value) { Prefs::SetInt(PrefsTypeName(key), value); }

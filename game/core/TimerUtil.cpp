@@ -35,7 +35,9 @@ void TimerUtil::RemoveTimeEvent(const std::shared_ptr<TimeEvent>& e) {
         if (entry == e) entry = nullptr;
 }
 
-void TimerUtil::EraseAt(size_t index) { _timeEventList.erase(_timeEventList.begin() + static_cast<std::ptrdiff_t>(index)); }
+void TimerUtil::EraseAt(size_t index) {
+    _timeEventList.erase(_timeEventList.begin() + static_cast<std::ptrdiff_t>(index));
+}
 
 void TimerUtil::Update() {
     _walking = true;
@@ -51,9 +53,7 @@ void TimerUtil::Update() {
         if (e->excuteTime > now) continue;
         if (e->action) e->action();
         --e->times;
-        if (e->times == 0)
-            EraseAt(i);
-        else
-            e->excuteTime = now + e->interval;
+        if (e->times == 0) EraseAt(i);
+        else e->excuteTime = now + e->interval;
     }
 }

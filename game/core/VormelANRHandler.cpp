@@ -21,7 +21,8 @@ void VormelANRHandler::GetMemory() {
     isCheck = true;
     try {
         eng::JavaObject info = eng::JavaBridge::New("android.app.ActivityManager$MemoryInfo");
-        eng::JavaObject manager = eng::JavaBridge::CurrentActivity().Call<eng::JavaObject>("getSystemService", "activity");
+        eng::JavaObject manager =
+            eng::JavaBridge::CurrentActivity().Call<eng::JavaObject>("getSystemService", "activity");
         manager.Call("getMemoryInfo", info);
         const int64_t totalMem = info.Get<int64_t>("totalMem");
         const int64_t availMem = info.Get<int64_t>("availMem");

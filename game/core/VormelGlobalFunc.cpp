@@ -41,7 +41,8 @@ std::string VormelGlobalFunc::getInstallReferrer() { return CallActivity("getIns
 
 std::string VormelGlobalFunc::GetCountryCode() {
     try {
-        return eng::JavaBridge::CallStatic<eng::JavaObject>("java.util.Locale", "getDefault").Call<std::string>("getCountry");
+        return eng::JavaBridge::CallStatic<eng::JavaObject>("java.util.Locale", "getDefault")
+            .Call<std::string>("getCountry");
     } catch (const std::exception&) {
         // No log: "00" itself tells the mod-list choice the country is unknown.
         return "00";

@@ -52,7 +52,7 @@ public:
 
     std::string path;  // below the server or folder root; for downloads also below the cache folder
     std::string tag;
-    std::string url;   // the queue's key
+    std::string url;  // the queue's key
     Slot<eng::WebRequest&, const std::string&> onload;
     Slot<float> onProgress;
     bool download = false;

@@ -12,10 +12,8 @@ DownTaskRunner::DownTaskRunner(std::shared_ptr<DownTask> task, std::filesystem::
     : _task(std::move(task)) {
     if (_task->download) {
         // The path comes from a manifest: it must not leave the cache folder.
-        if (auto file = eng::SafePath::Resolve(cacheFolder, _task->path))
-            _filePath = *file;
-        else
-            eng::Log::Error("download path outside the cache folder: " + _task->path);
+        if (auto file = eng::SafePath::Resolve(cacheFolder, _task->path)) _filePath = *file;
+        else eng::Log::Error("download path outside the cache folder: " + _task->path);
     }
     WebRequest();
 }

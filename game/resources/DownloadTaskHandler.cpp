@@ -123,8 +123,8 @@ std::optional<uint64_t> DownloadTaskHandler::ContentRangeStart() const {
 
 void DownloadTaskHandler::RestartAt(uint64_t offset) {
     eng::Log::Warning("download of " + www.url() + " restarts at byte " + std::to_string(offset) + " (answer " +
-                      std::to_string(www.responseCode()) + " to a request from byte " +
-                      std::to_string(mLocalFileSize) + ")");
+                      std::to_string(www.responseCode()) + " to a request from byte " + std::to_string(mLocalFileSize) +
+                      ")");
     mFileStream.close();
     std::error_code error;
     std::filesystem::resize_file(tempPath(), offset, error);
@@ -182,7 +182,8 @@ void DownloadTaskHandler::SaveTemp() {
     if (!error && size == mData.size()) return;
     mData.clear();
     // A resumed download has its first part only on disk; a large one is used from there.
-    if (!error && size <= kMaxReserve) mData = FileUtility::LoadFile(mPath.string(), true).value_or(std::vector<uint8_t>{});
+    if (!error && size <= kMaxReserve)
+        mData = FileUtility::LoadFile(mPath.string(), true).value_or(std::vector<uint8_t>{});
 }
 
 void DownloadTaskHandler::Clean() {

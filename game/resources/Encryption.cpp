@@ -6,8 +6,8 @@
 #include "engine/crypto/Aes128Cbc.h"
 #include "engine/crypto/Base64.h"
 #include "engine/crypto/Hash.h"
-#include "engine/text/Utf8.h"
 #include "engine/log/Log.h"
+#include "engine/text/Utf8.h"
 
 namespace {
 

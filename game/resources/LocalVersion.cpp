@@ -5,9 +5,9 @@
 #include <utility>
 
 #include "engine/crypto/Hash.h"
-#include "engine/text/Utf8.h"
 #include "engine/log/Log.h"
 #include "engine/net/WebRequest.h"
+#include "engine/text/Utf8.h"
 #include "game/core/Consts.h"
 #include "game/resources/FileUtility.h"
 #include "game/resources/ManifestText.h"
@@ -40,27 +40,25 @@ void LocalVersion::BeginInit(InitCallback onInit, std::vector<std::string> reque
 
 void LocalVersion::InitEmbedVer(const std::vector<std::string>& requested, InitCallback callback) {
     _embedDone = std::move(callback);
-    LoadPackaged(
-        Consts::FILE_VERSION(), "", [this, requested](eng::WebRequest& request, const std::string&) {
-            if (!request.error().empty()) {
-                eng::Log::Warning("(ver)" + Consts::FILE_VERSION() + ": " + request.error());
-                return EmbedDone();
-            }
-            InitGroups(eng::Utf8::StripBom(request.text()));
-            for (const auto& group : requested) {
-                if (!groups.contains(group)) continue;
-                ++_outstanding;
-                LoadPackaged(
-                    group + ".ver.txt", group, [this](eng::WebRequest& groupRequest, const std::string& tag) {
-                        OnEmbedGroup(tag, groupRequest.error(), groupRequest.bytes(), groupRequest.text());
-                    });
-            }
-            // Without a packaged list of any requested group the cache set still has to be merged.
-            if (_outstanding == 0) {
-                eng::Log::Warning("(ver)no requested group in " + Consts::FILE_VERSION());
-                EmbedDone();
-            }
-        });
+    LoadPackaged(Consts::FILE_VERSION(), "", [this, requested](eng::WebRequest& request, const std::string&) {
+        if (!request.error().empty()) {
+            eng::Log::Warning("(ver)" + Consts::FILE_VERSION() + ": " + request.error());
+            return EmbedDone();
+        }
+        InitGroups(eng::Utf8::StripBom(request.text()));
+        for (const auto& group : requested) {
+            if (!groups.contains(group)) continue;
+            ++_outstanding;
+            LoadPackaged(group + ".ver.txt", group, [this](eng::WebRequest& groupRequest, const std::string& tag) {
+                OnEmbedGroup(tag, groupRequest.error(), groupRequest.bytes(), groupRequest.text());
+            });
+        }
+        // Without a packaged list of any requested group the cache set still has to be merged.
+        if (_outstanding == 0) {
+            eng::Log::Warning("(ver)no requested group in " + Consts::FILE_VERSION());
+            EmbedDone();
+        }
+    });
 }
 
 void LocalVersion::LoadPackaged(const std::string& path, const std::string& tag,
@@ -213,8 +211,7 @@ void LocalVersion::OnInitRemote(const RemoteVersion& remote) {
     Save(mGroups);
 }
 
-void LocalVersion::CompareGroup(const std::string& group, const RemoteVersion& remote, int& additions,
-                                int& updates) {
+void LocalVersion::CompareGroup(const std::string& group, const RemoteVersion& remote, int& additions, int& updates) {
     auto remoteGroup = remote.groups.find(group);
     if (!groups.contains(group)) {
         if (remoteGroup == remote.groups.end()) {

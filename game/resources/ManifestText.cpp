@@ -174,7 +174,8 @@ void ManifestText::ReadCacheList(const std::string& text, const std::string& gro
 }
 
 std::string ManifestText::CacheLine(const FileEntry& entry) {
-    std::string line = entry.name + "|" + entry.hash + "|" + std::to_string(entry.size) + "|" + std::to_string(entry.flags);
+    std::string line =
+        entry.name + "|" + entry.hash + "|" + std::to_string(entry.size) + "|" + std::to_string(entry.flags);
     if (entry.wantSize >= 0) line += "|" + entry.wantHash + "|" + std::to_string(entry.wantSize);
     return line;
 }

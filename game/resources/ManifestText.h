@@ -42,9 +42,10 @@ public:
     static int ParseAllVersionsHeader(std::string_view line);
     // Reads an all-versions manifest: the header line sets ver, each "name|hash|count" line goes to
     // onGroup, and a line that does not parse is logged after logPrefix and skipped.
-    static void ReadAllVersions(const std::string& text, int& ver,
-                                const std::function<void(const std::string& name, const std::string& hash, int count)>& onGroup,
-                                const std::string& logPrefix);
+    static void ReadAllVersions(
+        const std::string& text, int& ver,
+        const std::function<void(const std::string& name, const std::string& hash, int count)>& onGroup,
+        const std::string& logPrefix);
     // Reads a packaged or server group manifest: "name|hash|size" lines (or "@"-separated).
     // Lines that do not parse and unsafe names are logged after logPrefix and skipped.
     static void ReadGroupList(const std::string& text, const std::string& group, const HeaderCallback& onHeader,

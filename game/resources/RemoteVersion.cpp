@@ -4,9 +4,9 @@
 
 #include <utility>
 
-#include "engine/text/Utf8.h"
 #include "engine/log/Log.h"
 #include "engine/net/WebRequest.h"
+#include "engine/text/Utf8.h"
 #include "game/core/Consts.h"
 #include "game/resources/ManifestText.h"
 #include "game/resources/ResmgrNative.h"

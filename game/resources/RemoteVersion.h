@@ -46,7 +46,8 @@ private:
     void OnGroup(const std::string& group, eng::WebRequest& request);
     void Report(const std::string& error);
     // A server manifest, bounded by the manifest limit.
-    void Fetch(const std::string& path, const std::string& tag, std::function<void(eng::WebRequest&, const std::string&)> onLoad);
+    void Fetch(const std::string& path, const std::string& tag,
+               std::function<void(eng::WebRequest&, const std::string&)> onLoad);
 
     std::vector<std::string> _requested;
     int _outstanding = 0;

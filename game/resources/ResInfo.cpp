@@ -8,9 +8,9 @@
 
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioMixer.h"
+#include "engine/image/ImageCodec.h"
 #include "engine/log/Log.h"
 #include "engine/net/WebRequest.h"
-#include "engine/image/ImageCodec.h"
 #include "game/resources/DownloadTaskHandler.h"
 #include "game/resources/FileUtility.h"
 #include "game/resources/ManifestText.h"
@@ -25,7 +25,8 @@ ResInfo::ResInfo(std::string group, std::string name, std::string hash, int size
 }
 
 std::string ResInfo::ToCacheLine() const {
-    return ManifestText::CacheLine({name, hash, size, flags(), wanthash, needupdate && !wanthash.empty() ? wantsize : -1});
+    return ManifestText::CacheLine(
+        {name, hash, size, flags(), wanthash, needupdate && !wanthash.empty() ? wantsize : -1});
 }
 
 void ResInfo::Want(std::string wantedHash, int wantedSize) {
@@ -86,12 +87,10 @@ std::string ResInfo::OnDownloaded(eng::WebRequest& request, bool updateVerInfo) 
 void ResInfo::BeginLoad(std::string& tag, RequestCallback onLoad) {
     if (tag.empty()) tag = group + "/" + name;
     std::string path = group + "/" + name;
-    if (state & ResState_UseLocal)
-        ResmgrNative::Instance().LoadFromStreamingAssets(path, tag, std::move(onLoad));
+    if (state & ResState_UseLocal) ResmgrNative::Instance().LoadFromStreamingAssets(path, tag, std::move(onLoad));
     else if (state & ResState_UseDownloaded)
         ResmgrNative::Instance().LoadFromStreamingAssetsCache(path, tag, std::move(onLoad));
-    else
-        throw std::runtime_error("这个资源不能加载");
+    else throw std::runtime_error("这个资源不能加载");
 }
 
 void ResInfo::BeginLoadAssetAudio(std::string tag, AudioCallback onLoad) {
@@ -135,4 +134,6 @@ void ResInfo::BeginLoadTextAsset(std::string tag, TextCallback onLoad) {
     });
 }
 
-void ResInfo::BeginLoadString(std::string tag, TextCallback onLoad) { BeginLoadTextAsset(std::move(tag), std::move(onLoad)); }
+void ResInfo::BeginLoadString(std::string tag, TextCallback onLoad) {
+    BeginLoadTextAsset(std::move(tag), std::move(onLoad));
+}

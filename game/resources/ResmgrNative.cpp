@@ -99,7 +99,8 @@ std::shared_ptr<DownTask> ResmgrNative::LoadFromStreamingAssetsCache(const std::
 std::shared_ptr<DownTask> ResmgrNative::LoadFromRemote(std::string path, const std::string& tag, LoadCallback onLoad,
                                                        ProgressCallback onProgress, bool download) {
     path = ReplaceAll(std::move(path), "//", "/");
-    return Load(FillUrl(remoteurl, eng::UrlText::EscapePath(path)), path, tag, std::move(onLoad), std::move(onProgress), download);
+    return Load(FillUrl(remoteurl, eng::UrlText::EscapePath(path)), path, tag, std::move(onLoad), std::move(onProgress),
+                download);
 }
 
 std::string ResmgrNative::FillUrl(const std::string& format, const std::string& path) {

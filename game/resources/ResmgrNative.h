@@ -76,8 +76,8 @@ public:
                             ResInfo::TextCallback onLoad, ResInfo::ProgressCallback onProgress);
     void LoadAssetByteAsync(const std::string& group, const std::string& path, const std::string& tag,
                             ResInfo::BytesCallback onLoad, ResInfo::ProgressCallback onProgress);
-    void LoadAssetAudioAsync(const std::string& group, const std::string& path, const std::string& tag,
-                             bool isReload, ResInfo::AudioCallback onLoad, ResInfo::ProgressCallback onProgress);
+    void LoadAssetAudioAsync(const std::string& group, const std::string& path, const std::string& tag, bool isReload,
+                             ResInfo::AudioCallback onLoad, ResInfo::ProgressCallback onProgress);
     void LoadAssetImageAsync(const std::string& group, const std::string& path, const std::string& tag,
                              ResInfo::ImageCallback onLoad, ResInfo::ProgressCallback onProgress);
 

@@ -51,8 +51,8 @@ void ResourceManager::Init() {
     Resmgr = &ResmgrNative::Instance();
     remoteUrl = eng::Settings::GetString("content.server_url") + "/{0}";
     Resmgr->requestTimeout = static_cast<int>(eng::Settings::GetInt("content.request_timeout", Resmgr->requestTimeout));
-    Resmgr->manifestLimit =
-        static_cast<uint64_t>(eng::Settings::GetInt("content.manifest_max_bytes", static_cast<int64_t>(Resmgr->manifestLimit)));
+    Resmgr->manifestLimit = static_cast<uint64_t>(
+        eng::Settings::GetInt("content.manifest_max_bytes", static_cast<int64_t>(Resmgr->manifestLimit)));
 }
 
 void ResourceManager::Update() { Resmgr->Update(); }
@@ -96,12 +96,12 @@ void ResourceManager::LoadAllConfig(Finish finish) {
     for (const auto& [name, info] : group->listfiles) {
         ++pending->count;
         try {
-            info->BeginLoadAssetByte(
-                name, [this, pending](std::optional<eng::Bytes> bytes, const std::string& tag, const std::string& error) {
-                    StoreTable(tag, bytes, error);
-                    // Counted whether readable or not, so finish always runs once.
-                    if (--pending->count <= 0 && pending->finish) pending->finish();
-                });
+            info->BeginLoadAssetByte(name, [this, pending](std::optional<eng::Bytes> bytes, const std::string& tag,
+                                                           const std::string& error) {
+                StoreTable(tag, bytes, error);
+                // Counted whether readable or not, so finish always runs once.
+                if (--pending->count <= 0 && pending->finish) pending->finish();
+            });
         } catch (const std::exception& e) {
             eng::Log::Error("(Res) table file cannot be read: " + name + ": " + e.what());
             --pending->count;
@@ -194,8 +194,7 @@ std::string ResourceManager::AudioPathOf(int modId, const std::string& file) {
     return file.ends_with(".mp3") ? file : Consts::GetAudioPath(modId, file);
 }
 
-void ResourceManager::LoadAudio(int modId, const std::string& file, ClipCallback onload,
-                                ProgressCallback onProgress) {
+void ResourceManager::LoadAudio(int modId, const std::string& file, ClipCallback onload, ProgressCallback onProgress) {
     std::string audioPath = AudioPathOf(modId, file);
     eng::Log::Info("音频加载");
     auto stored = loadedAudio.find(audioPath);

@@ -16,7 +16,9 @@ std::string VerInfo::ToCacheText() const {
     return text;
 }
 
-bool VerInfo::SaveLocal(const std::string& filename) const { return FileUtility::SafeWriteAllText(filename, ToCacheText()); }
+bool VerInfo::SaveLocal(const std::string& filename) const {
+    return FileUtility::SafeWriteAllText(filename, ToCacheText());
+}
 
 bool VerInfo::ReadLocal(const std::string& filename) {
     try {

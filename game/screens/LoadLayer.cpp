@@ -122,8 +122,8 @@ void LoadLayer::OnConfigLoaded() {
 
 std::string LoadLayer::RemoteCatalogUrl() {
     const std::string version = eng::Device::appVersion();
-    return eng::Settings::GetString("content.cdn_url") + "/Vormel2_" + version + "/" + kPlatform + "/catalog_" + version +
-           ".json";
+    return eng::Settings::GetString("content.cdn_url") + "/Vormel2_" + version + "/" + kPlatform + "/catalog_" +
+           version + ".json";
 }
 
 std::optional<std::string> LoadLayer::GetCatalogVersion(const std::string& url) {
@@ -136,7 +136,8 @@ std::optional<std::string> LoadLayer::GetCatalogVersion(const std::string& url) 
     }
     eng::Log::Info("[AddressableCatalogue] 获取catalog版本成功: " + url);
     const auto json = nlohmann::json::parse(request->text(), nullptr, false);
-    if (!json.is_object() || !json.contains("custom_version") || !json["custom_version"].is_string()) return std::nullopt;
+    if (!json.is_object() || !json.contains("custom_version") || !json["custom_version"].is_string())
+        return std::nullopt;
     return json["custom_version"].get<std::string>();
 }
 
@@ -144,7 +145,8 @@ void LoadLayer::InitAdd() {
     const auto local = GetCatalogVersion(FileUrl(eng::AddressableCatalogue::PackagedCataloguePath()));
     _remoteCatalog = RemoteCatalogUrl();
     const auto remote = GetCatalogVersion(_remoteCatalog);
-    eng::Log::Info(fmt::format("[AddressableCatalogue] 本地版本:{0}, 远程版本:{1}", local.value_or(""), remote.value_or("")));
+    eng::Log::Info(
+        fmt::format("[AddressableCatalogue] 本地版本:{0}, 远程版本:{1}", local.value_or(""), remote.value_or("")));
     const bool checkRemote = remote && remote != local;
     if (checkRemote) {
         eng::Log::Info("[AddressableCatalogue] 本地已更新的catalog: " + FindCatalogBySearch(kPlatform).value_or(""));
@@ -155,48 +157,51 @@ void LoadLayer::InitAdd() {
 
 void LoadLayer::InitCatalogue(bool checkRemote) {
     eng::Ref<LoadLayer> self(this);
-    eng::AddressableCatalogue::Instance().InitializeAsync().ContinueWith([self, checkRemote](const eng::Task<bool>& init) {
-        if (!self) return;
-        const bool ok = !init.IsFaulted() && init.Result();
-        if (!checkRemote || !ok) {
-            self->UseLocalCatalog();
-            return;
-        }
-        eng::Log::Info("[AddressableCatalogue] 初始化成功");
-        self->CheckCatalogUpdates();
-    });
+    eng::AddressableCatalogue::Instance().InitializeAsync().ContinueWith(
+        [self, checkRemote](const eng::Task<bool>& init) {
+            if (!self) return;
+            const bool ok = !init.IsFaulted() && init.Result();
+            if (!checkRemote || !ok) {
+                self->UseLocalCatalog();
+                return;
+            }
+            eng::Log::Info("[AddressableCatalogue] 初始化成功");
+            self->CheckCatalogUpdates();
+        });
 }
 
 void LoadLayer::CheckCatalogUpdates() {
     eng::Ref<LoadLayer> self(this);
     auto& catalogue = eng::AddressableCatalogue::Instance();
-    catalogue.CheckForCatalogUpdates(_remoteCatalog).ContinueWith([self](const eng::Task<std::vector<std::string>>& check) {
-        if (!self) return;
-        if (check.IsFaulted()) {
-            std::string why = "unknown";
-            try {
-                std::rethrow_exception(check.Exception());
-            } catch (const std::exception& e) {
-                why = e.what();
+    catalogue.CheckForCatalogUpdates(_remoteCatalog)
+        .ContinueWith([self](const eng::Task<std::vector<std::string>>& check) {
+            if (!self) return;
+            if (check.IsFaulted()) {
+                std::string why = "unknown";
+                try {
+                    std::rethrow_exception(check.Exception());
+                } catch (const std::exception& e) {
+                    why = e.what();
+                }
+                eng::Log::Info("[AddressableCatalogue] 检查更新失败: " + why);
+                self->UseLocalCatalog();
+                return;
             }
-            eng::Log::Info("[AddressableCatalogue] 检查更新失败: " + why);
-            self->UseLocalCatalog();
-            return;
-        }
-        eng::Log::Info("[AddressableCatalogue] 检查更新成功");
-        const std::vector<std::string> ids = check.Result();
-        if (ids.empty()) {
-            eng::Log::Info("[AddressableCatalogue] 没有更新");
-            self->FinishCatalogue();
-            return;
-        }
-        eng::Log::Info("[AddressableCatalogue] 开始更新");
-        eng::AddressableCatalogue::Instance().UpdateCatalogs(ids).ContinueWith([self](const eng::Task<bool>& update) {
-            if (update.IsFaulted()) update.Exception();
-            eng::Log::Info("[AddressableCatalogue] 更新结束");
-            if (self) self->FinishCatalogue();
+            eng::Log::Info("[AddressableCatalogue] 检查更新成功");
+            const std::vector<std::string> ids = check.Result();
+            if (ids.empty()) {
+                eng::Log::Info("[AddressableCatalogue] 没有更新");
+                self->FinishCatalogue();
+                return;
+            }
+            eng::Log::Info("[AddressableCatalogue] 开始更新");
+            eng::AddressableCatalogue::Instance().UpdateCatalogs(ids).ContinueWith(
+                [self](const eng::Task<bool>& update) {
+                    if (update.IsFaulted()) update.Exception();
+                    eng::Log::Info("[AddressableCatalogue] 更新结束");
+                    if (self) self->FinishCatalogue();
+                });
         });
-    });
 }
 
 void LoadLayer::UseLocalCatalog() {
@@ -248,10 +253,8 @@ std::optional<std::string> LoadLayer::FindCatalogBySearch(const std::string& pla
 
 void LoadLayer::CheckAdLayerShow() {
     if (!mConfigInitSucceed || !mResInitSucceed) return;
-    if (AdTable::Instance().GetAdData())
-        LayerManager::ShowLayer(Layer::AdLayer);
-    else
-        CheckSucceed();
+    if (AdTable::Instance().GetAdData()) LayerManager::ShowLayer(Layer::AdLayer);
+    else CheckSucceed();
 }
 
 // --- frames ---
@@ -259,10 +262,8 @@ void LoadLayer::CheckAdLayerShow() {
 void LoadLayer::Update() {
     if (_bootFailed && text_error) text_error->text = LanguagesTable::Instance().Name(kBootFailedKey);
     if (!isUpdate) return;
-    if (curProgress < 100)
-        curProgress += eng::Time::deltaTime() * 100 / _totalTime;
-    else
-        curProgress = 100;
+    if (curProgress < 100) curProgress += eng::Time::deltaTime() * 100 / _totalTime;
+    else curProgress = 100;
     RefreshProgress();
     if (curProgress >= 100 && _curSucceed == _totalSucceed) {
         EnterMain();
@@ -271,7 +272,9 @@ void LoadLayer::Update() {
 }
 
 void LoadLayer::RefreshProgress() {
-    if (text_progress) text_progress->text = LanguagesTable::Instance().Name("Loading") + ".." + fmt::format("{:.2f}", curProgress) + "%";
+    if (text_progress)
+        text_progress->text =
+            LanguagesTable::Instance().Name("Loading") + ".." + fmt::format("{:.2f}", curProgress) + "%";
     if (progress_front && progress_bg) {
         const float full = eng::UiLayout::CanvasRect(progress_bg.get()).width;
         progress_front->rectTransform().sizeDelta = {curProgress / 100 * full, kBootBarHeight};

@@ -71,15 +71,17 @@ void MainLayer::BuildList() {
 
 void MainLayer::BindButtons() {
     eng::Ref<MainLayer> self(this);
-    if (setBtn) setBtn->onClick.AddListener([self] {
-        if (self) self->OnSetBtnClick();
-    });
+    if (setBtn)
+        setBtn->onClick.AddListener([self] {
+            if (self) self->OnSetBtnClick();
+        });
     if (privacyBtn) privacyBtn->onClick.AddListener([] { VormelGlobalFunc::Privacy(); });
     if (termsBtn) termsBtn->onClick.AddListener([] { VormelGlobalFunc::TermOfService(); });
     if (versionTxt) versionTxt->text = eng::Device::appVersion();
-    if (blocker) blocker->callback = [self] {
-        if (self && self->setPanel) self->setPanel->SetActive(false);
-    };
+    if (blocker)
+        blocker->callback = [self] {
+            if (self && self->setPanel) self->setPanel->SetActive(false);
+        };
 }
 
 void MainLayer::BuildTags() {
@@ -105,7 +107,8 @@ void MainLayer::OnEnable() {
     if (LayerManager::curLastLayer == Layer::GameLayer) {
         GameResourceManager::Instance().Release();
         GameData::SetOpenMainCnt(GameData::OpenMainCnt() + 1);
-        AdsManager::Instance().ShowInterstitialVideo(AdType::ShowInts, "backhome", SongItem::FirstDay() ? 30.0f : 20.0f, nullptr);
+        AdsManager::Instance().ShowInterstitialVideo(AdType::ShowInts, "backhome", SongItem::FirstDay() ? 30.0f : 20.0f,
+                                                     nullptr);
     }
     RefreshVormelSongItems();
 }
@@ -150,10 +153,8 @@ void MainLayer::CheckPos(eng::GameObject* tag) {
         GameLog::Info("右边遮挡,{0}", *value);
     }
     if (!value || !tagRect) return;
-    if (eng::Scrollbar* bar = tagRect->horizontalScrollbar.get())
-        bar->SetValue(*value);
-    else
-        tagRect->SetHorizontalNormalizedPosition(*value);
+    if (eng::Scrollbar* bar = tagRect->horizontalScrollbar.get()) bar->SetValue(*value);
+    else tagRect->SetHorizontalNormalizedPosition(*value);
 }
 
 void MainLayer::OnRectValueChange(float value) {

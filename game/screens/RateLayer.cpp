@@ -39,15 +39,17 @@ void RateLayer::OnDestroy() { Bind(false); }
 
 void RateLayer::Bind(bool bind) {
     eng::Ref<RateLayer> self(this);
-    const std::pair<eng::Button*, void (RateLayer::*)()> buttons[] = {{closeBtn.get(), &RateLayer::OnVormelClickCloseBtn},
-                                                                      {lowStarBtn.get(), &RateLayer::OnVormelClickLowStarBtn},
-                                                                      {fiveStarBtn.get(), &RateLayer::OnVormelClickEnsureBtn}};
+    const std::pair<eng::Button*, void (RateLayer::*)()> buttons[] = {
+        {closeBtn.get(), &RateLayer::OnVormelClickCloseBtn},
+        {lowStarBtn.get(), &RateLayer::OnVormelClickLowStarBtn},
+        {fiveStarBtn.get(), &RateLayer::OnVormelClickEnsureBtn}};
     for (const auto& [button, handler] : buttons) {
         if (!button) continue;
         button->onClick.RemoveAllListeners();
-        if (bind) button->onClick.AddListener([self, handler] {
-            if (self) (self.get()->*handler)();
-        });
+        if (bind)
+            button->onClick.AddListener([self, handler] {
+                if (self) (self.get()->*handler)();
+            });
     }
 }
 

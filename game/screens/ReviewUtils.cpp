@@ -14,11 +14,12 @@ void ReviewUtils::Rate() { StartCoroutine(LaunchReview()); }
 eng::Routine ReviewUtils::RequestReviews() {
     auto answered = std::make_shared<bool>(false);
     auto ticket = std::make_shared<std::optional<eng::InAppReview::ReviewInfo>>();
-    eng::InAppReview::RequestReviewFlow([answered, ticket](std::optional<eng::InAppReview::ReviewInfo> info, const std::string& error) {
-        if (!error.empty()) eng::Log::Info("in-app review: " + error);
-        *ticket = error.empty() ? info : std::nullopt;
-        *answered = true;
-    });
+    eng::InAppReview::RequestReviewFlow(
+        [answered, ticket](std::optional<eng::InAppReview::ReviewInfo> info, const std::string& error) {
+            if (!error.empty()) eng::Log::Info("in-app review: " + error);
+            *ticket = error.empty() ? info : std::nullopt;
+            *answered = true;
+        });
     const std::function<bool()> done = [answered] { return *answered; };
     co_await eng::WaitUntil{done};
     _playReviewInfo = *ticket;

@@ -80,15 +80,17 @@ void SongItem::LoadCover() {
     auto show = [self](std::shared_ptr<eng::Sprite> sprite) {
         if (self && self->icon) self->icon->SetSprite(std::move(sprite));
     };
-    AddressableUtil::Instance().LoadSprite(kLocalAtlas, cover, [show, cover](std::shared_ptr<eng::Sprite> sprite, bool ok) {
-        if (ok && sprite) {
-            show(std::move(sprite));
-            return;
-        }
-        AddressableUtil::Instance().LoadSprite(kRemoteAtlas, cover, [show](std::shared_ptr<eng::Sprite> remote, bool found) {
-            if (found && remote) show(std::move(remote));
+    AddressableUtil::Instance().LoadSprite(
+        kLocalAtlas, cover, [show, cover](std::shared_ptr<eng::Sprite> sprite, bool ok) {
+            if (ok && sprite) {
+                show(std::move(sprite));
+                return;
+            }
+            AddressableUtil::Instance().LoadSprite(kRemoteAtlas, cover,
+                                                   [show](std::shared_ptr<eng::Sprite> remote, bool found) {
+                                                       if (found && remote) show(std::move(remote));
+                                                   });
         });
-    });
 }
 
 bool SongItem::HasTag(int tagId) const {

@@ -131,8 +131,8 @@ private:
     bool _firstStageEver = false;
     bool _initialised = false;
     StageClock _clock;
-    int64_t _clockOrigin = -1;      // the anchor the boundaries below belong to
-    int64_t _nextBoundary = -1;     // the first boundary not yet committed
+    int64_t _clockOrigin = -1;   // the anchor the boundaries below belong to
+    int64_t _nextBoundary = -1;  // the first boundary not yet committed
     int64_t _committedBoundary = -1;
     int64_t _songFrom = -1;
     std::filesystem::path _songFile;

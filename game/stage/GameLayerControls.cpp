@@ -11,8 +11,8 @@
 #include "engine/core/Engine.h"
 #include "engine/files/Paths.h"
 #include "engine/input/Keyboard.h"
-#include "engine/ui/Button.h"
 #include "engine/log/Log.h"
+#include "engine/ui/Button.h"
 #include "game/analytics/AnalyticDataHelper.h"
 #include "game/assets/GameResourceManager.h"
 #include "game/core/GameData.h"
@@ -25,10 +25,8 @@
 #include "game/ui/TipWindow.h"
 
 void GameLayer::ClickPlayer(ModPlayerItem* slot) {
-    if (slot != _curSelectItem || !btnPanel || !btnPanel->activeSelf())
-        SelectPlayerMod(slot);
-    else
-        RemovePlayerItemData(slot);
+    if (slot != _curSelectItem || !btnPanel || !btnPanel->activeSelf()) SelectPlayerMod(slot);
+    else RemovePlayerItemData(slot);
 }
 
 void GameLayer::SelectPlayerMod(ModPlayerItem* slot) {
@@ -62,10 +60,8 @@ void GameLayer::OnListenBtnClick() {
 
 void GameLayer::OnMuteBtnClick() {
     if (!_curSelectItem) return;
-    if (_curSelectItem->GetData().IsMute)
-        _curSelectItem->PlayAudio(false);
-    else
-        _curSelectItem->MuteAudio();
+    if (_curSelectItem->GetData().IsMute) _curSelectItem->PlayAudio(false);
+    else _curSelectItem->MuteAudio();
 }
 
 void GameLayer::OnOutBtnClick() {
@@ -122,7 +118,8 @@ void GameLayer::OnHomeBtnClick() {
     if (GameData::ClickHomeCnt() == 0) AnalyticDataHelper::Track("nu_click_home");
     GameData::SetClickHomeCnt(GameData::ClickHomeCnt() + 1);
     AnalyticDataHelper::Track("click_home", {{"mod_id", _curModId}});
-    AnalyticDataHelper::Track("leave_mod", {{"mod_id", _curModId}, {"duration", _totalTime}, {"apply_times", _setModCnt}});
+    AnalyticDataHelper::Track("leave_mod",
+                              {{"mod_id", _curModId}, {"duration", _totalTime}, {"apply_times", _setModCnt}});
     LayerManager::curLastLayer = Layer::GameLayer;
     Close();
     LayerManager::ShowLayer(Layer::MainLayer);
@@ -130,10 +127,8 @@ void GameLayer::OnHomeBtnClick() {
 
 void GameLayer::OnSwitchBtnClick() {
     if (loadPanel) loadPanel->SetActive(true);
-    if (GameData::GetIsUnlockModSwitch(_curModId, _switchModId))
-        SwitchMod();
-    else
-        VormelGlobalFunc::ShowRewardAd(AdType::swapmod, this);
+    if (GameData::GetIsUnlockModSwitch(_curModId, _switchModId)) SwitchMod();
+    else VormelGlobalFunc::ShowRewardAd(AdType::swapmod, this);
 }
 
 void GameLayer::OnAdRewarded(bool rewarded, AdType) {
@@ -152,7 +147,8 @@ void GameLayer::SwitchMod() {
     if (GameData::ClickSwitchBtnCnt() == 0) AnalyticDataHelper::Track("nu_click_swap", {{"mod_id", _curModId}});
     GameData::SetClickSwitchBtnCnt(GameData::ClickSwitchBtnCnt() + 1);
     AnalyticDataHelper::Track("click_swap", {{"mod_id", _curModId}});
-    AnalyticDataHelper::Track("leave_mod", {{"mod_id", _curModId}, {"duration", _totalTime}, {"apply_times", _setModCnt}});
+    AnalyticDataHelper::Track("leave_mod",
+                              {{"mod_id", _curModId}, {"duration", _totalTime}, {"apply_times", _setModCnt}});
     OnClearBtnClick();
     StartCoroutine(Switch());
 }
@@ -227,9 +223,9 @@ void GameLayer::OnSaveBtnClick() {
     if (!audio->StartCapture(from, kSongLoops * _clock.loopSamples())) return;
     const eng::DateTime now = eng::Engine::Current().clock().Now();
     _songFrom = from;
-    _songFile = eng::Paths::persistentDataPath() /
-                fmt::format("song_mod{0}_{1:04}{2:02}{3:02}_{4:02}{5:02}{6:02}.wav", _curModId, now.Year(), now.Month(),
-                            now.Day(), now.Hour(), now.Minute(), now.Second());
+    _songFile = eng::Paths::persistentDataPath() / fmt::format("song_mod{0}_{1:04}{2:02}{3:02}_{4:02}{5:02}{6:02}.wav",
+                                                               _curModId, now.Year(), now.Month(), now.Day(),
+                                                               now.Hour(), now.Minute(), now.Second());
     StartCoroutine(SaveSong());
 }
 

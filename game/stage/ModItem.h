@@ -16,8 +16,12 @@ class GameLayer;
 
 // One sound icon of the palette: pressed, it lifts above the finger and follows it, and its
 // release over a free performer slot places its sound there.
-class ModItem : public eng::Component, public eng::IPointerDownHandler, public eng::IPointerUpHandler,
-                public eng::IBeginDragHandler, public eng::IDragHandler, public eng::IEndDragHandler,
+class ModItem : public eng::Component,
+                public eng::IPointerDownHandler,
+                public eng::IPointerUpHandler,
+                public eng::IBeginDragHandler,
+                public eng::IDragHandler,
+                public eng::IEndDragHandler,
                 public IAdRewarded {
 public:
     eng::Ref<eng::ui::Image> icon;

@@ -63,7 +63,8 @@ void ModPlayerItem::InitData(GameLayer* stage, int modId, int state, int index, 
     _data.defaultType = defaultType;
     _isNeedUnlock = isNeedUnlock;
     InitDefault();
-    delayTime = index >= 0 && index < static_cast<int>(_delayTimes.size()) ? _delayTimes[static_cast<size_t>(index)] : 0;
+    delayTime =
+        index >= 0 && index < static_cast<int>(_delayTimes.size()) ? _delayTimes[static_cast<size_t>(index)] : 0;
     RefreshShow(false);
     if (isNeedUnlock) {
         _isUnlock = GameData::GetIsUnlockPlayerItem(modId, index);
@@ -135,10 +136,8 @@ eng::Routine ModPlayerItem::PlayAni(bool isSet, bool clear) {
         co_await eng::WaitForSeconds(0.1f);
         _isAniPlaying = false;
         InitAudio();
-        if (isFirstPlay)
-            PlayAudio(false);
-        else
-            MuteAudio();
+        if (isFirstPlay) PlayAudio(false);
+        else MuteAudio();
         co_return;
     }
     if (_setMod) {

@@ -22,8 +22,11 @@ class GameLayer;
 // One place on the stage where a character stands: the mod's default character while empty,
 // the performer of a sound once one is dropped on it, playing that sound's loop in step with the
 // stage's loop clock.
-class ModPlayerItem : public eng::Component, public eng::IBeginDragHandler, public eng::IDragHandler,
-                      public eng::IEndDragHandler, public IAdRewarded {
+class ModPlayerItem : public eng::Component,
+                      public eng::IBeginDragHandler,
+                      public eng::IDragHandler,
+                      public eng::IEndDragHandler,
+                      public IAdRewarded {
 public:
     static constexpr std::array<float, 8> _delayTimes{0.07f, 0.07f, 0.07f, 0.035f, 0.035f, 0, 0, 0};
 

@@ -8,7 +8,7 @@
 class ABTestTableData : public ITableItem {
 public:
     int Id = 0;
-    std::string Ver;  // an app version string
+    std::string Ver;        // an app version string
     std::string ApplyTest;  // the test's name
 
     int Key() const override { return Id; }

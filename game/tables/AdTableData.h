@@ -12,8 +12,8 @@ public:
     std::string Title;
     std::string Content;  // backslash-n stands for a line break
     std::string AppIcon;  // sprite name
-    std::string AdIcon;  // sprite name
-    std::string AdUrl;  // the offered app's link
+    std::string AdIcon;   // sprite name
+    std::string AdUrl;    // the offered app's link
 
     int Key() const override { return Id; }
     static const TableFields<AdTableData>& Fields();

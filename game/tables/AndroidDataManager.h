@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "game/tables/NationOrganic.h"
 #include "game/core/Singleton.h"
+#include "game/tables/NationOrganic.h"
 
 // The install-country table: the list packaged with the app, replaced by the list on the content
 // server when that one can be read. The mod-list choice reads it after boot.

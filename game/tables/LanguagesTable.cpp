@@ -67,7 +67,8 @@ void LanguagesTable::Initialize(const std::string& name, std::string langID) {
             if (key.empty()) continue;
             std::string value = grid->At(*column, r);
             if (value.empty()) {
-                if (langID != kArabic) eng::Log::Error("第" + std::to_string(*column) + "语种这一行有问题" + std::to_string(r) + "2");
+                if (langID != kArabic)
+                    eng::Log::Error("第" + std::to_string(*column) + "语种这一行有问题" + std::to_string(r) + "2");
                 // Shown instead of nothing: the default language's text, else the key itself.
                 value = fallbackColumn ? grid->At(*fallbackColumn, r) : "";
                 if (value.empty()) value = SpacedKey(key);

@@ -29,9 +29,8 @@ public:
     // The text of key used as a composite format: {0}, {1,5}, {0:F2}... filled with datas.
     template <class... A>
         requires(sizeof...(A) > 0)
-    std::string Name(const std::string& key, A&&... datas) const {
-        return eng::Composite(FormatOf(key), std::forward<A>(datas)...);
-    }
+    std::string Name(const std::string& key, A&&... datas)
+    const { return eng::Composite(FormatOf(key), std::forward<A>(datas)...); }
 
     std::string TableName() const { return "Languages"; }
 

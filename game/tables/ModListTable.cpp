@@ -5,10 +5,10 @@
 #include "engine/device/Device.h"
 #include "engine/log/Log.h"
 #include "engine/store/Prefs.h"
-#include "game/tables/AndroidDataManager.h"
 #include "game/core/GameData.h"
 #include "game/core/IUserPropertySink.h"
 #include "game/core/VormelGlobalFunc.h"
+#include "game/tables/AndroidDataManager.h"
 
 namespace {
 
@@ -89,7 +89,8 @@ void ModListTable::SortByP1(std::vector<Row>& rows) {
             if (rows[j]->p1 < rows[i]->p1) std::swap(rows[i], rows[j]);
 }
 
-std::vector<ModListTable::Row> ModListTable::DisplayOrder(const std::vector<Row>& rows, const std::vector<Row>& featured,
+std::vector<ModListTable::Row> ModListTable::DisplayOrder(const std::vector<Row>& rows,
+                                                          const std::vector<Row>& featured,
                                                           const std::vector<Row>& current) {
     std::vector<Row> result = rows;
     if (featured.empty()) return result;

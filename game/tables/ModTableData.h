@@ -7,10 +7,10 @@
 // One sound of a mod; fields are the column names of its sound table.
 class ModTableData : public ITableItem {
 public:
-    int index = 0;  // the sound's number within its mod
+    int index = 0;        // the sound's number within its mod
     std::string modName;  // names the sound's character template and audio loop
-    int stateMod = 0;  // a stage state number
-    int unlockType = 0;  // 1: unlocked by a rewarded ad
+    int stateMod = 0;     // a stage state number
+    int unlockType = 0;   // 1: unlocked by a rewarded ad
 
     int Key() const override { return index; }
     static const TableFields<ModTableData>& Fields();

@@ -41,10 +41,11 @@ public:
     }
 
     template <class E>
-        requires std::is_enum_v<E>
-    TableFields& Field(std::string name, E T::*member, std::string enumName) {
+    requires std::is_enum_v<E> TableFields& Field(std::string name, E T::*member, std::string enumName) {
         Entry entry{std::move(name), enumName, nullptr, nullptr};
-        entry.store = [member, enumName](T& row, std::string_view cell) { row.*member = ConvertEnum<E>(cell, enumName); };
+        entry.store = [member, enumName](T& row, std::string_view cell) {
+            row.*member = ConvertEnum<E>(cell, enumName);
+        };
         _entries.push_back(std::move(entry));
         return *this;
     }

@@ -46,7 +46,8 @@ void TableParser::LogTooFewLines(std::string_view subject) {
 std::string TableParser::LogCellFailure(std::string_view failure, int row, int column, const std::string& name,
                                         const std::string& typeName, std::string_view cell) {
     eng::Log::Error(failure);
-    std::string line = fmt::format("ParseError: Row={} Column={} Name={} Want={} Get={}", row, column, name, typeName, cell);
+    std::string line =
+        fmt::format("ParseError: Row={} Column={} Name={} Want={} Get={}", row, column, name, typeName, cell);
     eng::Log::Error(line);
     return line;
 }

@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "game/tables/TableError.h"
-#include "game/tables/TableFiles.h"
 #include "game/tables/TableFields.h"
+#include "game/tables/TableFiles.h"
 #include "game/tables/TableGrid.h"
 #include "game/tables/TableText.h"
 
@@ -82,7 +82,8 @@ public:
     // One row from line number i (counted from 0 over the non-empty lines). cells is scratch
     // space reused between rows.
     template <class T>
-    static T ParseObject(const ColumnMap<T>& columns, std::string_view line, int i, std::vector<std::string_view>& cells) {
+    static T ParseObject(const ColumnMap<T>& columns, std::string_view line, int i,
+                         std::vector<std::string_view>& cells) {
         T row{};
         TableText::SplitCells(line, true, cells);
         for (const auto& [c, field] : columns) {

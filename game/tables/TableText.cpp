@@ -17,7 +17,8 @@ void TableText::SplitCells(std::string_view line, bool keepEmpty, std::vector<st
     size_t start = 0;
     while (true) {
         const size_t end = line.find('\t', start);
-        const std::string_view cell = line.substr(start, end == std::string_view::npos ? std::string_view::npos : end - start);
+        const std::string_view cell =
+            line.substr(start, end == std::string_view::npos ? std::string_view::npos : end - start);
         if (keepEmpty || !cell.empty()) out.push_back(cell);
         if (end == std::string_view::npos) return;
         start = end + 1;

@@ -1,8 +1,7 @@
 #include "game/tables/TagTableData.h"
 
 const TableFields<TagTableData>& TagTableData::Fields() {
-    static const auto fields = TableFields<TagTableData>()
-                                   .Field("tagid", &TagTableData::tagid)
-                                   .Field("tags", &TagTableData::tags);
+    static const auto fields =
+        TableFields<TagTableData>().Field("tagid", &TagTableData::tagid).Field("tags", &TagTableData::tags);
     return fields;
 }

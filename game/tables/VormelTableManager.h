@@ -25,7 +25,8 @@ public:
     // Parses the table again; a failed parse keeps the rows and throws TableError.
     void Reload() {
         std::vector<Row> rows;
-        for (TItem& item : TableParser::Parse<TItem>(TableName())) rows.push_back(std::make_shared<const TItem>(std::move(item)));
+        for (TItem& item : TableParser::Parse<TItem>(TableName()))
+            rows.push_back(std::make_shared<const TItem>(std::move(item)));
         std::unordered_map<int, size_t> keys;
         for (size_t p = 0; p < rows.size(); ++p)
             if (const int k = rows[p]->Key(); k != 0) keys[k] = p;
@@ -38,6 +39,6 @@ public:
 protected:
     VormelTableManager() = default;
 
-    std::vector<Row> mItemArray;                   // file order
+    std::vector<Row> mItemArray;                  // file order
     std::unordered_map<int, size_t> mKeyItemMap;  // key -> position in mItemArray; a later duplicate wins
 };

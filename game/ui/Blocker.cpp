@@ -10,7 +10,8 @@ void Blocker::Awake() {
 // Told of each press as it happens: a tap that goes down and up within one frame still counts,
 // and a pointer already held when the panel appears is no new press.
 void Blocker::OnEnable() {
-    _pressListener = eng::EventSystem::AddPressListener([this](const eng::PointerEventData& press) { CheckAt(press.position); });
+    _pressListener =
+        eng::EventSystem::AddPressListener([this](const eng::PointerEventData& press) { CheckAt(press.position); });
 }
 
 void Blocker::OnDisable() {

@@ -7,7 +7,9 @@
 
 void GameUiTypes::Register() {
     auto& r = eng::ComponentRegistry::Instance();
-    r.Register<Blocker>("Blocker").Field("RaycastInCanvas", &Blocker::RaycastInCanvas).Field("blockers", &Blocker::blockers);
+    r.Register<Blocker>("Blocker")
+        .Field("RaycastInCanvas", &Blocker::RaycastInCanvas)
+        .Field("blockers", &Blocker::blockers);
     r.Register<ComMarquee>("ComMarquee")
         .Field("graphic", &ComMarquee::graphic)
         .Field("padding", &ComMarquee::padding)

@@ -47,10 +47,13 @@ void TipWindow::Present(const std::shared_ptr<eng::Template>& prefab, const std:
 
     // Only the newest toast's destroy stays pending, so every toast is shown for its full second.
     CancelPendingDestroy();
-    _destroyEvent = std::make_shared<TimeEvent>(kShowSeconds, [this] {
-        if (_tipObj) eng::Destroy(_tipObj.get());
-        _tipObj.Reset();
-    }, 1, kShowSeconds);
+    _destroyEvent = std::make_shared<TimeEvent>(
+        kShowSeconds,
+        [this] {
+            if (_tipObj) eng::Destroy(_tipObj.get());
+            _tipObj.Reset();
+        },
+        1, kShowSeconds);
     TimerUtil::Instance().AddTimeEvent(_destroyEvent);
 }
 

@@ -20,7 +20,9 @@ float ReferenceSize(int axis) {
 
 }  // namespace
 
-float VormelContentSizeFitter::OwnSize(int axis) const { return Axis(eng::UiLayout::CanvasRect(gameObject()).size(), axis); }
+float VormelContentSizeFitter::OwnSize(int axis) const {
+    return Axis(eng::UiLayout::CanvasRect(gameObject()).size(), axis);
+}
 
 void VormelContentSizeFitter::SetSize(int axis, float size) {
     eng::RectTransform& rt = rectTransform();

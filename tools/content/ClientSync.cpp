@@ -98,8 +98,13 @@ ClientSync::Report ClientSync::Run(const Options& options) {
     if (const VerInfo* group = native.GetVerInfo(report.group)) {
         report.listVersion = group->listverid;
         for (const auto& [name, info] : group->listfiles) {
-            File file{name, info->state, info->needupdate, marked.contains(name), false,
-                      manager.loadedTexts.contains(name), info->size};
+            File file{name,
+                      info->state,
+                      info->needupdate,
+                      marked.contains(name),
+                      false,
+                      manager.loadedTexts.contains(name),
+                      info->size};
             file.downloaded = file.marked && !file.needupdate && file.state == ResState_UseDownloaded;
             report.files.push_back(file);
         }
@@ -108,10 +113,8 @@ ClientSync::Report ClientSync::Run(const Options& options) {
 }
 
 void ClientSync::Print(const Report& report, std::ostream& out) {
-    if (report.remoteError.empty())
-        out << "remote check: ok, server list version " << report.serverVersion << "\n";
-    else
-        out << "remote check: failed (" << report.remoteError << "), packaged and cached copies used\n";
+    if (report.remoteError.empty()) out << "remote check: ok, server list version " << report.serverVersion << "\n";
+    else out << "remote check: failed (" << report.remoteError << "), packaged and cached copies used\n";
     out << "group " << report.group << ": list version " << report.listVersion << ", " << report.files.size()
         << " files\n";
     int downloaded = 0;
@@ -121,8 +124,8 @@ void ClientSync::Print(const Report& report, std::ostream& out) {
         pending += file.needupdate;
         out << "  " << file.name << "  " << Where(file.state) << ", " << file.size << " bytes"
             << (file.downloaded ? ", downloaded, read from the next start" : "")
-            << (file.needupdate ? ", STILL TO DOWNLOAD" : "") << (file.loaded || file.downloaded ? "" : ", not readable")
-            << "\n";
+            << (file.needupdate ? ", STILL TO DOWNLOAD" : "")
+            << (file.loaded || file.downloaded ? "" : ", not readable") << "\n";
     }
     out << "summary: " << report.files.size() << " files, " << downloaded << " downloaded, " << pending
         << " still to download" << (report.finished ? "" : ", TIMED OUT before the queue was idle") << "\n";

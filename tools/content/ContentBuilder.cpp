@@ -63,9 +63,11 @@ void ContentBuilder::PublishCatalogue() const {
     if (!fs::exists(packaged)) return;
     auto catalogue = nlohmann::json::parse(ReadBytes(packaged));
     if (_options.bump)
-        catalogue["custom_version"] = catalogue.value("custom_version", std::string()) + "-" + std::to_string(_server.version);
+        catalogue["custom_version"] =
+            catalogue.value("custom_version", std::string()) + "-" + std::to_string(_server.version);
     const std::string version = eng::Settings::GetString("app.version");
-    const fs::path remote = _options.out / "cdn" / ("Vormel2_" + version) / "Android" / ("catalog_" + version + ".json");
+    const fs::path remote =
+        _options.out / "cdn" / ("Vormel2_" + version) / "Android" / ("catalog_" + version + ".json");
     fs::create_directories(remote.parent_path());
     std::ofstream out(remote, std::ios::binary | std::ios::trunc);
     out << catalogue.dump(1);
@@ -81,7 +83,8 @@ void ContentBuilder::ReadTables() {
     std::sort(sources.begin(), sources.end());
     _tables.clear();
     for (const auto& source : sources) {
-        const std::string stored = std::string(Consts::ResTables) + "/" + Consts::GetBase64Name(source.filename().string());
+        const std::string stored =
+            std::string(Consts::ResTables) + "/" + Consts::GetBase64Name(source.filename().string());
         _tables.push_back({stored, Encryption::Encrypt(ReadBytes(source), Consts::EncryptionKey())});
     }
 }
@@ -114,11 +117,11 @@ void ContentBuilder::WriteTree(const Tree& tree) const {
     }
     std::vector<ContentManifest::Entry> groups;
     for (const auto& [group, list] : {std::pair{tableGroup, files}, std::pair{std::string(Consts::RES_GROUP_RES),
-                                                                               std::vector<ContentManifest::Entry>{}}}) {
+                                                                              std::vector<ContentManifest::Entry>{}}}) {
         const std::string text = ContentManifest::GroupText(tree.version, list);
         WriteText(tree.root / (group + ".ver.txt"), text);
-        groups.push_back({group, Hash({reinterpret_cast<const uint8_t*>(text.data()), text.size()}),
-                          static_cast<int>(list.size())});
+        groups.push_back(
+            {group, Hash({reinterpret_cast<const uint8_t*>(text.data()), text.size()}), static_cast<int>(list.size())});
     }
     WriteText(tree.root / Consts::FILE_VERSION(), ContentManifest::AllVersionsText(tree.version, groups));
 }

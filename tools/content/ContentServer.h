@@ -1,7 +1,7 @@
 #pragma once
-#include <string>
 #include <filesystem>
 #include <memory>
+#include <string>
 #include <thread>
 
 namespace httplib {

@@ -28,7 +28,8 @@ bool Read(const Json& entry, const std::string& apiKey, eng::ReceivedEvent& out)
     out.apiKey = apiKey;
     const auto properties = entry.find("properties");
     if (properties != entry.end() && !properties->is_object()) return false;
-    out.properties = properties != entry.end() ? properties->dump(-1, ' ', false, Json::error_handler_t::replace) : "{}";
+    out.properties =
+        properties != entry.end() ? properties->dump(-1, ' ', false, Json::error_handler_t::replace) : "{}";
     return !out.uuid.empty() && !out.event.empty() && !out.distinctId.empty();
 }
 

@@ -2,8 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
-#include <limits>
 #include <fstream>
+#include <limits>
 #include <nlohmann/json.hpp>
 #include <stdexcept>
 
@@ -36,7 +36,8 @@ public:
                 bestY = y;
             }
         }
-        if (bestY == std::numeric_limits<int>::max()) throw std::logic_error("atlas packing: sprite wider than the atlas");
+        if (bestY == std::numeric_limits<int>::max())
+            throw std::logic_error("atlas packing: sprite wider than the atlas");
         const int x = _segments[best].x;
         Raise(x, w, bestY + h);
         return {x, bestY};
@@ -93,7 +94,8 @@ int AtlasBuilder::PackedWidth(const std::vector<Entry>& sprites) {
 }
 
 void AtlasBuilder::Add(const std::string& name, int w, int h, Painter paint) {
-    if (w <= 0 || h <= 0 || w + 2 * kPadding > kMaxWidth) throw std::invalid_argument("sprite '" + name + "' has an unusable size");
+    if (w <= 0 || h <= 0 || w + 2 * kPadding > kMaxWidth)
+        throw std::invalid_argument("sprite '" + name + "' has an unusable size");
     for (Entry& e : _sprites)
         if (e.name == name) {
             e = Entry{name, w, h, std::move(paint)};
@@ -112,9 +114,8 @@ std::filesystem::path AtlasBuilder::PngFor(const std::filesystem::path& tableFil
 
 std::vector<std::filesystem::path> AtlasBuilder::Write(const std::filesystem::path& tableFile) const {
     std::vector<Entry> sprites = _sprites;
-    std::stable_sort(sprites.begin(), sprites.end(), [](const Entry& a, const Entry& b) {
-        return a.h != b.h ? a.h > b.h : a.name < b.name;
-    });
+    std::stable_sort(sprites.begin(), sprites.end(),
+                     [](const Entry& a, const Entry& b) { return a.h != b.h ? a.h > b.h : a.name < b.name; });
     const int width = PackedWidth(sprites);
     int height = 0;
     Skyline sky(width);

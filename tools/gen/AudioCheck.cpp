@@ -1,23 +1,23 @@
 #include "tools/gen/AudioCheck.h"
 
+#include <fmt/format.h>
+#include <sndfile.h>
 #include <algorithm>
 #include <bit>
 #include <cmath>
 #include <complex>
-#include <fmt/format.h>
 #include <functional>
 #include <map>
 #include <numeric>
 #include <set>
-#include <sndfile.h>
 #include <stdexcept>
 
 #include "tools/gen/BandMix.h"
 #include "tools/gen/DemoTables.h"
+#include "tools/gen/GenOutput.h"
 #include "tools/gen/JobPool.h"
 #include "tools/gen/LoopSynth.h"
 #include "tools/gen/Loudness.h"
-#include "tools/gen/GenOutput.h"
 #include "tools/gen/ModContent.h"
 #include "tools/gen/Patterns.h"
 #include "tools/gen/Spectrum.h"
@@ -41,7 +41,8 @@ std::vector<float> Decode(const std::filesystem::path& file) {
     std::vector<float> samples(static_cast<size_t>(info.frames) * static_cast<size_t>(info.channels));
     sf_readf_float(in, samples.data(), info.frames);
     sf_close(in);
-    if (info.channels != 2 || info.samplerate != static_cast<int>(kCheckRate)) throw std::runtime_error(file.string() + ": not 48 kHz stereo");
+    if (info.channels != 2 || info.samplerate != static_cast<int>(kCheckRate))
+        throw std::runtime_error(file.string() + ": not 48 kHz stereo");
     return samples;
 }
 
@@ -92,7 +93,8 @@ double NoteCents(const std::vector<float>& mono, long start, long frames, double
     std::vector<double> segment(static_cast<size_t>(frames));
     for (long i = 0; i < frames; ++i) {
         const double window = 0.5 - 0.5 * std::cos(2 * M_PI * i / frames);
-        segment[static_cast<size_t>(i)] = window * mono[static_cast<size_t>((start + i) % static_cast<long>(mono.size()))];
+        segment[static_cast<size_t>(i)] =
+            window * mono[static_cast<size_t>((start + i) % static_cast<long>(mono.size()))];
     }
     auto cents = [&](double c) { return hz * std::pow(2.0, c / 1200); };
     double peak = 0, peakValue = -1;
@@ -162,7 +164,8 @@ void SpectralFigures(const Loop& loop, const Harmony& harmony, LoopFigures& f) {
 struct Biquad {
     double b0, b1, b2, a1, a2, x1 = 0, x2 = 0, y1 = 0, y2 = 0;
     static Biquad HighPass(double hz) {
-        const double w = 2 * M_PI * hz / kCheckRate, alpha = std::sin(w) / (2 * M_SQRT1_2), cw = std::cos(w), a0 = 1 + alpha;
+        const double w = 2 * M_PI * hz / kCheckRate, alpha = std::sin(w) / (2 * M_SQRT1_2), cw = std::cos(w),
+                     a0 = 1 + alpha;
         return {(1 + cw) / 2 / a0, -(1 + cw) / a0, (1 + cw) / 2 / a0, -2 * cw / a0, (1 - alpha) / a0};
     }
     float Step(float x) {
@@ -207,7 +210,8 @@ double Correlation(const std::vector<double>& a, const std::vector<double>& b) {
     for (size_t i = 0; i < n; ++i) ma += a[i], mb += b[i];
     ma /= n, mb /= n;
     double ab = 0, aa = 0, bb = 0;
-    for (size_t i = 0; i < n; ++i) ab += (a[i] - ma) * (b[i] - mb), aa += (a[i] - ma) * (a[i] - ma), bb += (b[i] - mb) * (b[i] - mb);
+    for (size_t i = 0; i < n; ++i)
+        ab += (a[i] - ma) * (b[i] - mb), aa += (a[i] - ma) * (a[i] - ma), bb += (b[i] - mb) * (b[i] - mb);
     return aa > 0 && bb > 0 ? ab / std::sqrt(aa * bb) : 0;
 }
 
@@ -279,10 +283,13 @@ void EightLoopSets(Mod& m, const std::function<void(const std::string&)>& fail) 
     const auto [low, high] = std::minmax_element(lufs.begin(), lufs.end());
     mf.eightSets = static_cast<int>(sets.size());
     mf.eightLowLufs = *low, mf.eightHighLufs = *high;
-    mf.eightLow = names(static_cast<size_t>(low - lufs.begin())), mf.eightHigh = names(static_cast<size_t>(high - lufs.begin()));
+    mf.eightLow = names(static_cast<size_t>(low - lufs.begin())),
+    mf.eightHigh = names(static_cast<size_t>(high - lufs.begin()));
     mf.eightPeak = *std::max_element(peak.begin(), peak.end());
-    if (mf.eightLowLufs < AudioCheck::kEightLow) fail(fmt::format("8 of its loops play at {0:.1f} LUFS: {1}", mf.eightLowLufs, mf.eightLow));
-    if (mf.eightHighLufs > AudioCheck::kEightHigh) fail(fmt::format("8 of its loops play at {0:.1f} LUFS: {1}", mf.eightHighLufs, mf.eightHigh));
+    if (mf.eightLowLufs < AudioCheck::kEightLow)
+        fail(fmt::format("8 of its loops play at {0:.1f} LUFS: {1}", mf.eightLowLufs, mf.eightLow));
+    if (mf.eightHighLufs > AudioCheck::kEightHigh)
+        fail(fmt::format("8 of its loops play at {0:.1f} LUFS: {1}", mf.eightHighLufs, mf.eightHigh));
 }
 
 Mod MeasureMod(const ModContent& content, const std::filesystem::path& aa, std::vector<std::string>& failures) {
@@ -307,37 +314,49 @@ Mod MeasureMod(const ModContent& content, const std::filesystem::path& aa, std::
         if (s.instrument == "kick" || s.instrument == "drums") f.highPassLoss = HighPassLoss(loop.stereo, f.lufs);
         if (s.instrument == "riser") f.rise = Rise(loop, harmony, loopFrames);
 
-        if (f.notes > 0 && std::fabs(f.medianCents) > AudioCheck::kMaxCents) fail(fmt::format("{0} is {1:+.1f} cents off", f.name, f.medianCents));
-        if (f.worstCents > AudioCheck::kMaxWorstCents) fail(fmt::format("{0} has a note {1:.1f} cents off", f.name, f.worstCents));
-        if (f.outOfScale > AudioCheck::kMaxOutOfScale) fail(fmt::format("{0} has {1:.1f} % of its energy off the key", f.name, 100 * f.outOfScale));
-        if (f.subsonic > AudioCheck::kMaxSubsonic) fail(fmt::format("{0} has {1:.1f} % of its energy under 20 Hz", f.name, 100 * f.subsonic));
+        if (f.notes > 0 && std::fabs(f.medianCents) > AudioCheck::kMaxCents)
+            fail(fmt::format("{0} is {1:+.1f} cents off", f.name, f.medianCents));
+        if (f.worstCents > AudioCheck::kMaxWorstCents)
+            fail(fmt::format("{0} has a note {1:.1f} cents off", f.name, f.worstCents));
+        if (f.outOfScale > AudioCheck::kMaxOutOfScale)
+            fail(fmt::format("{0} has {1:.1f} % of its energy off the key", f.name, 100 * f.outOfScale));
+        if (f.subsonic > AudioCheck::kMaxSubsonic)
+            fail(fmt::format("{0} has {1:.1f} % of its energy under 20 Hz", f.name, 100 * f.subsonic));
         if (f.truePeak > AudioCheck::kMaxPeak) fail(fmt::format("{0} peaks at {1:.1f} dBTP", f.name, f.truePeak));
         if (f.dc > AudioCheck::kMaxDc) fail(fmt::format("{0} has a DC offset of {1:.1f} dBFS", f.name, f.dc));
-        if (f.highPassLoss > AudioCheck::kMaxHighPassLoss) fail(fmt::format("{0} loses {1:.1f} LU through a 300 Hz high-pass", f.name, f.highPassLoss));
-        if (f.rise >= 0 && f.rise < AudioCheck::kMinRise) fail(fmt::format("{0} does not rise ({1:.2f})", f.name, f.rise));
+        if (f.highPassLoss > AudioCheck::kMaxHighPassLoss)
+            fail(fmt::format("{0} loses {1:.1f} LU through a 300 Hz high-pass", f.name, f.highPassLoss));
+        if (f.rise >= 0 && f.rise < AudioCheck::kMinRise)
+            fail(fmt::format("{0} does not rise ({1:.2f})", f.name, f.rise));
         mf.loops.push_back(f);
         m.loops.push_back(std::move(loop));
     }
     if (m.loops.empty()) return m;
-    const auto [quiet, loud] = std::minmax_element(mf.loops.begin(), mf.loops.end(), [](const auto& a, const auto& b) { return a.lufs < b.lufs; });
+    const auto [quiet, loud] = std::minmax_element(mf.loops.begin(), mf.loops.end(),
+                                                   [](const auto& a, const auto& b) { return a.lufs < b.lufs; });
     mf.spread = loud->lufs - quiet->lufs;
-    if (mf.spread > AudioCheck::kMaxSpread) fail(fmt::format("{0} is {1:.1f} LU under {2}", quiet->name, mf.spread, loud->name));
+    if (mf.spread > AudioCheck::kMaxSpread)
+        fail(fmt::format("{0} is {1:.1f} LU under {2}", quiet->name, mf.spread, loud->name));
 
     std::vector<const Loop*> all;
     for (const Loop& l : m.loops) all.push_back(&l);
     const auto band = BandMix::Limited(Clips(all));
     mf.bandLufs = Loudness::Integrated(band, static_cast<int>(kCheckRate));
     mf.bandPeak = Loudness::TruePeak(band, static_cast<int>(kCheckRate));
-    if (mf.bandLufs < AudioCheck::kBandLow || mf.bandLufs > AudioCheck::kBandHigh) fail(fmt::format("the band plays at {0:.1f} LUFS", mf.bandLufs));
+    if (mf.bandLufs < AudioCheck::kBandLow || mf.bandLufs > AudioCheck::kBandHigh)
+        fail(fmt::format("the band plays at {0:.1f} LUFS", mf.bandLufs));
     EightLoopSets(m, fail);
-    if (std::max(mf.bandPeak, mf.eightPeak) > AudioCheck::kMaxPeak) fail(fmt::format("the limited band peaks at {0:.1f} dBTP", std::max(mf.bandPeak, mf.eightPeak)));
+    if (std::max(mf.bandPeak, mf.eightPeak) > AudioCheck::kMaxPeak)
+        fail(fmt::format("the limited band peaks at {0:.1f} dBTP", std::max(mf.bandPeak, mf.eightPeak)));
 
     for (size_t i = 0; i < m.loops.size(); ++i)
         for (size_t j = i + 1; j < m.loops.size(); ++j) {
             const double r = WaveformCorrelation(m.loops[i].mono, m.loops[j].mono);
-            if (r > mf.containment) mf.containment = r, mf.containmentPair = mf.loops[i].name + " / " + mf.loops[j].name;
+            if (r > mf.containment)
+                mf.containment = r, mf.containmentPair = mf.loops[i].name + " / " + mf.loops[j].name;
         }
-    if (mf.containment > AudioCheck::kMaxContainment) fail(fmt::format("{0} share a waveform (r = {1:.2f})", mf.containmentPair, mf.containment));
+    if (mf.containment > AudioCheck::kMaxContainment)
+        fail(fmt::format("{0} share a waveform (r = {1:.2f})", mf.containmentPair, mf.containment));
     return m;
 }
 
@@ -348,7 +367,8 @@ AudioReport AudioCheck::Run(const std::filesystem::path& src, const std::filesys
     const DemoTables tables = DemoTables::Load(src / "tables");
     std::vector<Mod> mods;
     for (const ModEntry& entry : tables.mods()) {
-        const ModContent content(entry, ModRecipe::Load(src / "mods" / ("mod" + std::to_string(entry.modID) + ".json"), entry));
+        const ModContent content(
+            entry, ModRecipe::Load(src / "mods" / ("mod" + std::to_string(entry.modID) + ".json"), entry));
         const GenOutput where(out);
         mods.push_back(MeasureMod(content, content.recipe().remote ? where.remote : where.packaged, report.failures));
         report.mods.push_back(mods.back().figures);
@@ -361,12 +381,15 @@ AudioReport AudioCheck::Run(const std::filesystem::path& src, const std::filesys
             for (const Loop& x : mods[a].loops)
                 for (const Loop& y : mods[b].loops) {
                     if (x.sound.instrument != y.sound.instrument) continue;
-                    CrossFigures c{x.sound.instrument, x.sound.name, y.sound.name, Correlation(spectra[&x], spectra[&y]), 0};
+                    CrossFigures c{x.sound.instrument, x.sound.name, y.sound.name,
+                                   Correlation(spectra[&x], spectra[&y]), 0};
                     if (x.mono.size() == y.mono.size()) c.waveform = WaveformCorrelation(x.mono, y.mono);
                     if (kKit.count(c.role) && c.spectral >= kMaxKitCorrelation)
-                        report.failures.push_back(fmt::format("{0} and {1} sound alike (spectra r = {2:.3f})", c.a, c.b, c.spectral));
+                        report.failures.push_back(
+                            fmt::format("{0} and {1} sound alike (spectra r = {2:.3f})", c.a, c.b, c.spectral));
                     if (c.waveform > kMaxContainment)
-                        report.failures.push_back(fmt::format("{0} and {1} share a waveform (r = {2:.2f})", c.a, c.b, c.waveform));
+                        report.failures.push_back(
+                            fmt::format("{0} and {1} share a waveform (r = {2:.2f})", c.a, c.b, c.waveform));
                     report.cross.push_back(c);
                 }
     return report;
@@ -374,17 +397,19 @@ AudioReport AudioCheck::Run(const std::filesystem::path& src, const std::filesys
 
 void AudioCheck::Print(const AudioReport& r, std::ostream& out) {
     for (const ModFigures& m : r.mods) {
-        out << fmt::format("mod {0}: band {1:.1f} LUFS, peak {2:.1f} dBTP after the limiter; any 8 ({3} sets) {4:.1f} to {5:.1f} LUFS "
-                           "(peak {6:.1f} dBTP); loops {7:.1f} LU apart; most alike {8} (r = {9:.2f})\n",
-                           m.modID, m.bandLufs, m.bandPeak, m.eightSets, m.eightLowLufs, m.eightHighLufs, m.eightPeak, m.spread,
-                           m.containmentPair, m.containment);
+        out << fmt::format(
+            "mod {0}: band {1:.1f} LUFS, peak {2:.1f} dBTP after the limiter; any 8 ({3} sets) {4:.1f} to {5:.1f} LUFS "
+            "(peak {6:.1f} dBTP); loops {7:.1f} LU apart; most alike {8} (r = {9:.2f})\n",
+            m.modID, m.bandLufs, m.bandPeak, m.eightSets, m.eightLowLufs, m.eightHighLufs, m.eightPeak, m.spread,
+            m.containmentPair, m.containment);
         out << fmt::format("  quietest 8: {0}\n  loudest 8:  {1}\n", m.eightLow, m.eightHigh);
         for (const LoopFigures& f : m.loops) {
-            std::string line = fmt::format("  {0:<15} {1:<7} {2:6.1f} LUFS {3:6.1f} dBTP  DC {4:6.1f} dBFS  <20 Hz {5:4.1f} %", f.name,
-                                           f.instrument, f.lufs, f.truePeak, f.dc, 100 * f.subsonic);
+            std::string line =
+                fmt::format("  {0:<15} {1:<7} {2:6.1f} LUFS {3:6.1f} dBTP  DC {4:6.1f} dBFS  <20 Hz {5:4.1f} %", f.name,
+                            f.instrument, f.lufs, f.truePeak, f.dc, 100 * f.subsonic);
             if (f.notes > 0)
-                line += fmt::format("  tuning {0:+.1f} c (worst {1:.1f} c, {2:.0f} % > 15 c, {3} notes)", f.medianCents, f.worstCents,
-                                    100 * f.offShare, f.notes);
+                line += fmt::format("  tuning {0:+.1f} c (worst {1:.1f} c, {2:.0f} % > 15 c, {3} notes)", f.medianCents,
+                                    f.worstCents, 100 * f.offShare, f.notes);
             if (f.outOfScale >= 0) line += fmt::format("  off key {0:.1f} %", 100 * f.outOfScale);
             if (f.highPassLoss >= 0) line += fmt::format("  300 Hz high-pass -{0:.1f} LU", f.highPassLoss);
             if (f.rise >= 0) line += fmt::format("  rises x{0:.2f}", f.rise);
@@ -396,7 +421,8 @@ void AudioCheck::Print(const AudioReport& r, std::ostream& out) {
         out << fmt::format("  {0:<7} {1} / {2}: {3:.3f}{4}\n", c.role, c.a, c.b, c.spectral,
                            c.waveform > 0 ? fmt::format(", {0:.2f}", c.waveform) : "");
     for (const std::string& f : r.failures) out << "FAIL " << f << "\n";
-    out << (r.failures.empty() ? "check-audio: every figure within its limit\n" : fmt::format("check-audio: {0} figures out of their limits\n", r.failures.size()));
+    out << (r.failures.empty() ? "check-audio: every figure within its limit\n"
+                               : fmt::format("check-audio: {0} figures out of their limits\n", r.failures.size()));
 }
 
 }  // namespace gen

@@ -10,24 +10,24 @@ namespace gen {
 // and played together through the mixer's output stage.
 struct LoopFigures {
     std::string name, instrument;
-    double lufs = 0, truePeak = 0, dc = 0;        // LUFS, dBTP, dBFS of the worse channel
-    int notes = 0;                                // tonal loops: notes measured
+    double lufs = 0, truePeak = 0, dc = 0;                 // LUFS, dBTP, dBFS of the worse channel
+    int notes = 0;                                         // tonal loops: notes measured
     double medianCents = 0, worstCents = 0, offShare = 0;  // offShare: notes more than 15 cents off
-    double outOfScale = -1;                       // share of energy off the key; -1 when not tonal
-    double subsonic = 0;                          // share of energy under 20 Hz
-    double highPassLoss = -1;                     // LU lost through a 300 Hz high-pass; kicks only
-    double rise = -1;                             // risers: spectral centroid at the end over the start
+    double outOfScale = -1;                                // share of energy off the key; -1 when not tonal
+    double subsonic = 0;                                   // share of energy under 20 Hz
+    double highPassLoss = -1;                              // LU lost through a 300 Hz high-pass; kicks only
+    double rise = -1;                                      // risers: spectral centroid at the end over the start
 };
 
 struct ModFigures {
     int modID = 0;
     std::vector<LoopFigures> loops;
-    double spread = 0;                           // LU between the loudest and the quietest loop
-    double bandLufs = 0, bandPeak = 0;           // all loops, after the limiter
-    int eightSets = 0;                           // every set of 8 of its loops, or all when fewer
+    double spread = 0;                                          // LU between the loudest and the quietest loop
+    double bandLufs = 0, bandPeak = 0;                          // all loops, after the limiter
+    int eightSets = 0;                                          // every set of 8 of its loops, or all when fewer
     double eightLowLufs = 0, eightHighLufs = 0, eightPeak = 0;  // the quietest and loudest of those sets
-    std::string eightLow, eightHigh;             // their loops
-    double containment = 0;                      // largest |r| between two of its loops
+    std::string eightLow, eightHigh;                            // their loops
+    double containment = 0;                                     // largest |r| between two of its loops
     std::string containmentPair;
 };
 

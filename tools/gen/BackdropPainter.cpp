@@ -54,7 +54,8 @@ void Curtains(cairo_t* cr, double w, double h, const Palette& p) {
         const double dir = side == 0 ? 1 : -1;
         cairo_move_to(cr, edge, 0);
         cairo_line_to(cr, edge + dir * w * 0.16, 0);
-        cairo_curve_to(cr, edge + dir * w * 0.1, h * 0.3, edge + dir * w * 0.14, h * 0.5, edge + dir * w * 0.06, h * 0.8);
+        cairo_curve_to(cr, edge + dir * w * 0.1, h * 0.3, edge + dir * w * 0.14, h * 0.5, edge + dir * w * 0.06,
+                       h * 0.8);
         cairo_line_to(cr, edge, h * 0.8);
         cairo_close_path(cr);
         Set(cr, cloth);

@@ -1,6 +1,6 @@
 #pragma once
-#include <algorithm>
 #include <cairo.h>
+#include <algorithm>
 #include <cmath>
 
 #include "tools/gen/ModRecipe.h"

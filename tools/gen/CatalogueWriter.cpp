@@ -24,7 +24,8 @@ void CatalogueWriter::Add(const std::string& address, const std::string& file, K
 void CatalogueWriter::Write(const std::filesystem::path& file, const std::string& version) const {
     nlohmann::json assets = nlohmann::json::object();
     for (const auto& [address, e] : _entries)
-        assets[address] = {{"file", e.file}, {"kind", KindName(e.kind)}, {"location", e.remote ? "remote" : "packaged"}};
+        assets[address] = {
+            {"file", e.file}, {"kind", KindName(e.kind)}, {"location", e.remote ? "remote" : "packaged"}};
     std::filesystem::create_directories(file.parent_path());
     std::ofstream out(file, std::ios::binary | std::ios::trunc);
     out << nlohmann::json{{"custom_version", version}, {"assets", assets}}.dump(1) << "\n";

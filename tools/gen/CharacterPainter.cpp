@@ -11,7 +11,6 @@ namespace {
 constexpr double kDesignW = 100, kDesignH = 125;
 constexpr double kLine = 3.2;
 
-
 void FillStroke(cairo_t* cr, const Rgb& fill, const Rgb& line, double width = kLine) {
     SetSource(cr, fill);
     cairo_fill_preserve(cr);
@@ -431,9 +430,19 @@ Pose CharacterPainter::IdlePose(int frame) {
     Pose p;
     switch (frame) {
         case 1: p.blink = true; break;
-        case 2: p.armRight = 155; p.mouth = 0.4; break;
-        case 3: p.armRight = 120; p.mouth = 0.4; break;
-        case 4: p.armLeft = p.armRight = 150; p.mouth = 0.8; p.blink = true; break;
+        case 2:
+            p.armRight = 155;
+            p.mouth = 0.4;
+            break;
+        case 3:
+            p.armRight = 120;
+            p.mouth = 0.4;
+            break;
+        case 4:
+            p.armLeft = p.armRight = 150;
+            p.mouth = 0.8;
+            p.blink = true;
+            break;
         default: p.look = 0.3; break;
     }
     return p;

@@ -21,15 +21,19 @@ std::vector<ModContent> PlanMods(const DemoTables& tables, const std::filesystem
     for (const ModEntry& m : tables.mods()) {
         ModRecipe recipe = ModRecipe::Load(recipes / ("mod" + std::to_string(m.modID) + ".json"), m);
         for (const auto& [name, s] : recipe.sounds) {
-            const bool known = std::any_of(m.sounds.begin(), m.sounds.end(), [&](const SoundEntry& e) { return e.name == name; });
-            if (!known) eng::Log::Warning("gen: mod " + std::to_string(m.modID) + " has a recipe for '" + name + "', which its sound table lacks");
+            const bool known =
+                std::any_of(m.sounds.begin(), m.sounds.end(), [&](const SoundEntry& e) { return e.name == name; });
+            if (!known)
+                eng::Log::Warning("gen: mod " + std::to_string(m.modID) + " has a recipe for '" + name +
+                                  "', which its sound table lacks");
         }
         mods.emplace_back(m, std::move(recipe));
     }
     return mods;
 }
 
-void RemoveStale(const std::filesystem::path& out, const std::optional<GenStamp>& previous, const std::vector<std::string>& now) {
+void RemoveStale(const std::filesystem::path& out, const std::optional<GenStamp>& previous,
+                 const std::vector<std::string>& now) {
     if (!previous) return;
     for (const std::string& f : previous->files) {
         if (std::find(now.begin(), now.end(), f) != now.end()) continue;

@@ -5,14 +5,14 @@
 namespace gen {
 
 struct GenOptions {
-    std::filesystem::path src;   // content/: tables/, mods/, ui/, templates/
-    std::filesystem::path out;   // gets StreamingAssets/aa/ and cdn/
-    std::string toolIdentity;    // changes whenever the generator does, so its output is redone
-    bool force = false;          // regenerate even when the stamp matches
+    std::filesystem::path src;  // content/: tables/, mods/, ui/, templates/
+    std::filesystem::path out;  // gets StreamingAssets/aa/ and cdn/
+    std::string toolIdentity;   // changes whenever the generator does, so its output is redone
+    bool force = false;         // regenerate even when the stamp matches
 };
 
 struct GenReport {
-    bool skipped = false;        // inputs unchanged, nothing written
+    bool skipped = false;  // inputs unchanged, nothing written
     size_t files = 0;
     size_t catalogueEntries = 0;
     std::string catalogueVersion;

@@ -7,7 +7,8 @@
 
 namespace gen {
 
-void CoverPainter::Paint(cairo_t* cr, double w, double h, const ModRecipe& mod, const std::vector<CharacterLook>& band) {
+void CoverPainter::Paint(cairo_t* cr, double w, double h, const ModRecipe& mod,
+                         const std::vector<CharacterLook>& band) {
     cairo_save(cr);
     const double r = w * 0.1;
     cairo_new_sub_path(cr);

@@ -19,7 +19,8 @@ DemoTables DemoTables::Load(const std::filesystem::path& folder) {
     tables.ReadModList(folder / "modMain.txt");
     std::error_code ec;
     if (std::filesystem::exists(folder / "modMain_o.txt", ec)) tables.ReadModList(folder / "modMain_o.txt");
-    std::sort(tables._mods.begin(), tables._mods.end(), [](const ModEntry& a, const ModEntry& b) { return a.modID < b.modID; });
+    std::sort(tables._mods.begin(), tables._mods.end(),
+              [](const ModEntry& a, const ModEntry& b) { return a.modID < b.modID; });
     for (ModEntry& mod : tables._mods) tables.ReadSounds(folder, mod);
     if (std::filesystem::exists(folder / "xpromotion.txt", ec)) tables.ReadPromotions(folder / "xpromotion.txt");
     return tables;
@@ -57,7 +58,8 @@ void DemoTables::ReadSounds(const std::filesystem::path& folder, ModEntry& mod) 
     for (size_t r = 0; r < t.rowCount(); ++r) {
         SoundEntry s{t.Int(r, "index"), t.Text(r, "modName")};
         if (s.name.empty()) continue;
-        const bool known = std::any_of(mod.sounds.begin(), mod.sounds.end(), [&](const SoundEntry& e) { return e.name == s.name; });
+        const bool known =
+            std::any_of(mod.sounds.begin(), mod.sounds.end(), [&](const SoundEntry& e) { return e.name == s.name; });
         if (!known) mod.sounds.push_back(std::move(s));
     }
 }

@@ -44,7 +44,8 @@ std::vector<float> DrumVoices::Kick(double velocity, const DrumKit& kit, double 
                                   kit.kickHigh * std::exp(-t * kit.kickDrop));
         phase += 2 * M_PI * hz / kDrumRate;
         const double body = std::sin(phase) * std::exp(-t * kit.kickDecay * tune);
-        const double click = kit.click * 2.5 * beater.Step(static_cast<float>(rng.Range(-1, 1))).band * std::exp(-t * 220);
+        const double click =
+            kit.click * 2.5 * beater.Step(static_cast<float>(rng.Range(-1, 1))).band * std::exp(-t * 220);
         out[i] = static_cast<float>(velocity * (std::tanh(1.6 * body) + click));
     }
     return out;
@@ -112,7 +113,8 @@ std::vector<float> DrumVoices::Tap(double velocity, const DrumKit& kit) {
     for (size_t i = 0; i < out.size(); ++i) {
         const double t = i / kDrumRate;
         const double f = kit.tapHz;
-        out[i] = static_cast<float>(velocity * 0.6 * (std::sin(2 * M_PI * f * t) + 0.5 * std::sin(2 * M_PI * f * 0.482 * t)) *
+        out[i] = static_cast<float>(velocity * 0.6 *
+                                    (std::sin(2 * M_PI * f * t) + 0.5 * std::sin(2 * M_PI * f * 0.482 * t)) *
                                     std::exp(-t * kit.tapDecay));
     }
     return out;

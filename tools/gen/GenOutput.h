@@ -26,7 +26,8 @@ struct GenOutput {
     std::filesystem::path Packaged(const std::string& address, const std::string& file, CatalogueWriter::Kind kind);
     std::filesystem::path Remote(const std::string& address, const std::string& file, CatalogueWriter::Kind kind);
     // Remote when remote holds, else packaged.
-    std::filesystem::path Place(bool remote, const std::string& address, const std::string& file, CatalogueWriter::Kind kind);
+    std::filesystem::path Place(bool remote, const std::string& address, const std::string& file,
+                                CatalogueWriter::Kind kind);
     // A file that comes with another one (an atlas's PNG).
     void Track(const std::filesystem::path& full);
 };

@@ -48,7 +48,8 @@ void GenStamp::Write(const std::filesystem::path& file) const {
 
 bool GenStamp::Complete(const std::filesystem::path& out) const {
     std::error_code ec;
-    return std::all_of(files.begin(), files.end(), [&](const std::string& f) { return std::filesystem::is_regular_file(out / f, ec); });
+    return std::all_of(files.begin(), files.end(),
+                       [&](const std::string& f) { return std::filesystem::is_regular_file(out / f, ec); });
 }
 
 }  // namespace gen

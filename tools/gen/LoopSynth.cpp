@@ -78,7 +78,9 @@ double LoopSynth::RoleLoudness(const std::string& i) {
     return -22.5;  // chords, pad, bell and the rest of the kit
 }
 
-size_t LoopSynth::LoopFrames(float loopTimeSeconds) { return static_cast<size_t>(std::llround(loopTimeSeconds * double(kRate))); }
+size_t LoopSynth::LoopFrames(float loopTimeSeconds) {
+    return static_cast<size_t>(std::llround(loopTimeSeconds * double(kRate)));
+}
 
 LoopAudio LoopSynth::Render(const SoundRecipe& sound, const Harmony& harmony, size_t loopFrames) {
     const int loops = sound.halves ? 2 : 1;

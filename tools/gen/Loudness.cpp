@@ -1,8 +1,8 @@
 #include "tools/gen/Loudness.h"
 
+#include <ebur128.h>
 #include <algorithm>
 #include <cmath>
-#include <ebur128.h>
 #include <memory>
 #include <stdexcept>
 
@@ -21,7 +21,9 @@ State Measure(const std::vector<float>& stereo, int rate, int mode) {
 
 }  // namespace
 
-double Loudness::Db(double linear) { return linear > 0 ? std::max(kSilence * 2, 20 * std::log10(linear)) : kSilence * 2; }
+double Loudness::Db(double linear) {
+    return linear > 0 ? std::max(kSilence * 2, 20 * std::log10(linear)) : kSilence * 2;
+}
 
 double Loudness::Integrated(const std::vector<float>& stereo, int rate) {
     const State state = Measure(stereo, rate, EBUR128_MODE_I);

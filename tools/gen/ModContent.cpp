@@ -48,20 +48,23 @@ std::string ModContent::Address(const std::string& kind, const std::string& name
 
 std::vector<std::pair<std::string, CharacterLook>> ModContent::Looks() const {
     std::vector<std::pair<std::string, CharacterLook>> looks;
-    for (size_t i = 0; i < _sounds.size(); ++i) looks.emplace_back(_sounds[i].name, Cast::Performer(_recipe, _sounds[i], i));
+    for (size_t i = 0; i < _sounds.size(); ++i)
+        looks.emplace_back(_sounds[i].name, Cast::Performer(_recipe, _sounds[i], i));
     return looks;
 }
 
 void ModContent::Plan(GenOutput& output) const {
     const std::string atlas = CharacterAtlas(_mod.modID);
     TemplateWriter::Save(TemplateWriter::BackgroundTemplate("bg_0", atlas + "#bg"),
-                         output.Place(_recipe.remote, Address("Prefab", "bg_0.prefab"), Address("Prefab", "bg_0.prefab.json"), Kind::Template));
+                         output.Place(_recipe.remote, Address("Prefab", "bg_0.prefab"),
+                                      Address("Prefab", "bg_0.prefab.json"), Kind::Template));
     for (int n = 0; n < WaitingCount(); ++n) {
         const std::string name = "default_" + std::to_string(n);
         TemplateWriter::Waiting w{name, atlas, {}, "select"};
         for (int f = 0; f < kWaitingFrames; ++f) w.frames.push_back(Frame("default" + std::to_string(n), f));
         TemplateWriter::Save(TemplateWriter::WaitingTemplate(w),
-                             output.Place(_recipe.remote, Address("Prefab", name + ".prefab"), Address("Prefab", name + ".prefab.json"), Kind::Template));
+                             output.Place(_recipe.remote, Address("Prefab", name + ".prefab"),
+                                          Address("Prefab", name + ".prefab.json"), Kind::Template));
     }
     PlanSounds(output);
     PlanCharacters(output);
@@ -77,8 +80,11 @@ void ModContent::PlanSounds(GenOutput& output) const {
     std::vector<Planned> planned;
     for (const SoundRecipe& sound : _sounds) {
         const std::string name = sound.name + "_0";
-        planned.push_back({sound, output.Place(_recipe.remote, Address("Audio", sound.name + ".ogg"), Address("Audio", sound.name + ".ogg"), Kind::Audio),
-                           output.Place(_recipe.remote, Address("Prefab", name + ".prefab"), Address("Prefab", name + ".prefab.json"), Kind::Template),
+        planned.push_back({sound,
+                           output.Place(_recipe.remote, Address("Audio", sound.name + ".ogg"),
+                                        Address("Audio", sound.name + ".ogg"), Kind::Audio),
+                           output.Place(_recipe.remote, Address("Prefab", name + ".prefab"),
+                                        Address("Prefab", name + ".prefab.json"), Kind::Template),
                            name});
     }
     const Harmony harmony(_recipe.music.root, _recipe.music.scale, _recipe.music.progression, _recipe.music.beats);
@@ -111,7 +117,8 @@ void ModContent::PlanSounds(GenOutput& output) const {
 }
 
 void ModContent::PlanCharacters(GenOutput& output) const {
-    const auto table = output.Place(_recipe.remote, CharacterAtlas(_mod.modID) + ".spriteatlas", CharacterAtlas(_mod.modID) + ".atlas.json", Kind::Atlas);
+    const auto table = output.Place(_recipe.remote, CharacterAtlas(_mod.modID) + ".spriteatlas",
+                                    CharacterAtlas(_mod.modID) + ".atlas.json", Kind::Atlas);
     output.Track(AtlasBuilder::PngFor(table));
     auto atlas = std::make_shared<AtlasBuilder>();
     const int w = TemplateWriter::kCharacterW, h = TemplateWriter::kCharacterH;
@@ -122,18 +129,22 @@ void ModContent::PlanCharacters(GenOutput& output) const {
     UiSprite pause{"pause", 110, 110, {1, 1, 1}, {0.1, 0.08, 0.16}, true};
     atlas->Add("pause", 110, 110, [pause](cairo_t* cr, double bw, double bh) { UiPainter::Paint(cr, bw, bh, pause); });
     UiSprite select{"select", 300, 100, recipe.palette.accent, {}, false};
-    atlas->Add("select", 300, 100, [select](cairo_t* cr, double bw, double bh) { UiPainter::Paint(cr, bw, bh, select); });
+    atlas->Add("select", 300, 100,
+               [select](cairo_t* cr, double bw, double bh) { UiPainter::Paint(cr, bw, bh, select); });
     for (const auto& [name, look] : Looks())
         for (int f = 0; f < 3; ++f) {
             const Pose pose = CharacterPainter::PerformerPose(look.instrument, f);
-            atlas->Add(Frame(name, f), w, h, [look, pose](cairo_t* cr, double bw, double bh) { CharacterPainter::Paint(cr, bw, bh, look, pose); });
+            atlas->Add(Frame(name, f), w, h, [look, pose](cairo_t* cr, double bw, double bh) {
+                CharacterPainter::Paint(cr, bw, bh, look, pose);
+            });
         }
     for (int n = 0; n < WaitingCount(); ++n) {
         const CharacterLook look = Cast::Waiting(_recipe, n);
         for (int f = 0; f < kWaitingFrames; ++f) {
             const Pose pose = CharacterPainter::IdlePose(f);
-            atlas->Add(Frame("default" + std::to_string(n), f), w, h,
-                       [look, pose](cairo_t* cr, double bw, double bh) { CharacterPainter::Paint(cr, bw, bh, look, pose); });
+            atlas->Add(Frame("default" + std::to_string(n), f), w, h, [look, pose](cairo_t* cr, double bw, double bh) {
+                CharacterPainter::Paint(cr, bw, bh, look, pose);
+            });
         }
     }
     output.jobs.Add([atlas, table] { atlas->Write(table); });

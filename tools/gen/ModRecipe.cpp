@@ -11,16 +11,17 @@
 namespace gen {
 namespace {
 
-const std::vector<std::string> kCycle = {"drums", "bass", "chords", "lead", "hats", "voice", "arp", "fx", "perc", "pad", "bell", "snare"};
+const std::vector<std::string> kCycle = {"drums", "bass", "chords", "lead", "hats", "voice",
+                                         "arp",   "fx",   "perc",   "pad",  "bell", "snare"};
 
 // Name hints first, so "bass2" is a bass whatever its position.
 std::string InstrumentFor(const std::string& name, size_t i) {
     static const std::vector<std::pair<const char*, const char*>> hints = {
-        {"kick", "kick"},   {"snare", "snare"}, {"clap", "snare"}, {"hat", "hats"},    {"drum", "drums"}, {"beat", "drums"},
-        {"perc", "perc"},   {"shak", "perc"},   {"bass", "bass"},  {"chord", "chords"}, {"key", "chords"}, {"piano", "chords"},
-        {"pad", "pad"},     {"arp", "arp"},     {"lead", "lead"},  {"mel", "lead"},    {"synth", "lead"}, {"voice", "voice"},
-        {"vox", "voice"},   {"choir", "voice"}, {"sing", "voice"}, {"bell", "bell"},   {"riser", "riser"}, {"fx", "fx"},
-        {"effect", "fx"}};
+        {"kick", "kick"},  {"snare", "snare"},  {"clap", "snare"},  {"hat", "hats"},  {"drum", "drums"},
+        {"beat", "drums"}, {"perc", "perc"},    {"shak", "perc"},   {"bass", "bass"}, {"chord", "chords"},
+        {"key", "chords"}, {"piano", "chords"}, {"pad", "pad"},     {"arp", "arp"},   {"lead", "lead"},
+        {"mel", "lead"},   {"synth", "lead"},   {"voice", "voice"}, {"vox", "voice"}, {"choir", "voice"},
+        {"sing", "voice"}, {"bell", "bell"},    {"riser", "riser"}, {"fx", "fx"},     {"effect", "fx"}};
     for (const auto& [hint, instrument] : hints)
         if (name.find(hint) != std::string::npos) return instrument;
     return kCycle[i % kCycle.size()];

@@ -23,8 +23,8 @@ struct Palette {
 };
 
 struct MusicRecipe {
-    int beats = 8;      // beats per loop; the tempo follows the table's loopTime
-    int root = 57;      // MIDI note of the key's tonic
+    int beats = 8;  // beats per loop; the tempo follows the table's loopTime
+    int root = 57;  // MIDI note of the key's tonic
     std::string scale = "minor";
     std::vector<int> progression{1, 6, 3, 7};
 };
@@ -40,7 +40,7 @@ struct SoundRecipe {
     std::string pattern;  // drums: sixteenth steps, "x" hit, "o" soft, "." rest; repeats to fill
     int octave = 0;       // shift from the instrument's register
     std::string vowel = "a";
-    std::string kit;      // the mod's DrumKit
+    std::string kit;  // the mod's DrumKit
     uint64_t seed = 0;
 };
 

@@ -1,9 +1,9 @@
 #include "tools/gen/OggWriter.h"
 
+#include <sndfile.h>
 #include <array>
 #include <fstream>
 #include <iterator>
-#include <sndfile.h>
 #include <stdexcept>
 
 namespace gen {
@@ -35,7 +35,8 @@ void PutLe32(uint8_t* p, uint32_t v) {
 bool OggWriter::FixSerial(std::vector<uint8_t>& bytes, uint32_t serial) {
     size_t at = 0;
     while (at < bytes.size()) {
-        if (bytes.size() - at < kHeader || std::string(bytes.begin() + at, bytes.begin() + at + 4) != "OggS") return false;
+        if (bytes.size() - at < kHeader || std::string(bytes.begin() + at, bytes.begin() + at + 4) != "OggS")
+            return false;
         const size_t segments = bytes[at + 26];
         if (bytes.size() - at < kHeader + segments) return false;
         size_t body = 0;

@@ -14,7 +14,8 @@ public:
     static constexpr uint32_t kSerial = 0x566f726d;
 
     // Throws std::runtime_error naming the file on failure.
-    static void Write(const std::filesystem::path& file, const std::vector<float>& interleavedStereo, double quality = 0.5);
+    static void Write(const std::filesystem::path& file, const std::vector<float>& interleavedStereo,
+                      double quality = 0.5);
     // Rewrites every page's serial number; false when the bytes are not a clean run of Ogg pages.
     static bool FixSerial(std::vector<uint8_t>& bytes, uint32_t serial);
 };

@@ -23,7 +23,8 @@ std::vector<NoteEvent> Patterns::Make(const SoundRecipe& s, const Harmony& h, in
     if (i == "drums") return Drums(s, totalSteps);
     if (i == "kick") Steps(out, s.pattern.empty() ? "x.......x.x....." : s.pattern, Drum(D::Kick), totalSteps, 1);
     else if (i == "snare") Steps(out, s.pattern.empty() ? "....x..o....x..." : s.pattern, Drum(D::Clap), totalSteps, 1);
-    else if (i == "hats") Steps(out, s.pattern.empty() ? "x.o.x.o.x.o.x.oo" : s.pattern, Drum(D::ClosedHat), totalSteps, 0.8);
+    else if (i == "hats")
+        Steps(out, s.pattern.empty() ? "x.o.x.o.x.o.x.oo" : s.pattern, Drum(D::ClosedHat), totalSteps, 0.8);
     else if (i == "perc") {
         const std::string steps = s.pattern.empty() ? "xooo.or.xooo.oro" : s.pattern;
         Steps(out, steps, Drum(D::Shaker), totalSteps, 0.8);
@@ -43,7 +44,8 @@ std::vector<NoteEvent> Patterns::Make(const SoundRecipe& s, const Harmony& h, in
 
 // "x" a full hit, "o" a soft one, anything else a rest; the string repeats to fill the clip.
 // With a hit letter, only that letter sounds, at full strength.
-void Patterns::Steps(std::vector<NoteEvent>& out, const std::string& steps, int drum, int totalSteps, double velocity, char hit) {
+void Patterns::Steps(std::vector<NoteEvent>& out, const std::string& steps, int drum, int totalSteps, double velocity,
+                     char hit) {
     if (steps.empty()) return;
     for (int step = 0; step < totalSteps; ++step) {
         char c = steps[step % steps.size()];
@@ -144,7 +146,8 @@ std::vector<NoteEvent> Patterns::Arp(const SoundRecipe& s, const Harmony& h, int
 }
 
 // density 0 gives long held notes, one per chord (voices); higher values a busier line.
-std::vector<NoteEvent> Patterns::Melody(const SoundRecipe& s, const Harmony& h, int loops, int register_, double density) {
+std::vector<NoteEvent> Patterns::Melody(const SoundRecipe& s, const Harmony& h, int loops, int register_,
+                                        double density) {
     Rng rng(s.seed);
     std::vector<NoteEvent> out;
     const int home = h.root() + register_ + 12 * s.octave;
@@ -189,7 +192,8 @@ std::vector<NoteEvent> Patterns::Riser(const SoundRecipe& s, const Harmony& h, i
     std::vector<NoteEvent> out;
     const int beats = h.beatsPerLoop();
     const double length = std::min(4.0, beats / 2.0);
-    for (int l = 0; l < loops; ++l) out.push_back({(l + 1) * beats - length, length, h.Degree(1) + 12 * s.octave, 0.9, -1, true});
+    for (int l = 0; l < loops; ++l)
+        out.push_back({(l + 1) * beats - length, length, h.Degree(1) + 12 * s.octave, 0.9, -1, true});
     return out;
 }
 

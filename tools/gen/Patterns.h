@@ -12,8 +12,8 @@ struct NoteEvent {
     double length = 0.5;  // held beats
     int midi = 60;
     double velocity = 1;
-    int drum = -1;        // a DrumVoices::Kind for drum hits, -1 for pitched notes
-    bool sweep = false;   // a riser's sweep
+    int drum = -1;       // a DrumVoices::Kind for drum hits, -1 for pitched notes
+    bool sweep = false;  // a riser's sweep
 };
 
 // The notes of one sound over its clip: drum grooves from step strings, bass and chords from the
@@ -26,12 +26,14 @@ public:
     static std::vector<NoteEvent> Make(const SoundRecipe& sound, const Harmony& harmony, int loops);
 
 private:
-    static void Steps(std::vector<NoteEvent>& out, const std::string& steps, int drum, int totalSteps, double velocity, char hit = 0);
+    static void Steps(std::vector<NoteEvent>& out, const std::string& steps, int drum, int totalSteps, double velocity,
+                      char hit = 0);
     static std::vector<NoteEvent> Drums(const SoundRecipe& s, int totalSteps);
     static std::vector<NoteEvent> Bass(const SoundRecipe& s, const Harmony& h, int loops);
     static std::vector<NoteEvent> Chords(const SoundRecipe& s, const Harmony& h, int loops, bool sustained);
     static std::vector<NoteEvent> Arp(const SoundRecipe& s, const Harmony& h, int loops);
-    static std::vector<NoteEvent> Melody(const SoundRecipe& s, const Harmony& h, int loops, int register_, double density);
+    static std::vector<NoteEvent> Melody(const SoundRecipe& s, const Harmony& h, int loops, int register_,
+                                         double density);
     static std::vector<NoteEvent> Fx(const SoundRecipe& s, const Harmony& h, int loops);
     static std::vector<NoteEvent> Riser(const SoundRecipe& s, const Harmony& h, int loops);
 };

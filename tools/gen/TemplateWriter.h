@@ -15,16 +15,16 @@ public:
     static constexpr int kCharacterH = 300;
 
     struct Performer {
-        std::string name;            // the template's name, "{sound}_0"
-        std::string atlas;           // address of the character atlas
+        std::string name;                    // the template's name, "{sound}_0"
+        std::string atlas;                   // address of the character atlas
         std::string frame0, frame1, frame2;  // ready and two hit poses
         std::string pauseSprite;
-        double seconds = 4.8;        // clip length: the sound's whole clip
-        int beats = 8;               // beats in that clip
-        std::vector<float> activity; // per sixteenth, from the loop
+        double seconds = 4.8;         // clip length: the sound's whole clip
+        int beats = 8;                // beats in that clip
+        std::vector<float> activity;  // per sixteenth, from the loop
     };
     struct Waiting {
-        std::string name;   // "default_{n}"
+        std::string name;  // "default_{n}"
         std::string atlas;
         std::vector<std::string> frames;  // idle, blink, wave up, wave down, cheer
         std::string selectSprite;

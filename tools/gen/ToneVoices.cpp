@@ -1,7 +1,7 @@
 #include "tools/gen/ToneVoices.h"
 
-#include <array>
 #include <algorithm>
+#include <array>
 #include <cmath>
 
 #include "tools/gen/Svf.h"
@@ -68,7 +68,8 @@ std::vector<float> ToneVoices::Bass(const Note& n) {
         const double edge = std::exp(-t * 14) * n.velocity;
         const double low = -std::sin(2 * M_PI * phase);  // in phase with the saw's fundamental
         const double env = VoiceShaping::Envelope(t, 0.004, n.seconds, 0.08);
-        out[i] = static_cast<float>(n.velocity * env * (0.55 * dark.Step(s).low + 0.3 * edge * bright.Step(s).low + 0.6 * low));
+        out[i] = static_cast<float>(n.velocity * env *
+                                    (0.55 * dark.Step(s).low + 0.3 * edge * bright.Step(s).low + 0.6 * low));
     }
     return out;
 }
@@ -82,7 +83,8 @@ std::vector<float> ToneVoices::Keys(const Note& n, Rng& rng) {
     a.phase = b.phase = rng.Uniform();
     for (size_t i = 0; i < out.size(); ++i) {
         const double t = i / kToneRate;
-        const double s = VoiceShaping::Saw(a.Next(n.hz * 1.0012), n.hz / kToneRate) + VoiceShaping::Saw(b.Next(n.hz * 0.9988), n.hz / kToneRate);
+        const double s = VoiceShaping::Saw(a.Next(n.hz * 1.0012), n.hz / kToneRate) +
+                         VoiceShaping::Saw(b.Next(n.hz * 0.9988), n.hz / kToneRate);
         const double env = VoiceShaping::Envelope(t, 0.006, n.seconds, 0.25) * (0.7 + 0.3 * std::exp(-t * 5));
         out[i] = static_cast<float>(n.velocity * env * 0.45 * filter.Step(static_cast<float>(s)).low);
     }
@@ -102,7 +104,8 @@ std::vector<float> ToneVoices::Pad(const Note& n, Rng& rng) {
         double s = 0;
         for (size_t k = 0; k < osc.size(); ++k) s += VoiceShaping::Saw(osc[k].Next(n.hz * detune[k]), n.hz / kToneRate);
         // The movement is in the level, not the filter: a swept filter bends the pitch.
-        const double env = VoiceShaping::Envelope(t, std::min(0.35, n.seconds * 0.4), n.seconds, 0.5) * (0.85 + 0.15 * std::sin(2 * M_PI * 0.4 * t));
+        const double env = VoiceShaping::Envelope(t, std::min(0.35, n.seconds * 0.4), n.seconds, 0.5) *
+                           (0.85 + 0.15 * std::sin(2 * M_PI * 0.4 * t));
         out[i] = static_cast<float>(n.velocity * env * 0.3 * filter.Step(static_cast<float>(s)).low);
     }
     return out;
@@ -190,8 +193,9 @@ std::vector<float> ToneVoices::Bell(const Note& n) {
         double ratio, level, decay;
         bool fifth;
     };
-    static constexpr Partial kPartials[] = {{1, 1.0, 2.8, false},  {2, 0.45, 4.5, false}, {2.0 + 1.5 / 440, 0.2, 3.5, false},
-                                            {3, 0.3, 6.0, true},   {4, 0.2, 8.0, false},  {6, 0.08, 12.0, true}};
+    static constexpr Partial kPartials[] = {
+        {1, 1.0, 2.8, false}, {2, 0.45, 4.5, false}, {2.0 + 1.5 / 440, 0.2, 3.5, false},
+        {3, 0.3, 6.0, true},  {4, 0.2, 8.0, false},  {6, 0.08, 12.0, true}};
     auto out = Buffer(n.seconds + 1.2);
     for (size_t i = 0; i < out.size(); ++i) {
         const double t = i / kToneRate;
@@ -218,7 +222,8 @@ std::vector<float> ToneVoices::Riser(const Note& n, Rng& rng) {
         tone.Set(400 * std::pow(20.0, x), 1.2, kToneRate);
         air.Set(500 * std::pow(20.0, x), 2, kToneRate);
         const double saw = VoiceShaping::Saw(osc.Next(hz), hz / kToneRate);
-        const double s = tone.Step(static_cast<float>(saw)).low + 0.8 * air.Step(static_cast<float>(rng.Range(-1, 1))).band;
+        const double s =
+            tone.Step(static_cast<float>(saw)).low + 0.8 * air.Step(static_cast<float>(rng.Range(-1, 1))).band;
         // Swells to the note's end, then lets go in a few milliseconds: no step at the cut.
         const double env = t <= n.seconds ? 0.1 + 0.9 * x * x : std::exp(-(t - n.seconds) / 0.008);
         out[i] = static_cast<float>(n.velocity * 0.6 * env * s);

@@ -13,7 +13,7 @@ public:
         double hz = 220;
         double seconds = 0.5;  // held length; the tail comes after
         double velocity = 1;
-        char vowel = 'a';      // Voice: a, e, i, o or u
+        char vowel = 'a';        // Voice: a, e, i, o or u
         bool fifthInKey = true;  // Bell: whether the fifth above the note belongs to the key
     };
     static std::vector<float> Render(Kind kind, const Note& note, Rng& rng);

@@ -80,7 +80,9 @@ int TsvTable::Int(size_t row, const std::string& column) const {
     const std::string cell = Trim(Text(row, column));
     if (cell.empty()) return 0;
     const auto value = eng::ParseWhole<int>(cell);
-    if (!value) throw std::runtime_error(_source + ": row " + std::to_string(row + 1) + ", " + column + ": not an integer: " + cell);
+    if (!value)
+        throw std::runtime_error(_source + ": row " + std::to_string(row + 1) + ", " + column +
+                                 ": not an integer: " + cell);
     return *value;
 }
 
@@ -88,7 +90,9 @@ float TsvTable::Float(size_t row, const std::string& column) const {
     const std::string cell = Trim(Text(row, column));
     if (cell.empty()) return 0;
     const auto value = eng::ParseWhole<float>(cell);
-    if (!value) throw std::runtime_error(_source + ": row " + std::to_string(row + 1) + ", " + column + ": not a number: " + cell);
+    if (!value)
+        throw std::runtime_error(_source + ": row " + std::to_string(row + 1) + ", " + column +
+                                 ": not a number: " + cell);
     return *value;
 }
 

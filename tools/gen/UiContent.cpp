@@ -35,9 +35,10 @@ UiContent::Band MadeUpBand(const std::string& name) {
 
 void AddCover(AtlasBuilder& atlas, const std::string& name, UiContent::Band band) {
     if (name.empty() || atlas.Has(name)) return;
-    atlas.Add(name, UiContent::kCoverSize, UiContent::kCoverSize, [band = std::move(band)](cairo_t* cr, double w, double h) {
-        CoverPainter::Paint(cr, w, h, band.recipe, band.members);
-    });
+    atlas.Add(name, UiContent::kCoverSize, UiContent::kCoverSize,
+              [band = std::move(band)](cairo_t* cr, double w, double h) {
+                  CoverPainter::Paint(cr, w, h, band.recipe, band.members);
+              });
 }
 
 }  // namespace
@@ -47,7 +48,8 @@ void UiContent::PlanAtlases(GenOutput& output, const std::vector<UiAtlasRecipe>&
     for (const UiAtlasRecipe& r : atlases) {
         auto atlas = std::make_shared<AtlasBuilder>();
         for (const auto& [name, sprite] : r.sprites)
-            atlas->Add(name, sprite.w, sprite.h, [sprite](cairo_t* cr, double w, double h) { UiPainter::Paint(cr, w, h, sprite); });
+            atlas->Add(name, sprite.w, sprite.h,
+                       [sprite](cairo_t* cr, double w, double h) { UiPainter::Paint(cr, w, h, sprite); });
         if (r.covers == "mods")
             for (const auto& [name, band] : coversByName) AddCover(*atlas, name, band);
         if (r.covers == "cards")
@@ -71,7 +73,8 @@ void UiContent::PlanIconAtlas(GenOutput& output, int n, const std::vector<std::p
         for (int used = 0; used < 2; ++used) {
             const std::string sprite = name + (used ? "_icon2_0" : "_icon1_0");
             if (atlas->Has(sprite)) continue;  // a sound of the same name in both variants shows one icon
-            atlas->Add(sprite, kIconSize, kIconSize, [look, used](cairo_t* cr, double w, double h) { IconPainter::Paint(cr, w, h, look, used); });
+            atlas->Add(sprite, kIconSize, kIconSize,
+                       [look, used](cairo_t* cr, double w, double h) { IconPainter::Paint(cr, w, h, look, used); });
         }
     }
     const auto table = output.Place(remote, address + ".spriteatlas", address + ".atlas.json", Kind::Atlas);
@@ -88,7 +91,8 @@ void UiContent::PlanTemplates(GenOutput& output, const std::filesystem::path& fo
     std::sort(files.begin(), files.end());
     for (const auto& f : files) {
         std::ifstream in(f);
-        if (nlohmann::json::parse(in, nullptr, false).is_discarded()) throw std::runtime_error(f.string() + ": not JSON");
+        if (nlohmann::json::parse(in, nullptr, false).is_discarded())
+            throw std::runtime_error(f.string() + ": not JSON");
         const std::string rel = std::filesystem::relative(f, folder).generic_string();
         const auto target = output.Packaged(rel.substr(0, rel.size() - 5), rel, Kind::Template);
         std::filesystem::create_directories(target.parent_path());

@@ -25,8 +25,8 @@ public:
     static void PlanAtlases(GenOutput& output, const std::vector<UiAtlasRecipe>& atlases, const DemoTables& tables,
                             const std::map<std::string, Band>& coversByName);
     // looks: sound name -> performer look, for every mod sharing the atlas number.
-    static void PlanIconAtlas(GenOutput& output, int atlasNumber, const std::vector<std::pair<std::string, CharacterLook>>& looks,
-                              bool remote);
+    static void PlanIconAtlas(GenOutput& output, int atlasNumber,
+                              const std::vector<std::pair<std::string, CharacterLook>>& looks, bool remote);
     // Throws std::runtime_error naming a template that is not JSON.
     static void PlanTemplates(GenOutput& output, const std::filesystem::path& templatesFolder);
 

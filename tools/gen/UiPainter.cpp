@@ -10,10 +10,9 @@
 namespace gen {
 namespace {
 
-const std::set<std::string> kGlyphs = {"sun",  "moon", "play",  "pause", "home",  "clear", "listen", "mute",  "out", "lock",
-                                       "ad",   "close", "star", "hot",   "check", "gear",  "plus"};
+const std::set<std::string> kGlyphs = {"sun",  "moon", "play",  "pause", "home", "clear", "listen", "mute", "out",
+                                       "lock", "ad",   "close", "star",  "hot",  "check", "gear",   "plus"};
 const std::set<std::string> kPanels = {"panel", "bar", "circle", "select", "tip", "frame"};
-
 
 void Star(cairo_t* cr, double cx, double cy, double outer, double inner, int points) {
     for (int i = 0; i < points * 2; ++i) {

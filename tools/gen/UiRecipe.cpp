@@ -10,7 +10,8 @@ namespace {
 UiSprite ReadSprite(const std::string& name, const nlohmann::json& j) {
     UiSprite s;
     s.glyph = j.at("glyph").get<std::string>();
-    if (!UiPainter::Knows(s.glyph)) throw std::invalid_argument("sprite '" + name + "': unknown glyph '" + s.glyph + "'");
+    if (!UiPainter::Knows(s.glyph))
+        throw std::invalid_argument("sprite '" + name + "': unknown glyph '" + s.glyph + "'");
     if (j.contains("size")) {
         const auto size = j.at("size").get<std::vector<int>>();
         if (size.size() != 2) throw std::invalid_argument("sprite '" + name + "': size is [w, h]");

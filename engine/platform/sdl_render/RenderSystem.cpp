@@ -22,7 +22,9 @@ std::unique_ptr<RenderSystem> RenderSystem::ForWindow(void* nativeRenderer) {
 }
 
 std::unique_ptr<RenderSystem> RenderSystem::Headless() {
-    return Make([](SdlTextEngine& text) { return SdlRenderBackend::Software(Device::screenWidth(), Device::screenHeight(), text); });
+    return Make([](SdlTextEngine& text) {
+        return SdlRenderBackend::Software(Device::screenWidth(), Device::screenHeight(), text);
+    });
 }
 
 RenderSystem::~RenderSystem() {

@@ -39,7 +39,8 @@ public:
 
 private:
     RenderSystem() = default;
-    static std::unique_ptr<RenderSystem> Make(const std::function<std::unique_ptr<SdlRenderBackend>(SdlTextEngine&)>& backend);
+    static std::unique_ptr<RenderSystem> Make(
+        const std::function<std::unique_ptr<SdlRenderBackend>(SdlTextEngine&)>& backend);
 
     std::unique_ptr<SdlTextEngine> _text;
     std::unique_ptr<SdlRenderBackend> _backend;

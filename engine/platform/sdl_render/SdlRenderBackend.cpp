@@ -8,8 +8,8 @@
 #include <numbers>
 #include <unordered_map>
 
-#include "engine/log/Log.h"
 #include "engine/image/ImageCodec.h"
+#include "engine/log/Log.h"
 #include "engine/platform/sdl_render/SdlTextEngine.h"
 
 namespace eng {
@@ -125,7 +125,9 @@ struct SdlRenderBackend::Impl {
     }
 
     // Engine screens grow upward, SDL's downward.
-    SDL_FRect Flip(const Rect& r) const { return {r.x, static_cast<float>(height) - (r.y + r.height), r.width, r.height}; }
+    SDL_FRect Flip(const Rect& r) const {
+        return {r.x, static_cast<float>(height) - (r.y + r.height), r.width, r.height};
+    }
     SDL_FPoint Flip(Vec2 p) const { return {p.x, static_cast<float>(height) - p.y}; }
 
     void SetClip(const std::optional<Rect>& clip) {
@@ -135,7 +137,8 @@ struct SdlRenderBackend::Impl {
         }
         const SDL_FRect f = Flip(*clip);
         const int x0 = static_cast<int>(std::lround(f.x)), y0 = static_cast<int>(std::lround(f.y));
-        const SDL_Rect r{x0, y0, static_cast<int>(std::lround(f.x + f.w)) - x0, static_cast<int>(std::lround(f.y + f.h)) - y0};
+        const SDL_Rect r{x0, y0, static_cast<int>(std::lround(f.x + f.w)) - x0,
+                         static_cast<int>(std::lround(f.y + f.h)) - y0};
         SDL_RenderSetClipRect(renderer, &r);
     }
 
@@ -209,10 +212,10 @@ void SdlRenderBackend::DrawQuad(const QuadCommand& q) {
         SDL_SetTextureColorMod(texture, c.r, c.g, c.b);
         SDL_SetTextureAlphaMod(texture, c.a);
         const SDL_Rect src{static_cast<int>(std::lround(q.source.x)), static_cast<int>(std::lround(q.source.y)),
-                           static_cast<int>(std::lround(q.source.width)), static_cast<int>(std::lround(q.source.height))};
+                           static_cast<int>(std::lround(q.source.width)),
+                           static_cast<int>(std::lround(q.source.height))};
         const SDL_FRect dest = s.Flip(q.dest);
-        if (plain)
-            SDL_RenderCopyF(s.renderer, texture, &src, &dest);
+        if (plain) SDL_RenderCopyF(s.renderer, texture, &src, &dest);
         else
             SDL_RenderCopyExF(s.renderer, texture, &src, &dest, -q.rotation, nullptr,
                               q.flipVertical ? SDL_FLIP_VERTICAL : SDL_FLIP_NONE);
@@ -254,8 +257,7 @@ void SdlRenderBackend::DrawText(const TextCommand& t) {
     SDL_SetTextureColorMod(texture, c.r, c.g, c.b);
     SDL_SetTextureAlphaMod(texture, c.a);
     const SDL_FRect dest = s.Flip(t.dest);
-    if (t.rotation == 0 && !t.flipVertical)
-        SDL_RenderCopyF(s.renderer, texture, nullptr, &dest);
+    if (t.rotation == 0 && !t.flipVertical) SDL_RenderCopyF(s.renderer, texture, nullptr, &dest);
     else
         SDL_RenderCopyExF(s.renderer, texture, nullptr, &dest, -t.rotation, nullptr,
                           t.flipVertical ? SDL_FLIP_VERTICAL : SDL_FLIP_NONE);

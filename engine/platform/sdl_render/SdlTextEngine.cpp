@@ -12,8 +12,8 @@
 #include <unordered_map>
 #include <vector>
 
-#include "engine/text/Utf8.h"
 #include "engine/log/Log.h"
+#include "engine/text/Utf8.h"
 
 namespace eng {
 namespace {
@@ -117,7 +117,8 @@ struct SdlTextEngine::Impl {
         for (const char32_t cp : Utf8::Decode(line)) {
             TTF_Font* pick = nullptr;
             // Spaces stay with the run they are in, so a CJK or Arabic phrase is not split at them.
-            if (cp == U' ' && !pieces.empty() && TTF_GlyphIsProvided32(pieces.back().first, cp)) pick = pieces.back().first;
+            if (cp == U' ' && !pieces.empty() && TTF_GlyphIsProvided32(pieces.back().first, cp))
+                pick = pieces.back().first;
             for (size_t i = 0; !pick && i < chain.size(); ++i)
                 if (TTF_GlyphIsProvided32(chain[i], cp)) pick = chain[i];
             if (!pick) pick = chain.front();
@@ -188,7 +189,8 @@ Vec2 SdlTextEngine::MeasureLine(std::string_view line, const std::string& font, 
     return size;
 }
 
-std::shared_ptr<Image> SdlTextEngine::RenderLine(std::string_view line, const std::string& font, int pixelSize, bool bold) {
+std::shared_ptr<Image> SdlTextEngine::RenderLine(std::string_view line, const std::string& font, int pixelSize,
+                                                 bool bold) {
     if (!_impl->ready || pixelSize <= 0 || line.empty()) return nullptr;
     const std::vector<Run> runs = _impl->Runs(line, font, pixelSize, bold);
     const auto m = _impl->Measure(runs, nullptr);

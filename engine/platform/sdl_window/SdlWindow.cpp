@@ -56,9 +56,12 @@ bool SdlWindow::PumpEvents() {
             EventSystem::PointerMove(0, mouse(e.motion.x, e.motion.y));
         if (e.type == SDL_MOUSEBUTTONUP && e.button.which != SDL_TOUCH_MOUSEID && e.button.button == SDL_BUTTON_LEFT)
             EventSystem::PointerUp(0, mouse(e.button.x, e.button.y));
-        if (e.type == SDL_FINGERDOWN) EventSystem::PointerDown(1 + static_cast<int>(e.tfinger.fingerId % 1000), finger(e.tfinger.x, e.tfinger.y));
-        if (e.type == SDL_FINGERMOTION) EventSystem::PointerMove(1 + static_cast<int>(e.tfinger.fingerId % 1000), finger(e.tfinger.x, e.tfinger.y));
-        if (e.type == SDL_FINGERUP) EventSystem::PointerUp(1 + static_cast<int>(e.tfinger.fingerId % 1000), finger(e.tfinger.x, e.tfinger.y));
+        if (e.type == SDL_FINGERDOWN)
+            EventSystem::PointerDown(1 + static_cast<int>(e.tfinger.fingerId % 1000), finger(e.tfinger.x, e.tfinger.y));
+        if (e.type == SDL_FINGERMOTION)
+            EventSystem::PointerMove(1 + static_cast<int>(e.tfinger.fingerId % 1000), finger(e.tfinger.x, e.tfinger.y));
+        if (e.type == SDL_FINGERUP)
+            EventSystem::PointerUp(1 + static_cast<int>(e.tfinger.fingerId % 1000), finger(e.tfinger.x, e.tfinger.y));
         // Pumped between frames, so a key counts as down in the frame that comes next.
         if (e.type == SDL_KEYDOWN && !e.key.repeat)
             Keyboard::Press(Keyboard::FromName(SDL_GetKeyName(e.key.keysym.sym)), Time::frameCount() + 1);

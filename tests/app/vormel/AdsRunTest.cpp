@@ -64,11 +64,13 @@ protected:
         return -1;
     }
     // Frames in [from, to) of x that differ from y shifted by `shift` frames.
-    static int64_t Differing(const std::vector<float>& x, const std::vector<float>& y, int64_t from, int64_t to, int64_t shift) {
+    static int64_t Differing(const std::vector<float>& x, const std::vector<float>& y, int64_t from, int64_t to,
+                             int64_t shift) {
         int64_t n = 0;
         for (int64_t i = from; i < to; ++i) {
             const int64_t j = i + shift;
-            if (j < 0 || 2 * j + 1 >= static_cast<int64_t>(y.size()) || 2 * i + 1 >= static_cast<int64_t>(x.size())) return -1;
+            if (j < 0 || 2 * j + 1 >= static_cast<int64_t>(y.size()) || 2 * i + 1 >= static_cast<int64_t>(x.size()))
+                return -1;
             n += std::fabs(x[2 * i] - y[2 * j]) > 1e-3f || std::fabs(x[2 * i + 1] - y[2 * j + 1]) > 1e-3f;
         }
         return n;
@@ -93,7 +95,8 @@ protected:
     // The shipped settings with the content server on a port nobody serves, and lines replaced.
     void Settings(const std::vector<std::pair<std::string, std::string>>& replace = {}) {
         std::string settings = ReadFile(kSource / "vormel.toml");
-        for (size_t at; (at = settings.find("127.0.0.1:8765")) != std::string::npos;) settings.replace(at, 14, "127.0.0.1:9");
+        for (size_t at; (at = settings.find("127.0.0.1:8765")) != std::string::npos;)
+            settings.replace(at, 14, "127.0.0.1:9");
         for (const auto& [from, to] : replace) {
             const size_t at = settings.find(from);
             ASSERT_NE(at, std::string::npos) << from;
@@ -103,8 +106,9 @@ protected:
     }
     int Stage(int mod, const fs::path& script, const std::vector<std::string>& more = {}) {
         if (!fs::exists(_config)) Settings();
-        std::vector<std::string> args{VORMEL_GAME,  "--headless", "--data-dir", (_dir / "data").string(), "--config",
-                                      _config.string(), "--stage-mod", std::to_string(mod), "--script", script.string()};
+        std::vector<std::string> args{VORMEL_GAME, "--headless",     "--data-dir",  (_dir / "data").string(),
+                                      "--config",  _config.string(), "--stage-mod", std::to_string(mod),
+                                      "--script",  script.string()};
         args.insert(args.end(), more.begin(), more.end());
         Process game(args, _dir / "game.log");
         if (!game.started()) return -1;
@@ -183,7 +187,8 @@ TEST_F(AdsRunTest, ALockedIconAndALockedSlotStayUnlockedAfterTheirVideo) {
         const char* script;
         const char* key;
     };
-    for (const Case& c : {Case{2, "ads-locked-icon.txt", "IsUnlockItem2_8"}, Case{4, "ads-locked-slot.txt", "IsUnlockPlayerItem4_5"}}) {
+    for (const Case& c :
+         {Case{2, "ads-locked-icon.txt", "IsUnlockItem2_8"}, Case{4, "ads-locked-slot.txt", "IsUnlockPlayerItem4_5"}}) {
         ASSERT_EQ(Stage(c.mod, Script(c.script)), 0) << _logs;
         EXPECT_EQ(Pref(c.key), 1) << c.script << "\n" << _logs;
         const int asked = Events()["product/ad_reward_shouldshow"];
@@ -260,16 +265,20 @@ TEST_F(AdsRunTest, AReturningPlayersOpenAdComesThroughTheAdBreakScreen) {
     const fs::path src = _dir / "src", tree = _dir / "tree";
     fs::copy(kSource / "content", src, fs::copy_options::recursive);
     fs::copy(kContent, tree, fs::copy_options::recursive);
-    WriteFile(src / "tables" / "xpromotion.txt", ReadFile(src / "tables" / "xpromotion.txt") +
-                                                     "2\t1.0.0\tMeet Pixel Paws\tDraw comics.\\nFree!\txpromo_app_icon\txpromo_banner\t"
-                                                     "https://apps.example/pp\n");
-    Process build({VORMEL_CONTENT_TOOL, "build", "--src", src.string(), "--out", tree.string(), "--config", _config.string()},
-                  _dir / "build.log");
+    WriteFile(src / "tables" / "xpromotion.txt",
+              ReadFile(src / "tables" / "xpromotion.txt") +
+                  "2\t1.0.0\tMeet Pixel Paws\tDraw comics.\\nFree!\txpromo_app_icon\txpromo_banner\t"
+                  "https://apps.example/pp\n");
+    Process build(
+        {VORMEL_CONTENT_TOOL, "build", "--src", src.string(), "--out", tree.string(), "--config", _config.string()},
+        _dir / "build.log");
     ASSERT_EQ(build.Wait(std::chrono::seconds(60)), 0) << ReadFile(_dir / "build.log");
-    const fs::path script = Script("later.txt", "at 4 press @Canvas_High/SafeArea/AdLayer/Panel/Later\nrelease\nat 30 quit\n");
+    const fs::path script =
+        Script("later.txt", "at 4 press @Canvas_High/SafeArea/AdLayer/Panel/Later\nrelease\nat 30 quit\n");
     auto game = [&](bool returning) {
-        std::vector<std::string> args{VORMEL_GAME, "--headless", "--data-dir", (_dir / "data").string(), "--config",
-                                      _config.string(), "--streaming", (tree / "StreamingAssets").string(), "--script", script.string()};
+        std::vector<std::string> args{VORMEL_GAME, "--headless",     "--data-dir",  (_dir / "data").string(),
+                                      "--config",  _config.string(), "--streaming", (tree / "StreamingAssets").string(),
+                                      "--script",  script.string()};
         Process run(args, _dir / "game.log");
         const int code = run.Wait(std::chrono::seconds(120)).value_or(-1);
         _logs = ReadFile(_dir / "game.log");

@@ -13,8 +13,8 @@
 #include <vector>
 
 #include "engine/store/Prefs.h"
-#include "tests/support/NginxServer.h"
 #include "tests/support/LoopbackPort.h"
+#include "tests/support/NginxServer.h"
 #include "tests/support/TempDir.h"
 
 namespace gamerun {
@@ -40,7 +40,9 @@ inline double LoopTime(int modId) {
     std::string line;
     std::getline(table, line);
     const auto header = cells(line);
-    const auto column = [&](const std::string& name) { return std::find(header.begin(), header.end(), name) - header.begin(); };
+    const auto column = [&](const std::string& name) {
+        return std::find(header.begin(), header.end(), name) - header.begin();
+    };
     while (std::getline(table, line)) {
         const auto row = cells(line);
         if (std::stoi(row.at(column("modID"))) == modId) return std::stod(row.at(column("loopTime")));
@@ -87,8 +89,9 @@ inline void EnsureContent() {
     if (fs::exists(kContent / "StreamingAssets" / "aa" / "catalog.json")) return;
     testsupport::TempDir logs;
     for (const char* command : {"gen", "build"}) {
-        Process tool({VORMEL_CONTENT_TOOL, command, "--src", (kSource / "content").string(), "--out", kContent.string()},
-                     logs / "content.log");
+        Process tool(
+            {VORMEL_CONTENT_TOOL, command, "--src", (kSource / "content").string(), "--out", kContent.string()},
+            logs / "content.log");
         ASSERT_EQ(tool.Wait(std::chrono::seconds(120)), 0) << ReadFile(logs / "content.log");
     }
 }
@@ -109,8 +112,8 @@ protected:
 
     // Runs the game headless with its own data folder; the exit code, -1 on a crash or a hang.
     int Game(std::vector<std::string> args) {
-        args.insert(args.begin(), {VORMEL_GAME, "--headless", "--data-dir", (_dir / "data").string(), "--config",
-                                   _config.string()});
+        args.insert(args.begin(),
+                    {VORMEL_GAME, "--headless", "--data-dir", (_dir / "data").string(), "--config", _config.string()});
         Process game(args, _dir / "game.log");
         if (!game.started()) return -1;
         return game.Wait(std::chrono::seconds(120)).value_or(-1);
@@ -126,7 +129,6 @@ protected:
     int _serverPort = 0;
 };
 
-
 // Where a text first appears in the run's output; npos when it does not.
 inline size_t At(const std::string& output, const std::string& text) { return output.find(text); }
 
@@ -139,8 +141,8 @@ protected:
         fs::copy(kSource / "content", src, fs::copy_options::recursive);
         fs::copy(kContent, tree, fs::copy_options::recursive);
         edit(src);
-        std::vector<std::string> args{VORMEL_CONTENT_TOOL, "build", "--src", src.string(), "--out", tree.string(), "--config",
-                                      _config.string()};
+        std::vector<std::string> args{VORMEL_CONTENT_TOOL, "build",    "--src",         src.string(), "--out",
+                                      tree.string(),       "--config", _config.string()};
         if (bump) args.push_back("--bump");
         Process build(args, _dir / "build.log");
         EXPECT_EQ(build.Wait(std::chrono::seconds(60)), 0) << ReadFile(_dir / "build.log");

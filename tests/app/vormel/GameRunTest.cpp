@@ -60,7 +60,8 @@ TEST_F(GameRunTest, ScriptTakesItsScreenshotAndQuits) {
     const fs::path shot = _dir / "scripted.png";
     const fs::path script = _dir / "run.txt";
     // By frame: while the boot's requests are in flight, headless frames follow the wall clock.
-    WriteFile(script, "# a look at the boot scene, then out\nframe 3 screenshot " + shot.string() + "\nframe 30 quit\n");
+    WriteFile(script,
+              "# a look at the boot scene, then out\nframe 3 screenshot " + shot.string() + "\nframe 30 quit\n");
     ASSERT_EQ(Game({"--script", script.string()}), 0) << Output();
     EXPECT_TRUE(IsPng(shot)) << Output();
     EXPECT_TRUE(Said("stopped after 30 frames")) << Output();
@@ -149,7 +150,9 @@ TEST_F(GameScreensTest, ANewerServerCatalogueIsAppliedAndTheCountryIsLookedUp) {
 TEST_F(GameScreensTest, AnOfferForThisVersionComesFirstAndHomeOpensOnceItIsDismissed) {
     const fs::path tree = EditedTree([](const fs::path& src) {
         std::string table = ReadFile(src / "tables" / "xpromotion.txt");
-        table += "2\t1.0.0\tMeet Pixel Paws\tDraw comics.\\nFree!\txpromo_app_icon\txpromo_banner\thttps://apps.example/pp\n";
+        table +=
+            "2\t1.0.0\tMeet Pixel Paws\tDraw "
+            "comics.\\nFree!\txpromo_app_icon\txpromo_banner\thttps://apps.example/pp\n";
         WriteFile(src / "tables" / "xpromotion.txt", table);
     });
     const std::string streaming = (tree / "StreamingAssets").string();
@@ -168,7 +171,8 @@ TEST_F(GameScreensTest, AnUnreadablePackagedCatalogueIsToldOnTheBootScreen) {
     fs::copy(kContent / "StreamingAssets", broken, fs::copy_options::recursive);
     WriteFile(broken / "aa" / "catalog.json", "{\"assets\": {");
     ASSERT_EQ(Game({"--seconds", "14", "--streaming", broken.string()}), 0) << Output();
-    EXPECT_NE(At(Output(), "boot cannot complete: the packaged catalogue could not be loaded"), std::string::npos) << Output();
+    EXPECT_NE(At(Output(), "boot cannot complete: the packaged catalogue could not be loaded"), std::string::npos)
+        << Output();
     EXPECT_EQ(At(Output(), kHomeOpened), std::string::npos) << Output();
 }
 
@@ -176,7 +180,9 @@ TEST_F(GameScreensTest, AnUnreadablePackagedCatalogueIsToldOnTheBootScreen) {
 // day, without a minimum later.
 TEST_F(GameScreensTest, PlayPressInterstitialFollowsThePlayersFirstDay) {
     const fs::path script = _dir / "play.txt";
-    WriteFile(script, "at 1.5 press @Canvas/SafeArea/MainLayer/SongList/Viewport/Content/SongItemPref/Play\nrelease\nat 3 quit\n");
+    WriteFile(
+        script,
+        "at 1.5 press @Canvas/SafeArea/MainLayer/SongList/Viewport/Content/SongItemPref/Play\nrelease\nat 3 quit\n");
     ASSERT_EQ(Game({"--script", script.string()}), 0) << Output();
     EXPECT_EQ(At(Output(), "startPlay"), std::string::npos) << "a new user's first minutes skip it\n" << Output();
     EXPECT_NE(At(Output(), "点击进入load"), std::string::npos) << Output();

@@ -13,13 +13,15 @@ struct Good {
 
 TEST(OptionsTest, ReadsEveryOptionInAnyOrder) {
     const std::vector<Good> cases = {
-        {{}, [](const Options& o) {
+        {{},
+         [](const Options& o) {
              EXPECT_FALSE(o.headless);
              EXPECT_FALSE(o.frames);
              EXPECT_FALSE(o.seconds);
              EXPECT_FALSE(o.previewMod);
          }},
-        {{"--headless", "--realtime", "--frames", "0"}, [](const Options& o) {
+        {{"--headless", "--realtime", "--frames", "0"},
+         [](const Options& o) {
              EXPECT_TRUE(o.headless);
              EXPECT_TRUE(o.realtime);
              EXPECT_EQ(o.frames, 0);
@@ -38,7 +40,8 @@ TEST(OptionsTest, ReadsEveryOptionInAnyOrder) {
              EXPECT_EQ(o.record, "a.wav");
          }},
         // A value that looks like an option is still the value.
-        {{"--record", "--headless"}, [](const Options& o) {
+        {{"--record", "--headless"},
+         [](const Options& o) {
              EXPECT_EQ(o.record, "--headless");
              EXPECT_FALSE(o.headless);
          }},
@@ -80,8 +83,8 @@ TEST(OptionsTest, RejectsBadValuesAndUnknownOptionsWithTheReason) {
 
 TEST(OptionsTest, UsageListsEveryOption) {
     const std::string usage = Options::Usage();
-    for (const char* option : {"--headless", "--realtime", "--frames", "--seconds", "--data-dir", "--config", "--streaming",
-                               "--script", "--screenshot", "--record", "--preview-mod", "--help"})
+    for (const char* option : {"--headless", "--realtime", "--frames", "--seconds", "--data-dir", "--config",
+                               "--streaming", "--script", "--screenshot", "--record", "--preview-mod", "--help"})
         EXPECT_NE(usage.find(option), std::string::npos) << option;
 }
 

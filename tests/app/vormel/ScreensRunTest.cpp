@@ -40,7 +40,8 @@ TEST_F(ScreensRunTest, TheHeadlessDemoPlacesFourSoundsAndComesHome) {
     const fs::path wav = _dir / "stage.wav";
     ASSERT_EQ(Game({"--script", (_dir / "demo.txt").string(), "--record", wav.string()}), 0) << Output();
     const std::string out = Output();
-    for (const char* shot : {"1-boot", "2-home", "3-tag", "4-loading", "5-stage", "6-variant", "7-home-ad", "8-home-again"})
+    for (const char* shot :
+         {"1-boot", "2-home", "3-tag", "4-loading", "5-stage", "6-variant", "7-home-ad", "8-home-again"})
         EXPECT_TRUE(IsPng(_dir / (std::string(shot) + ".png"))) << shot;
     EXPECT_EQ(Count(out, "[ProductAnalytics] ingame_taptoplay"), 4u) << out;
     EXPECT_EQ(Count(out, "input script: no object"), 0u) << out;
@@ -48,7 +49,8 @@ TEST_F(ScreensRunTest, TheHeadlessDemoPlacesFourSoundsAndComesHome) {
     ASSERT_NE(swap, std::string::npos) << "the rewarded video unlocked the variant\n" << out;
     ASSERT_NE(home, std::string::npos) << out;
     EXPECT_LT(swap, home);
-    EXPECT_NE(out.find("InterstitialAdShowEvent", home), std::string::npos) << "the interstitial on coming home\n" << out;
+    EXPECT_NE(out.find("InterstitialAdShowEvent", home), std::string::npos) << "the interstitial on coming home\n"
+                                                                            << out;
     EXPECT_GT(PeakOf(wav), 3000) << "the stage is heard";
 }
 

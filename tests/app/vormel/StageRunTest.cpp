@@ -9,8 +9,8 @@
 #include "engine/store/Outbox.h"
 #include "engine/store/Prefs.h"
 #include "game/core/GameData.h"
-#include "tests/support/LoopbackPort.h"
 #include "tests/app/vormel/GameRun.h"
+#include "tests/support/LoopbackPort.h"
 #include "tests/support/NginxServer.h"
 #include "tests/support/TempDir.h"
 
@@ -41,12 +41,14 @@ protected:
         // The shipped settings, with the content server on a loopback port nothing listens on.
         std::string settings = ReadFile(kSource / "vormel.toml");
         const std::string port = std::to_string(testsupport::FreeLoopbackPort());
-        for (size_t at; (at = settings.find("127.0.0.1:8765")) != std::string::npos;) settings.replace(at, 14, "127.0.0.1:" + port);
+        for (size_t at; (at = settings.find("127.0.0.1:8765")) != std::string::npos;)
+            settings.replace(at, 14, "127.0.0.1:" + port);
         WriteFile(_config, settings);
         fs::create_directories(_dir / "data");
     }
     int Game(std::vector<std::string> args) {
-        args.insert(args.begin(), {VORMEL_GAME, "--headless", "--data-dir", (_dir / "data").string(), "--config", _config.string()});
+        args.insert(args.begin(),
+                    {VORMEL_GAME, "--headless", "--data-dir", (_dir / "data").string(), "--config", _config.string()});
         Process game(args, _dir / "game.log");
         if (!game.started()) return -1;
         return game.Wait(std::chrono::seconds(120)).value_or(-1);
@@ -68,8 +70,8 @@ TEST_F(StageRunTest, UnlockedVariantSwitchReportsTheModLeftAndEntersTheOther) {
 
     std::vector<std::string> stage;
     for (const std::string& e : ProductEvents(_dir / "data" / "analytics.db"))
-        if (e.find("ingame") != std::string::npos || e.find("swap") != std::string::npos || e.rfind("leave_mod", 0) == 0 ||
-            e.rfind("click_reflash", 0) == 0)
+        if (e.find("ingame") != std::string::npos || e.find("swap") != std::string::npos ||
+            e.rfind("leave_mod", 0) == 0 || e.rfind("click_reflash", 0) == 0)
             stage.push_back(e);
     ASSERT_EQ(stage.size(), 9u) << testing::PrintToString(stage);
     EXPECT_EQ(stage[0], "nu_enter_ingame ");

@@ -66,7 +66,9 @@ rewardAd = "r-1"
     bool Query(const char* method) {
         return JavaBridge::CallStatic<eng::JavaObject>(DesktopAdHost::kAdmobClass, "Inst").Call<bool>(method);
     }
-    void Call(const char* method) { JavaBridge::CallStatic<eng::JavaObject>(DesktopAdHost::kAdmobClass, "Inst").Call(method); }
+    void Call(const char* method) {
+        JavaBridge::CallStatic<eng::JavaObject>(DesktopAdHost::kAdmobClass, "Inst").Call(method);
+    }
     void Init() {
         JavaBridge::CurrentActivity().Call("InitAdmob", std::string("A"));
         Run(1.1);
@@ -89,7 +91,8 @@ TEST_F(DesktopAdHostTest, InitReportsThenLoadsEachKindAfterTheDelay) {
     EXPECT_FALSE(Query("isAvailableReward"));
     JavaBridge::CurrentActivity().Call("InitAdmob", std::string("B"));
     Run(0.5);
-    EXPECT_EQ(Heard(), (std::vector<std::string>{"0:", "1:nativeAd", "1:interstitialAd", "1:rewardAd", "1:openAd", "1:bannerAd"}));
+    EXPECT_EQ(Heard(), (std::vector<std::string>{"0:", "1:nativeAd", "1:interstitialAd", "1:rewardAd", "1:openAd",
+                                                 "1:bannerAd"}));
     EXPECT_FALSE(Query("isAvailableReward"));
     Run(0.6);
     EXPECT_EQ(Heard().size(), 5u);
@@ -129,9 +132,13 @@ TEST_F(DesktopAdHostTest, ScriptedFaultsPlayWhatSdksGetWrong) {
     };
     const std::vector<Case> cases{
         {"next hide-never", "showRewardAd", {"5:rewardAd", "10:rewardAd", "8:rewardAd", "1:rewardAd"}},
-        {"next hide-twice", "showInterAd", {"5:interstitialAd", "10:interstitialAd", "6:interstitialAd", "6:interstitialAd", "1:interstitialAd"}},
+        {"next hide-twice",
+         "showInterAd",
+         {"5:interstitialAd", "10:interstitialAd", "6:interstitialAd", "6:interstitialAd", "1:interstitialAd"}},
         {"next reward-missing", "showRewardAd", {"5:rewardAd", "10:rewardAd", "6:rewardAd", "1:rewardAd"}},
-        {"next reward-after-hide", "showRewardAd", {"5:rewardAd", "10:rewardAd", "6:rewardAd", "8:rewardAd", "1:rewardAd"}},
+        {"next reward-after-hide",
+         "showRewardAd",
+         {"5:rewardAd", "10:rewardAd", "6:rewardAd", "8:rewardAd", "1:rewardAd"}},
         {"next malformed", "showInterAd", {"5:interstitialAd", "malformed", "6:interstitialAd", "1:interstitialAd"}},
     };
     Init();
@@ -172,7 +179,8 @@ TEST_F(DesktopAdHostTest, HeadlessAShowClosesItselfAndSkipEndsItEarlyWithoutARew
     EXPECT_EQ(DesktopAdHost::Admob().showing(), "rewardAd");
     Run(0.2);
     EXPECT_EQ(DesktopAdHost::Admob().showing(), "");
-    EXPECT_EQ(Heard(), (std::vector<std::string>{"5:rewardAd", "10:rewardAd", "8:rewardAd", "6:rewardAd", "1:rewardAd"}));
+    EXPECT_EQ(Heard(),
+              (std::vector<std::string>{"5:rewardAd", "10:rewardAd", "8:rewardAd", "6:rewardAd", "1:rewardAd"}));
     Run(1.1);
     Heard();
     Call("showRewardAd");

@@ -46,7 +46,8 @@ TEST(OutboxKillTest, AKilledWriterLeavesAGapFreePrefix) {
         ASSERT_EQ(rows[i].name, "e" + std::to_string(i));
         ASSERT_EQ(*rows[i].properties, "{\"i\":" + std::to_string(i) + "}");
     }
-    EXPECT_TRUE(outbox->Append({{0, "after", "product", "event", "after", std::nullopt, "t", eng::OutboxState::Pending}}));
+    EXPECT_TRUE(
+        outbox->Append({{0, "after", "product", "event", "after", std::nullopt, "t", eng::OutboxState::Pending}}));
     EXPECT_TRUE(log.lines().empty());
 }
 

@@ -18,8 +18,12 @@ TEST(OutboxWriterTest, StoresRecordsInOrderWithTheirPropertiesAndUniqueIds) {
     {
         eng::OutboxWriter writer(dir / "analytics.db");
         writer.Record("product", "event", "click_play",
-                      AnalyticsProperties{{"mod_id", 3}, {"tab_theme", std::string("Rock")}, {"duration", 0.1f},
-                                          {"value", 0.25}, {"revenue_1", int64_t{1} << 40}, {"isFinish", true}});
+                      AnalyticsProperties{{"mod_id", 3},
+                                          {"tab_theme", std::string("Rock")},
+                                          {"duration", 0.1f},
+                                          {"value", 0.25},
+                                          {"revenue_1", int64_t{1} << 40},
+                                          {"isFinish", true}});
         writer.Record("product", "event", "nu_click_play", std::nullopt);
         writer.Record("app", "event", "ad_impression", AnalyticsProperties{});
         writer.Flush();
@@ -29,8 +33,9 @@ TEST(OutboxWriterTest, StoresRecordsInOrderWithTheirPropertiesAndUniqueIds) {
     const auto rows = outbox->Tail(0);
     ASSERT_EQ(rows.size(), 3u);
     EXPECT_EQ(rows[0].name, "click_play");
-    EXPECT_EQ(*rows[0].properties,
-              R"({"mod_id":3,"tab_theme":"Rock","duration":0.1,"value":0.25,"revenue_1":1099511627776,"isFinish":true})");
+    EXPECT_EQ(
+        *rows[0].properties,
+        R"({"mod_id":3,"tab_theme":"Rock","duration":0.1,"value":0.25,"revenue_1":1099511627776,"isFinish":true})");
     EXPECT_EQ(rows[1].name, "nu_click_play");
     EXPECT_FALSE(rows[1].properties.has_value());
     EXPECT_EQ(rows[2].service, "app");

@@ -3,8 +3,8 @@
 #include <atomic>
 #include <chrono>
 #include <mutex>
-#include <regex>
 #include <nlohmann/json.hpp>
+#include <regex>
 #include <set>
 #include <thread>
 
@@ -92,10 +92,8 @@ void Drive(eng::OutboxUploader& uploader, Receiver& receiver, double until, Done
     while (!(done() && !uploader.inFlight()) && receiver.now < until && std::chrono::steady_clock::now() < deadline) {
         uploader.Poll(receiver.now);
         eng::WebRequestPump::Poll();
-        if (uploader.inFlight())
-            std::this_thread::sleep_for(1ms);
-        else
-            receiver.now = receiver.now + 0.25;
+        if (uploader.inFlight()) std::this_thread::sleep_for(1ms);
+        else receiver.now = receiver.now + 0.25;
     }
 }
 
@@ -241,12 +239,15 @@ TEST(OutboxUploaderTest, DeliveredRowsAreDeletedAfterTheRetentionWindow) {
     auto outbox = eng::Outbox::Open(dir / "analytics.db");
     const auto now = eng::DateTime::FromParts(2024, 5, 10, 12);
     auto row = [&](const char* id, int daysAgo, eng::OutboxState state) {
-        return eng::OutboxRow{0, id, "product", "event", id, std::nullopt, eng::EventTime::Stamp(now.AddDays(-daysAgo)), state};
+        return eng::OutboxRow{
+            0, id, "product", "event", id, std::nullopt, eng::EventTime::Stamp(now.AddDays(-daysAgo)), state};
     };
-    ASSERT_TRUE(outbox->Append({row("old-sent", 8, eng::OutboxState::Sent), row("old-refused", 8, eng::OutboxState::Rejected),
-                                row("old-pending", 8, eng::OutboxState::Pending), row("recent-sent", 6, eng::OutboxState::Sent),
-                                {0, "legacy-sent", "app", "event", "legacy-sent", std::nullopt, "2024-05-01 09:00:00.000",
-                                 eng::OutboxState::Sent}}));
+    ASSERT_TRUE(outbox->Append({row("old-sent", 8, eng::OutboxState::Sent),
+                                row("old-refused", 8, eng::OutboxState::Rejected),
+                                row("old-pending", 8, eng::OutboxState::Pending),
+                                row("recent-sent", 6, eng::OutboxState::Sent),
+                                {0, "legacy-sent", "app", "event", "legacy-sent", std::nullopt,
+                                 "2024-05-01 09:00:00.000", eng::OutboxState::Sent}}));
     auto uploader = eng::OutboxUploader::Create(UploadTo(dir / "analytics.db", "http://127.0.0.1:9/"));
 
     uploader->Prune(now);

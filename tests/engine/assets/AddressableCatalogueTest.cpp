@@ -156,8 +156,9 @@ TEST_F(CatalogueTest, CataloguesAreDroppedAndLoadedByPath) {
 
     // Loaded last wins for an address both catalogues hold; its files are relative to its own folder.
     WriteTemplate(dir / "extra/Other.prefab.json", 9);
-    testsupport::WriteFile(dir / "extra/catalog.json",
-                           R"({"assets": {"LocalUI/Prefabs/Layers/MainLayer.prefab": {"file": "Other.prefab.json", "kind": "template"}}})");
+    testsupport::WriteFile(
+        dir / "extra/catalog.json",
+        R"({"assets": {"LocalUI/Prefabs/Layers/MainLayer.prefab": {"file": "Other.prefab.json", "kind": "template"}}})");
     ASSERT_TRUE(Await(catalogue().LoadContentCatalogAsync(dir / "extra/catalog.json")));
     EXPECT_EQ(catalogue().LoadedVersion(), std::nullopt);
     const Asset prefab = Await(catalogue().LoadAssetAsync(kPrefab));

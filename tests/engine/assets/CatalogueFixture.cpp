@@ -5,8 +5,8 @@
 
 #include "engine/audio/WavWriter.h"
 #include "engine/files/Paths.h"
-#include "engine/net/WebRequestPump.h"
 #include "engine/image/ImageCodec.h"
+#include "engine/net/WebRequestPump.h"
 #include "engine/settings/Settings.h"
 #include "engine/template/ComponentRegistry.h"
 
@@ -17,7 +17,8 @@ using testsupport::WriteFile;
 void WriteAtlas(const std::filesystem::path& folder, const std::string& stem) {
     eng::Image image(64, 32);
     for (int y = 0; y < 32; ++y)
-        for (int x = 0; x < 64; ++x) image.SetPixel(x, y, x < 32 ? eng::Rgba8{255, 0, 0, 255} : eng::Rgba8{0, 0, 255, 128});
+        for (int x = 0; x < 64; ++x)
+            image.SetPixel(x, y, x < 32 ? eng::Rgba8{255, 0, 0, 255} : eng::Rgba8{0, 0, 255, 128});
     std::filesystem::create_directories(folder);
     ASSERT_TRUE(eng::ImageCodec::SavePng(image, folder / (stem + ".png")));
     WriteFile(folder / (stem + ".atlas.json"), R"({"image": ")" + stem + R"(.png", "sprites": {
@@ -25,7 +26,8 @@ void WriteAtlas(const std::filesystem::path& folder, const std::string& stem) {
 }
 
 void WriteTemplate(const std::filesystem::path& file, int level) {
-    WriteFile(file, R"({"name": "MainLayer", "components": [{"type": "AssetProbe", "level": )" + std::to_string(level) + "}]}");
+    WriteFile(file, R"({"name": "MainLayer", "components": [{"type": "AssetProbe", "level": )" + std::to_string(level) +
+                        "}]}");
 }
 
 void WriteClip(const std::filesystem::path& file) {
@@ -46,7 +48,8 @@ void CatalogueTest::SetUp() {
     WriteClip(packaged / "Mod1/Audio/drum.wav");
     testsupport::WriteFile(packaged / "Broken/Bad.prefab.json", R"({"components": [{"type": "NoSuchComponent"}]})");
     testsupport::WriteFile(packaged / "Broken/NotAudio.wav", "RIFF but not really");
-    testsupport::WriteFile(packaged / "Broken/badImage.atlas.json", R"({"image": "../LocalUI/Atlas/mainLayer.png", "sprites": {}})");
+    testsupport::WriteFile(packaged / "Broken/badImage.atlas.json",
+                           R"({"image": "../LocalUI/Atlas/mainLayer.png", "sprites": {}})");
     WriteTemplate(streaming / "x.prefab.json", 666);  // exists, but outside the catalogue's folder
     testsupport::WriteFile(packaged / "catalog.json", R"({"custom_version": "1.0.0", "assets": {
         "LocalUI/Prefabs/Layers/MainLayer.prefab": {"file": "LocalUI/Prefabs/Layers/MainLayer.prefab.json", "kind": "template", "location": "packaged"},

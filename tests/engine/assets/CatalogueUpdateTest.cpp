@@ -22,7 +22,8 @@ class CdnServer {
 public:
     explicit CdnServer(const std::filesystem::path& folder) {
         std::filesystem::create_directories(folder);
-        if (!_server.server().set_mount_point("/cdn", folder.string())) throw std::runtime_error("cannot serve " + folder.string());
+        if (!_server.server().set_mount_point("/cdn", folder.string()))
+            throw std::runtime_error("cannot serve " + folder.string());
         _server.server().set_logger([this](const httplib::Request& request, const httplib::Response&) {
             std::lock_guard lock(_mutex);
             ++_hits[request.path];
@@ -50,7 +51,8 @@ protected:
         CatalogueTest::SetUp();
         WriteAtlas(cdn / "Remote/Atlas", "RemoteUI");
         WriteClip(cdn / "Mod2/loop.wav");
-        testsupport::WriteFile(cdn / "Vormel2_1.0.0/Android/catalog_1.0.0.json", R"({"custom_version": "1.1.0", "assets": {
+        testsupport::WriteFile(cdn / "Vormel2_1.0.0/Android/catalog_1.0.0.json",
+                               R"({"custom_version": "1.1.0", "assets": {
             "LocalUI/Prefabs/Layers/MainLayer.prefab": {"file": "LocalUI/Prefabs/Layers/MainLayer.prefab.json", "kind": "template"},
             "Remote/Atlas/RemoteUI.spriteatlas": {"file": "Remote/Atlas/RemoteUI.atlas.json", "kind": "atlas", "location": "remote"},
             "Mod2/Audio/loop.ogg": {"file": "Mod2/loop.wav", "kind": "audio", "location": "remote"},

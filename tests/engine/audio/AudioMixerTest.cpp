@@ -272,7 +272,11 @@ TEST_F(MixerTest, ChangesWhileSoundingNeverJump) {
         {"destroy", true, [](AudioMixer& m, VoiceId v) { m.DestroyVoice(v); }},
         {"master pause", true, [](AudioMixer& m, VoiceId) { m.SetMasterPause(true); }},
         {"master volume", true, [](AudioMixer& m, VoiceId) { m.SetMasterVolume(0.0f); }},
-        {"start mid-clip", false, [](AudioMixer& m, VoiceId v) { m.SetPosition(v, 30000); m.Play(v); }},
+        {"start mid-clip", false,
+         [](AudioMixer& m, VoiceId v) {
+             m.SetPosition(v, 30000);
+             m.Play(v);
+         }},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -288,7 +292,8 @@ TEST_F(MixerTest, ChangesWhileSoundingNeverJump) {
         RenderInto(local, out, 1000);
         const size_t last = out.size() / 2 - 1;
         float largestStep = 0.0f;
-        for (size_t i = 1000; i <= last; ++i) largestStep = std::max(largestStep, std::fabs(out[2 * i] - out[2 * i - 2]));
+        for (size_t i = 1000; i <= last; ++i)
+            largestStep = std::max(largestStep, std::fabs(out[2 * i] - out[2 * i - 2]));
         EXPECT_LE(largestStep, 0.5f / static_cast<float>(fade) + 1e-5f);
         EXPECT_GT(std::fabs(out[2 * last] - out[2 * 999]), 0.1f) << "the change had no effect";
     }

@@ -165,8 +165,8 @@ TEST(AudioSourceTest, CaptureWritesExactlyTheFramesAskedFor) {
 TEST(AudioSourceTest, TemplatesDeclareLoopAndVolume) {
     Engine engine;
     RegisterAudioTypes();
-    auto slot = Template::ParseText(R"({"name": "Slot", "components": [{"type": "AudioSource", "loop": true, "volume": 0.5}]})",
-                                    "Slot.prefab");
+    auto slot = Template::ParseText(
+        R"({"name": "Slot", "components": [{"type": "AudioSource", "loop": true, "volume": 0.5}]})", "Slot.prefab");
     AudioSystem audio(engine, {.offline = true});
     auto* source = Instantiate(*slot)->GetComponent<AudioSource>();
     ASSERT_NE(source, nullptr);

@@ -8,7 +8,8 @@
 
 namespace audiotest {
 
-void WriteSound(const std::filesystem::path& file, int format, int rate, int channels, const std::vector<float>& samples) {
+void WriteSound(const std::filesystem::path& file, int format, int rate, int channels,
+                const std::vector<float>& samples) {
     SF_INFO info{};
     info.samplerate = rate;
     info.channels = channels;

@@ -9,7 +9,8 @@
 namespace audiotest {
 
 // Writes interleaved samples with the real encoder; format is a libsndfile format code.
-void WriteSound(const std::filesystem::path& file, int format, int rate, int channels, const std::vector<float>& samples);
+void WriteSound(const std::filesystem::path& file, int format, int rate, int channels,
+                const std::vector<float>& samples);
 int WavFloat();
 int WavPcm16();
 int OggVorbis();

@@ -49,8 +49,8 @@ TEST(CompositeFormatTest, FormatsFieldsLikeTheInvariantCulture) {
 
 TEST(CompositeFormatTest, RejectsMalformedFormats) {
     const std::vector<Case> cases = {
-        {"{0", {1}, ""},     {"{}", {1}, ""},     {"{1}", {1}, ""},   {"a } b", {1}, ""},
-        {"{0:X}", {1}, ""},  {"{0:D2}", {1.5}, ""}, {"{0,x}", {1}, ""}, {"{0:F2a}", {1.0}, ""},
+        {"{0", {1}, ""},    {"{}", {1}, ""},       {"{1}", {1}, ""},   {"a } b", {1}, ""},
+        {"{0:X}", {1}, ""}, {"{0:D2}", {1.5}, ""}, {"{0,x}", {1}, ""}, {"{0:F2a}", {1.0}, ""},
     };
     for (const Case& c : cases) EXPECT_THROW(eng::CompositeFormat(c.format, c.args), eng::FormatError) << c.format;
 }

@@ -24,6 +24,8 @@ TEST(DateTimeTest, IsoAndShortDateFormats) {
     EXPECT_EQ(d.ToShortDate(), "1/5/2026");
     EXPECT_EQ(DateTime::ParseShortDate("12/31/2025"), DateTime::FromParts(2025, 12, 31));
     EXPECT_EQ(DateTime::ParseIsoDate("2026-01-05"), d);
-    for (const char* bad : {"2026-1-05", "2026-02-30", "x", "2026-01-05 ", ""}) EXPECT_FALSE(DateTime::ParseIsoDate(bad)) << bad;
-    for (const char* bad : {"13/1/2020", "1/5/2026x", "", "2/30/2021"}) EXPECT_FALSE(DateTime::ParseShortDate(bad)) << bad;
+    for (const char* bad : {"2026-1-05", "2026-02-30", "x", "2026-01-05 ", ""})
+        EXPECT_FALSE(DateTime::ParseIsoDate(bad)) << bad;
+    for (const char* bad : {"13/1/2020", "1/5/2026x", "", "2/30/2021"})
+        EXPECT_FALSE(DateTime::ParseShortDate(bad)) << bad;
 }

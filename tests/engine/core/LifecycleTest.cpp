@@ -74,8 +74,8 @@ TEST_F(LifecycleTest, HooksRunInOrderAndStartPrecedesFirstUpdate) {
     EXPECT_TRUE(engine.scene().Find("o"));  // only at the end of the frame
     engine.Tick(1.f / 60);
     EXPECT_FALSE(engine.scene().Find("o"));
-    const std::vector<std::string> want = {".Awake",    ".OnEnable", "p.Start",   "p.Update", "p.Update",  "p.OnDisable",
-                                           "p.OnEnable", "p.Update", "p.OnDisable", "p.OnDestroy"};
+    const std::vector<std::string> want = {".Awake",      ".OnEnable",  "p.Start",  "p.Update",    "p.Update",
+                                           "p.OnDisable", "p.OnEnable", "p.Update", "p.OnDisable", "p.OnDestroy"};
     EXPECT_EQ(g_calls, want);
 }
 

@@ -70,7 +70,8 @@ Rect WorldRect(const GameObject* o) {
     return o->rectTransform().ComputeRect(o->parent() ? WorldRect(o->parent()) : Rect{});
 }
 
-GameObject* Placed(const char* name, GameObject* parent, Vec2 anchorMin, Vec2 anchorMax, Vec2 pivot, Vec2 position, Vec2 size) {
+GameObject* Placed(const char* name, GameObject* parent, Vec2 anchorMin, Vec2 anchorMax, Vec2 pivot, Vec2 position,
+                   Vec2 size) {
     GameObject* o = GameObject::Create(name, parent);
     RectTransform& rt = o->rectTransform();
     rt.anchorMin = anchorMin;

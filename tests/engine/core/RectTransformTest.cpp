@@ -11,10 +11,10 @@ TEST(RectTransformTest, AnchorsPivotAndOffsets) {
         Rect want;
     };
     const Case cases[] = {
-        {{0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {100, 50}, {450, 225, 100, 50}},    // centred
-        {{0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {-20, -10}, {10, 5, 980, 490}},                // stretch with margins
-        {{0, 1}, {0, 1}, {0, 1}, {10, -10}, {200, 100}, {10, 390, 200, 100}},                 // top-left pinned
-        {{1, 0}, {1, 1}, {1, 0.5f}, {-5, 0}, {80, 0}, {915, 0, 80, 500}},                     // right edge, stretched height
+        {{0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {100, 50}, {450, 225, 100, 50}},  // centred
+        {{0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {-20, -10}, {10, 5, 980, 490}},               // stretch with margins
+        {{0, 1}, {0, 1}, {0, 1}, {10, -10}, {200, 100}, {10, 390, 200, 100}},                // top-left pinned
+        {{1, 0}, {1, 1}, {1, 0.5f}, {-5, 0}, {80, 0}, {915, 0, 80, 500}},  // right edge, stretched height
     };
     for (const Case& c : cases) {
         RectTransform rt;

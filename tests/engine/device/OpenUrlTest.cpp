@@ -44,8 +44,9 @@ protected:
 
 TEST_F(OpenUrlTest, OnlyWebLinksAreOpenedAndAnythingElseIsRefusedWithALogLine) {
     Device::SetOpensLinks(true);
-    for (const char* refused : {"", "javascript:alert(1)", "file:///etc/passwd", "ftp://files.example/a", "httpx://a.example",
-                                "http:/one-slash.example", "https://", "-h", "mailto:a@b.example", "xdg-open https://a.example"}) {
+    for (const char* refused :
+         {"", "javascript:alert(1)", "file:///etc/passwd", "ftp://files.example/a", "httpx://a.example",
+          "http:/one-slash.example", "https://", "-h", "mailto:a@b.example", "xdg-open https://a.example"}) {
         SCOPED_TRACE(refused);
         _log.Clear();
         Device::OpenURL(refused);

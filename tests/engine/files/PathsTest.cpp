@@ -14,10 +14,12 @@ class EnvOverride {
 public:
     EnvOverride(const char* name, const char* value) : _name(name) {
         if (const char* old = std::getenv(name)) _old = old;
-        if (value) setenv(name, value, 1); else unsetenv(name);
+        if (value) setenv(name, value, 1);
+        else unsetenv(name);
     }
     ~EnvOverride() {
-        if (_old) setenv(_name, _old->c_str(), 1); else unsetenv(_name);
+        if (_old) setenv(_name, _old->c_str(), 1);
+        else unsetenv(_name);
     }
 
 private:

@@ -7,8 +7,8 @@ using eng::SafePath;
 TEST(SafePath, HostileNamesAreRejected) {
     const std::filesystem::path base = "/data/cache";
     const std::string_view names[] = {
-        "/etc/passwd", "../x", "a/../../x", "a/..", "..", "", ".", "./", "a/./..",
-        std::string_view("a\0b", 3), "//server/share", "a/../b",
+        "/etc/passwd",    "../x",   "a/../../x", "a/..", "..", "", ".", "./", "a/./..", std::string_view("a\0b", 3),
+        "//server/share", "a/../b",
     };
     for (auto name : names) EXPECT_EQ(SafePath::Resolve(base, name), std::nullopt) << "name: " << name;
 }

@@ -48,6 +48,7 @@ TEST(Sprite, MustLieInsideItsTextureWithABorderThatFits) {
         {"border wider than sprite", {0, 0, 16, 16}, {9, 0, 8, 0}},
         {"negative border", {0, 0, 16, 16}, {0, -1, 0, 0}},
     };
-    for (const Case& c : bad) EXPECT_THROW(Sprite("s", texture, c.rect, {0.5f, 0.5f}, c.border), std::invalid_argument) << c.what;
+    for (const Case& c : bad)
+        EXPECT_THROW(Sprite("s", texture, c.rect, {0.5f, 0.5f}, c.border), std::invalid_argument) << c.what;
     EXPECT_THROW(Sprite("s", nullptr, {0, 0, 1, 1}), std::invalid_argument);
 }

@@ -43,8 +43,9 @@ TEST_F(DesktopHostTest, AnswersComeFromTheHostSettings) {
     JavaObject activity = JavaBridge::CurrentActivity();
     EXPECT_FALSE(activity.Call<bool>("getIsOrganic"));
     EXPECT_EQ(activity.Call<std::string>("getInstallReferrer"), "utm_source=demo");
-    EXPECT_EQ(JavaBridge::CallStatic<JavaObject>(DesktopHost::kLocaleClass, "getDefault").Call<std::string>("getCountry"),
-              "TR");
+    EXPECT_EQ(
+        JavaBridge::CallStatic<JavaObject>(DesktopHost::kLocaleClass, "getDefault").Call<std::string>("getCountry"),
+        "TR");
 
     JavaObject info = JavaBridge::New(DesktopHost::kMemoryInfoClass);
     activity.Call<JavaObject>("getSystemService", "activity").Call("getMemoryInfo", info);

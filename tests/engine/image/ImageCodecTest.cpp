@@ -10,7 +10,9 @@ TEST(ImageCodec, PngRoundTripKeepsEveryPixelAndAlpha) {
     Image image(5, 3);
     for (int y = 0; y < 3; ++y)
         for (int x = 0; x < 5; ++x)
-            image.SetPixel(x, y, {static_cast<uint8_t>(x * 50), static_cast<uint8_t>(y * 100), 7, static_cast<uint8_t>(x * 60 + y)});
+            image.SetPixel(
+                x, y,
+                {static_cast<uint8_t>(x * 50), static_cast<uint8_t>(y * 100), 7, static_cast<uint8_t>(x * 60 + y)});
     std::string error;
     ASSERT_TRUE(ImageCodec::SavePng(image, dir / "a.png", &error)) << error;
     EXPECT_FALSE(std::filesystem::exists(dir / "a.png.tmp"));

@@ -85,7 +85,8 @@ TEST(InputScriptTest, ReplaysThroughThePointerPathAndClicksANamedObject) {
 }
 
 TEST(InputScriptTest, ParsesASecondPointerAndKeys) {
-    const auto script = InputScript::Parse("press 10 20\npress2 30 40\nmove2 50 40 over 0.5\nrelease2\nkey Space\nkey m\nkey 1\n");
+    const auto script =
+        InputScript::Parse("press 10 20\npress2 30 40\nmove2 50 40 over 0.5\nrelease2\nkey Space\nkey m\nkey 1\n");
     const auto& s = script.steps();
     ASSERT_EQ(s.size(), 7u);
     EXPECT_EQ(s[0].pointer, 0);
@@ -99,7 +100,8 @@ TEST(InputScriptTest, ParsesASecondPointerAndKeys) {
     EXPECT_EQ(Keyboard::FromName(s[5].text), Key::M);
     EXPECT_EQ(Keyboard::FromName(s[6].text), Key::Num1);
     EXPECT_EQ(Keyboard::FromName("Return"), Key::Enter);
-    for (const char* bad : {"key", "key Hyper", "press3 1 2"}) EXPECT_THROW(InputScript::Parse(bad), std::runtime_error) << bad;
+    for (const char* bad : {"key", "key Hyper", "press3 1 2"})
+        EXPECT_THROW(InputScript::Parse(bad), std::runtime_error) << bad;
 }
 
 TEST(InputScriptTest, SecondPointerTakesPartOnlyWithMultiTouchOn) {

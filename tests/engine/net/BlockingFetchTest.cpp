@@ -9,9 +9,8 @@ using eng::WebResult;
 
 TEST(BlockingFetch, ReturnsTheFinishedRequest) {
     nettest::TestServer server;
-    server.server().Get("/version", [](const httplib::Request&, httplib::Response& res) {
-        res.set_content("42", "text/plain");
-    });
+    server.server().Get("/version",
+                        [](const httplib::Request&, httplib::Response& res) { res.set_content("42", "text/plain"); });
     server.Start();
     auto request = eng::BlockingFetch::Get(server.Url("/version"), 5.0);
     EXPECT_TRUE(request->isDone());

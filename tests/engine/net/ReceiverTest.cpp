@@ -7,8 +7,8 @@
 #include "engine/net/DownloadHandler.h"
 #include "engine/net/WebRequest.h"
 #include "engine/net/WebRequestPump.h"
-#include "tests/support/TestServer.h"
 #include "tests/support/TempDir.h"
+#include "tests/support/TestServer.h"
 
 namespace {
 

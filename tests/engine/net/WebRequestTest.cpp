@@ -5,8 +5,8 @@
 #include "engine/log/Log.h"
 #include "engine/net/WebRequest.h"
 #include "engine/net/WebRequestPump.h"
-#include "tests/support/TestServer.h"
 #include "tests/support/TempDir.h"
+#include "tests/support/TestServer.h"
 
 namespace {
 

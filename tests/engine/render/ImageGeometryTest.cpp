@@ -91,11 +91,11 @@ TEST_F(ImageGeometryTest, RadialFillSweepsTheSectorFromItsOrigin) {
         Rect bounds;
     };
     const std::vector<Case> cases{
-        {0, true, 0.25f, 2500, {0, 0, 50, 50}},      // from the bottom towards the left
-        {0, false, 0.25f, 2500, {50, 0, 50, 50}},    // from the bottom towards the right
-        {2, true, 0.25f, 2500, {50, 50, 50, 50}},    // from the top towards the right
-        {1, true, 0.125f, 1250, {50, 0, 50, 50}},    // from the right down to the corner
-        {3, true, 0.5f, 5000, {0, 50, 100, 50}},     // the upper half, from the left
+        {0, true, 0.25f, 2500, {0, 0, 50, 50}},    // from the bottom towards the left
+        {0, false, 0.25f, 2500, {50, 0, 50, 50}},  // from the bottom towards the right
+        {2, true, 0.25f, 2500, {50, 50, 50, 50}},  // from the top towards the right
+        {1, true, 0.125f, 1250, {50, 0, 50, 50}},  // from the right down to the corner
+        {3, true, 0.5f, 5000, {0, 50, 100, 50}},   // the upper half, from the left
         {0, true, 1, 10000, {0, 0, 100, 100}},
     };
     UiImage& image = MakeImage(UiImage::Type::Filled);

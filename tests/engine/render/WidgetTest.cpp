@@ -30,11 +30,12 @@ protected:
         for (int i = 0; i < 3; ++i)
             atlas->Add(std::make_shared<Sprite>("idle_" + std::to_string(i), texture, PixelRect{0, i * 8, 8, 8 + i}));
         atlases["Mod1/Atlas/mod1"] = atlas;
-        UiImage::SetSpriteResolver([this](const std::string& address, const std::string& name) -> std::shared_ptr<Sprite> {
-            ++lookups;
-            auto it = atlases.find(address);
-            return it == atlases.end() ? nullptr : it->second->GetSprite(name);
-        });
+        UiImage::SetSpriteResolver(
+            [this](const std::string& address, const std::string& name) -> std::shared_ptr<Sprite> {
+                ++lookups;
+                auto it = atlases.find(address);
+                return it == atlases.end() ? nullptr : it->second->GetSprite(name);
+            });
     }
     void TearDown() override { UiImage::SetSpriteResolver(nullptr); }
 

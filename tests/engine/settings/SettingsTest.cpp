@@ -90,8 +90,8 @@ TEST_F(SettingsTest, OnlyWebAddressesAreKeptForFetching) {
     Settings::Set("links.country_lookup", "/tmp/country");
     Settings::Set("links.install_country_list", "http://127.0.0.1:1/list");
     eng::LogCapture log;
-    Settings::KeepOnlyWebAddresses({"content.server_url", "content.cdn_url", "links.country_lookup", "links.install_country_list",
-                                    "links.unset"});
+    Settings::KeepOnlyWebAddresses(
+        {"content.server_url", "content.cdn_url", "links.country_lookup", "links.install_country_list", "links.unset"});
     EXPECT_EQ(Settings::GetString("content.server_url"), "");
     EXPECT_EQ(Settings::GetString("content.cdn_url"), "https://cdn.example/x");
     EXPECT_EQ(Settings::GetString("links.country_lookup"), "");

@@ -28,7 +28,9 @@ protected:
         EXPECT_EQ(sqlite3_prepare_v2(db, "SELECT key, kind, value FROM prefs", -1, &statement, nullptr), SQLITE_OK);
         std::map<std::string, std::string> rows;
         while (sqlite3_step(statement) == SQLITE_ROW) {
-            auto column = [&](int i) { return std::string(reinterpret_cast<const char*>(sqlite3_column_text(statement, i))); };
+            auto column = [&](int i) {
+                return std::string(reinterpret_cast<const char*>(sqlite3_column_text(statement, i)));
+            };
             rows[column(0)] = column(1) + "|" + column(2);
         }
         sqlite3_finalize(statement);

@@ -44,7 +44,10 @@ void RegisterTypes() {
         .Field("offset", &Panel::offset)
         .Field("tint", &Panel::tint)
         .Field("steps", &Panel::steps);
-    r.Register<Linker>("Linker").Field("target", &Linker::target).Field("panel", &Linker::panel).Field("list", &Linker::list);
+    r.Register<Linker>("Linker")
+        .Field("target", &Linker::target)
+        .Field("panel", &Linker::panel)
+        .Field("list", &Linker::list);
     r.Register<FancyPanel>("FancyPanel").Inherits<Panel>().Field("fancy", &FancyPanel::fancy);
 }
 
@@ -122,11 +125,16 @@ TEST(TemplateTest, ErrorsNameTheFileAndTheField) {
         const char* message;
     };
     const Case cases[] = {
-        {R"({"components":[{"type":"Nope"}]})", "bad.prefab: field 'components[0].type': unknown component type 'Nope'"},
-        {R"({"components":[{"type":"Panel","colour":1}]})", "bad.prefab: field 'components[0].colour': unknown field of Panel"},
-        {R"({"components":[{"type":"Panel","mode":"Sideways"}]})", "bad.prefab: field 'components[0].mode': unknown enumeration value 'Sideways'"},
-        {R"({"components":[{"type":"Panel","count":1.5}]})", "bad.prefab: field 'components[0].count': expected an integer"},
-        {R"({"children":[{"components":[{"type":"Linker","target":"@Missing"}]}]})", "bad.prefab: field 'children[0].components[0].target': no object at '@Missing'"},
+        {R"({"components":[{"type":"Nope"}]})",
+         "bad.prefab: field 'components[0].type': unknown component type 'Nope'"},
+        {R"({"components":[{"type":"Panel","colour":1}]})",
+         "bad.prefab: field 'components[0].colour': unknown field of Panel"},
+        {R"({"components":[{"type":"Panel","mode":"Sideways"}]})",
+         "bad.prefab: field 'components[0].mode': unknown enumeration value 'Sideways'"},
+        {R"({"components":[{"type":"Panel","count":1.5}]})",
+         "bad.prefab: field 'components[0].count': expected an integer"},
+        {R"({"children":[{"components":[{"type":"Linker","target":"@Missing"}]}]})",
+         "bad.prefab: field 'children[0].components[0].target': no object at '@Missing'"},
         {R"({"wat":1})", "bad.prefab: field 'wat': unknown field"},
         {R"({"rect":{"pivot":[1]}})", "bad.prefab: field 'rect.pivot': expected [x, y]"},
     };

@@ -29,7 +29,10 @@ TEST(Utf8, RejectsIllFormedSequences) {
 
 TEST(Utf8, DecodeReplacesEachBadSequenceOnce) {
     // A truncated three-byte sequence followed by good text: one replacement, then the text.
-    EXPECT_EQ(eng::Utf8::Decode("\xE4\xB8" "ab\xFF" "c"), U"\uFFFDab\uFFFDc");
+    EXPECT_EQ(eng::Utf8::Decode("\xE4\xB8"
+                                "ab\xFF"
+                                "c"),
+              U"\uFFFDab\uFFFDc");
 }
 
 TEST(Utf8, EncodeReplacesCodePointsThatHaveNoUtf8Form) {

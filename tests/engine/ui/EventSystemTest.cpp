@@ -22,7 +22,13 @@ namespace {
 
 std::vector<std::string> g_events;
 
-struct Recorder : Component, IPointerDownHandler, IPointerUpHandler, IPointerClickHandler, IBeginDragHandler, IDragHandler, IEndDragHandler {
+struct Recorder : Component,
+                  IPointerDownHandler,
+                  IPointerUpHandler,
+                  IPointerClickHandler,
+                  IBeginDragHandler,
+                  IDragHandler,
+                  IEndDragHandler {
     void OnPointerDown(PointerEventData&) override { g_events.push_back("down"); }
     void OnPointerUp(PointerEventData&) override { g_events.push_back("up"); }
     void OnPointerClick(PointerEventData&) override { g_events.push_back("click"); }

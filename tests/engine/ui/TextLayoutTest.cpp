@@ -88,7 +88,8 @@ TEST(TextLayoutTest, MarkupBecomesRunsAndWhatIsNoTagStaysText) {
 TEST(TextLayoutTest, MarkupIsReadOnlyForRichTextAndKeepsItsStyleAcrossBreaks) {
     EXPECT_EQ(Wrapped("<b>x</b>", 100), (Lines{"<b>x</b>"}));
     const TextLayout::Options options{.font = "", .pixelSize = 10, .richText = true, .wrapWidth = 40};
-    const auto lines = TextLayout::Lay("<b>one two</b> three\n<color=#ffffff>four</color>", options, TextMeasurer::Current());
+    const auto lines =
+        TextLayout::Lay("<b>one two</b> three\n<color=#ffffff>four</color>", options, TextMeasurer::Current());
     ASSERT_EQ(lines.size(), 3u);
     EXPECT_EQ(lines[0].runs, (std::vector<TextRun>{Styled("one two", true)}));
     EXPECT_EQ(lines[1].runs, (std::vector<TextRun>{Styled("three")}));

@@ -23,18 +23,20 @@ void CheckFile(const ManifestText::FileEntry& entry) { Require(ManifestText::IsS
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const std::string text(reinterpret_cast<const char*>(data), size);
     int ver = 0;
-    ManifestText::ReadAllVersions(text, ver, [](const std::string&, const std::string&, int) {}, "fuzz");
-    ManifestText::ReadGroupList(text, kGroup, [](int, int) {}, CheckFile, "fuzz");
+    ManifestText::ReadAllVersions(
+        text, ver, [](const std::string&, const std::string&, int) {}, "fuzz");
+    ManifestText::ReadGroupList(
+        text, kGroup, [](int, int) {}, CheckFile, "fuzz");
     try {
-        ManifestText::ReadCacheList(text, kGroup, [](int, int) {},
-                                    [](const ManifestText::FileEntry& entry) {
-                                        CheckFile(entry);
-                                        Require(ManifestText::IsKnownFlags(entry.flags));
-                                        Require(ManifestText::CacheLine(entry).find('\n') == std::string::npos);
-                                    },
-                                    "fuzz");
-    } catch (const ManifestError&) {
-    }
+        ManifestText::ReadCacheList(
+            text, kGroup, [](int, int) {},
+            [](const ManifestText::FileEntry& entry) {
+                CheckFile(entry);
+                Require(ManifestText::IsKnownFlags(entry.flags));
+                Require(ManifestText::CacheLine(entry).find('\n') == std::string::npos);
+            },
+            "fuzz");
+    } catch (const ManifestError&) {}
     Require(ManifestText::Head(text).size() <= text.size() + 64);
     return 0;
 }

@@ -133,7 +133,9 @@ int main(int argc, char** argv) {
     long runs = 0;
     for (const auto& input : corpus) Run(input), ++runs;
     const auto start = std::chrono::steady_clock::now();
-    const auto elapsed = [&] { return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count(); };
+    const auto elapsed = [&] {
+        return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    };
     while (options.runs >= 0 ? runs < options.runs + static_cast<long>(corpus.size()) : elapsed() < options.seconds)
         Run(Mutate(corpus, random)), ++runs;
 

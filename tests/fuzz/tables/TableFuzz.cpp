@@ -48,15 +48,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const std::string text(reinterpret_cast<const char*>(data), size);
     try {
         (void)TableParser::ParseValue<FuzzRow>(text);
-    } catch (const TableError&) {
-    }
+    } catch (const TableError&) {}
     try {
         (void)TableParser::ParseText<FuzzRow>("fuzz", text);
-    } catch (const TableError&) {
-    }
+    } catch (const TableError&) {}
     try {
         if (const auto grid = TableParser::ParseTableText("fuzz", text)) CheckGrid(*grid);
-    } catch (const TableError&) {
-    }
+    } catch (const TableError&) {}
     return 0;
 }

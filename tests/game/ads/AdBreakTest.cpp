@@ -19,7 +19,8 @@ class AdBreakTest : public AdsFixture {
 protected:
     void AddTemplates(testsupport::CatalogueWriter& catalogue) override {
         eng::RegisterAnimTypes();
-        catalogue.AddTemplate(ADBreakUtil::kPrefab, adstest::Source("content/templates/LocalUI/Prefabs/Layers/AdBreak.prefab.json"));
+        catalogue.AddTemplate(ADBreakUtil::kPrefab,
+                              adstest::Source("content/templates/LocalUI/Prefabs/Layers/AdBreak.prefab.json"));
         catalogue.AddTemplate("LocalUI/Prefabs/Layers/AdLayer",
                               adstest::Source("content/templates/LocalUI/Prefabs/Layers/AdLayer.prefab.json"));
     }
@@ -93,8 +94,9 @@ TEST_F(AdBreakTest, WithoutANativeTheOpenAdIsShownDirectly) {
 }
 
 TEST_F(AdBreakTest, TheOfferShowsItsRowWithLineBreaksUnlessTheLanguageHasItsOwnText) {
-    texts.Set("xpromotion", "Id\tVersion\tTitle\tContent\tAppIcon\tAdIcon\tAdUrl\n"
-                            "1\t1.0.0\tTry it\tLine one\\nLine two\tapp_icon\tad_icon\thttps://apps.example/x");
+    texts.Set("xpromotion",
+              "Id\tVersion\tTitle\tContent\tAppIcon\tAdIcon\tAdUrl\n"
+              "1\t1.0.0\tTry it\tLine one\\nLine two\tapp_icon\tad_icon\thttps://apps.example/x");
     struct Case {
         std::optional<std::unordered_map<std::string, std::string>> language;
         std::string title, content;
@@ -120,8 +122,9 @@ TEST_F(AdBreakTest, EitherButtonLetsBootGoOnAndOnlyDownloadOpensTheLink) {
         std::string opened;
     };
     for (const Case& c : {Case{"https://apps.example/x", true, "https://apps.example/x"}, Case{"", true, ""},
-                         Case{"https://apps.example/x", false, ""}}) {
-        texts.Set("xpromotion", std::string("Id\tVersion\tTitle\tContent\tAppIcon\tAdIcon\tAdUrl\n1\t1.0.0\tT\tC\ta\tb\t") + c.url);
+                          Case{"https://apps.example/x", false, ""}}) {
+        texts.Set("xpromotion",
+                  std::string("Id\tVersion\tTitle\tContent\tAppIcon\tAdIcon\tAdUrl\n1\t1.0.0\tT\tC\ta\tb\t") + c.url);
         AdTable::ResetForTests();
         int steps = 0;
         AdLayer::bootStepDone = [&steps] { ++steps; };

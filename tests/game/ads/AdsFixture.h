@@ -18,13 +18,14 @@
 #include "engine/host/JavaBridge.h"
 #include "engine/settings/Settings.h"
 #include "engine/store/Prefs.h"
+#include "engine/template/ComponentRegistry.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/UiTypes.h"
 #include "game/ads/ADBreakUtil.h"
 #include "game/ads/AdHideWatchdog.h"
+#include "game/ads/AdTypes.h"
 #include "game/ads/AdsEventExecutor.h"
 #include "game/ads/AdsManager.h"
-#include "game/ads/AdTypes.h"
 #include "game/ads/RewardAdEntry.h"
 #include "game/ads/SdkCallback.h"
 #include "game/analytics/AnalyticDataHelper.h"
@@ -37,7 +38,6 @@
 #include "game/tables/LanguagesTable.h"
 #include "game/ui/LayerBase.h"
 #include "game/ui/TipWindow.h"
-#include "engine/template/ComponentRegistry.h"
 #include "tests/support/CatalogueWriter.h"
 #include "tests/support/TempDir.h"
 
@@ -94,8 +94,9 @@ bannerAd = "b-1"
             .Field("mCloseMode", &LayerBase::mCloseMode);
         AdTypes::Register();
         testsupport::CatalogueWriter catalogue(dir / "streaming");
-        catalogue.AddTemplate(TipWindow::kPrefab,
-                              R"({"name": "TipWindow", "children": [{"name": "Text", "components": [{"type": "Text"}]}]})");
+        catalogue.AddTemplate(
+            TipWindow::kPrefab,
+            R"({"name": "TipWindow", "children": [{"name": "Text", "components": [{"type": "Text"}]}]})");
         AddTemplates(catalogue);
         catalogue.Write();
         eng::AddressableCatalogue::ResetForTests();

@@ -199,10 +199,10 @@ TEST_F(AdsManagerTest, FocusComesBackFromOurOwnAdOrFromAnotherApp) {
         double afterHide;  // wall seconds from the hide report to the focus gain
         bool openAttempt;
     };
-    for (const Case c : {Case{"focus back while our interstitial shows", true, -1, false},
-                         Case{"hide reported just before focus comes back", true, 0.5, false},
-                         Case{"back from another app", false, 0, true},
-                         Case{"back long after our ad", true, 30, true}}) {
+    for (const Case c :
+         {Case{"focus back while our interstitial shows", true, -1, false},
+          Case{"hide reported just before focus comes back", true, 0.5, false},
+          Case{"back from another app", false, 0, true}, Case{"back long after our ad", true, 30, true}}) {
         wall->AdvanceSeconds(60);
         if (c.ownAd) {
             ads->ShowInterstitialVideo(AdType::ShowInts, "time", 0, nullptr);
@@ -218,8 +218,7 @@ TEST_F(AdsManagerTest, FocusComesBackFromOurOwnAdOrFromAnotherApp) {
         engine.SendApplicationFocus(true);
         // ShowOpenAd asks the host whether an open ad is ready, which tracks "ad_isReady".
         bool asked = false;
-        for (const auto& e : events())
-            asked |= e.eventName == "ad_isReady" && Property(&e, "adtype") == "open";
+        for (const auto& e : events()) asked |= e.eventName == "ad_isReady" && Property(&e, "adtype") == "open";
         EXPECT_EQ(asked, c.openAttempt) << c.what;
         EXPECT_TRUE(host().bannerShown()) << c.what << ": the banner is shown again";
         if (!host().showing().empty()) EndShownAd();

@@ -45,7 +45,8 @@ protected:
     }
     // The first tap's request: watched to its end when it shows, else told "not ready" within 3 s.
     Result Settle(Receiver& receiver, size_t told) {
-        for (int frame = 0; frame < 4 * 60 && host().showing().empty() && receiver.outcomes.size() == told; ++frame) RunFrames(1);
+        for (int frame = 0; frame < 4 * 60 && host().showing().empty() && receiver.outcomes.size() == told; ++frame)
+            RunFrames(1);
         if (host().showing() != "rewardAd") return Result::NotReady;
         RunSeconds(16);
         host().Close();
@@ -102,18 +103,23 @@ TEST_F(PacingTest, TenMinutesOfPlay) {
     Tally all;
     std::printf("| placement | requests | shown | interval rule | 3 s gate | not ready |\n|---|---|---|---|---|---|\n");
     for (const auto& [name, t] : tallies) {
-        std::printf("| %s | %d | %d | %d | %d | %d |\n", name.c_str(), t.requests, t.shown, t.interval, t.gate, t.notReady);
-        all.requests += t.requests, all.shown += t.shown, all.interval += t.interval, all.gate += t.gate, all.notReady += t.notReady;
+        std::printf("| %s | %d | %d | %d | %d | %d |\n", name.c_str(), t.requests, t.shown, t.interval, t.gate,
+                    t.notReady);
+        all.requests += t.requests, all.shown += t.shown, all.interval += t.interval, all.gate += t.gate,
+            all.notReady += t.notReady;
         EXPECT_EQ(t.requests, t.shown + t.interval + t.gate + t.notReady) << name;
     }
     std::printf("| all | %d | %d | %d | %d | %d |\n", all.requests, all.shown, all.interval, all.gate, all.notReady);
     const Tally& taps = tallies["rewarded unlockicon"];
     EXPECT_EQ(tallies["time (0)"].interval, 0) << "the ad break has no interval";
-    EXPECT_EQ(tallies["startPlay (30)"].interval, tallies["startPlay (30)"].requests) << "right after a counted trip home";
+    EXPECT_EQ(tallies["startPlay (30)"].interval, tallies["startPlay (30)"].requests)
+        << "right after a counted trip home";
     EXPECT_EQ(taps.gate, taps.requests / 2) << "every second tap falls within 3 s of the first";
     EXPECT_EQ(Count("ad_inter_show_success"), all.shown - taps.shown);
-    EXPECT_EQ(receiver.outcomes.size(), static_cast<size_t>(taps.shown + taps.notReady)) << "one outcome per request that passed";
-    for (const auto& [rewardedOutcome, type] : receiver.outcomes) EXPECT_TRUE(rewardedOutcome) << "each shown video was watched to its end";
+    EXPECT_EQ(receiver.outcomes.size(), static_cast<size_t>(taps.shown + taps.notReady))
+        << "one outcome per request that passed";
+    for (const auto& [rewardedOutcome, type] : receiver.outcomes)
+        EXPECT_TRUE(rewardedOutcome) << "each shown video was watched to its end";
 }
 
 }  // namespace

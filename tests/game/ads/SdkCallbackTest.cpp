@@ -33,7 +33,8 @@ TEST_F(SdkCallbackTest, AShowReportPausesEvenForABannerAndTheNextHideResumes) {
 
 TEST_F(SdkCallbackTest, NativeImpressionsCountBeforeTheirEventAndCarryThePreviousRevenue) {
     GameData::SetLastNativeRevenue("0.001");
-    Send(R"({"type": 10, "adType": "nativeAd", "revenue": 0.003, "revenueMicros": 3000.0, "adUnitId": "n-1", "adNetwork": "house", "adPlatform": "admob"})");
+    Send(
+        R"({"type": 10, "adType": "nativeAd", "revenue": 0.003, "revenueMicros": 3000.0, "adUnitId": "n-1", "adNetwork": "house", "adPlatform": "admob"})");
     const ReportBuffer* impression = Last("ad_impression");
     EXPECT_EQ(Property(impression, "countAll"), "1");
     EXPECT_EQ(Property(impression, "countUniq"), "1");
@@ -86,7 +87,8 @@ TEST_F(SdkCallbackTest, PaidImpressionsReachRevenueReporting) {
     for (int i = 0; i < 3; ++i)
         Send(R"({"type": 10, "adType": "interstitialAd", "revenue": 0.004, "adPlatform": "admob"})");
     EXPECT_NEAR(std::stod(eng::Prefs::GetString("Total_Ads_Revenue", "0")), 0.012, 1e-9);
-    EXPECT_NEAR(std::stod(eng::Prefs::GetString("Total_Ads_Revenue_001", "1")), 0, 1e-9) << "bucket 1 fired and emptied";
+    EXPECT_NEAR(std::stod(eng::Prefs::GetString("Total_Ads_Revenue_001", "1")), 0, 1e-9)
+        << "bucket 1 fired and emptied";
 }
 
 }  // namespace

@@ -11,9 +11,7 @@ namespace {
 
 using AnalyticDataHelperTest = AnalyticsFixture;
 
-AnalyticDataHelper* StartHelper() {
-    return eng::GameObject::Create("Analytics")->AddComponent<AnalyticDataHelper>();
-}
+AnalyticDataHelper* StartHelper() { return eng::GameObject::Create("Analytics")->AddComponent<AnalyticDataHelper>(); }
 
 TEST_F(AnalyticDataHelperTest, EventsTrackedBeforeStartArriveAfterTheStartUpUserPropertiesInOrder) {
     AnalyticDataHelper::Track("click_play", {{"mod_id", 12}, {"tab_theme", "Rock"}});
@@ -43,8 +41,12 @@ TEST_F(AnalyticDataHelperTest, AfterStartEventsGoStraightWithTheirValueKinds) {
     StartHelper();
     Frames(1);
     AnalyticDataHelper::Track(EventName::ad_reward_show_success, {{"type", AdType::unlockrole}});
-    AnalyticDataHelper::Track("leave_mod", {{"mod_id", 3}, {"duration", 12.5f}, {"apply_times", 2}, {"isFinish", false},
-                                            {"revenue_1", int64_t{123456789012}}, {"adrevenue", 0.002}});
+    AnalyticDataHelper::Track("leave_mod", {{"mod_id", 3},
+                                            {"duration", 12.5f},
+                                            {"apply_times", 2},
+                                            {"isFinish", false},
+                                            {"revenue_1", int64_t{123456789012}},
+                                            {"adrevenue", 0.002}});
     AnalyticDataHelper::Track(EventName::ad_inter_shouldshow);
 
     const auto rows = Rows("product");
@@ -52,8 +54,9 @@ TEST_F(AnalyticDataHelperTest, AfterStartEventsGoStraightWithTheirValueKinds) {
     const auto& reward = rows[rows.size() - 3];
     EXPECT_EQ(reward.name, "ad_reward_show_success");
     EXPECT_EQ(*reward.properties, R"({"type":"unlockrole"})");
-    EXPECT_EQ(*rows[rows.size() - 2].properties,
-              R"({"mod_id":3,"duration":12.5,"apply_times":2,"isFinish":false,"revenue_1":123456789012,"adrevenue":0.002})");
+    EXPECT_EQ(
+        *rows[rows.size() - 2].properties,
+        R"({"mod_id":3,"duration":12.5,"apply_times":2,"isFinish":false,"revenue_1":123456789012,"adrevenue":0.002})");
     EXPECT_EQ(rows.back().name, "ad_inter_shouldshow");
     EXPECT_FALSE(rows.back().properties.has_value());
 }
@@ -78,7 +81,8 @@ TEST_F(AnalyticDataHelperTest, AttributionUserPropertiesOneFrameAfterStartWhenTh
         const char* network;
         std::vector<std::string> expected;
     };
-    for (const Case& c : {Case{"", {}}, Case{"adnet", {"user_network", "user_campaign", "user_adgroup", "user_creative"}}}) {
+    for (const Case& c :
+         {Case{"", {}}, Case{"adnet", {"user_network", "user_campaign", "user_adgroup", "user_creative"}}}) {
         SCOPED_TRACE(c.network);
         TearDown();
         SetUp();

@@ -25,9 +25,9 @@ TEST_F(AnalyticsBootTest, TheBootSceneStartsEveryServiceAndShutdownStoresWhatWas
 
     std::vector<std::string> names;
     for (const auto& row : eng::Outbox::Open(file)->Tail(0)) names.push_back(row.service + " " + row.name);
-    EXPECT_EQ(names, (std::vector<std::string>{"social activate_app", "product user_lt", "product user_ram",
-                                               "product user_d_id", "product nu_enter_ingame",
-                                               "product user_rvbn_only"}));
+    EXPECT_EQ(names,
+              (std::vector<std::string>{"social activate_app", "product user_lt", "product user_ram",
+                                        "product user_d_id", "product nu_enter_ingame", "product user_rvbn_only"}));
 }
 
 }  // namespace

@@ -117,10 +117,11 @@ TEST_F(AppAnalyticsTest, TheDesktopDependencySettingDecidesTheStatus) {
         AppAnalyticsStatus expected;
         const char* logLine;
     };
-    for (const Case& c : {Case{"available", AppAnalyticsStatus::READY, "[DEBUG]--[AppAnalytics] status READY"},
-                          Case{"fixable", AppAnalyticsStatus::READY, "[DEBUG]--[AppAnalytics] suite initialised, status READY"},
-                          Case{"missing", AppAnalyticsStatus::FAILED,
-                               "[DEBUG]--[AppAnalytics] Could not resolve all dependencies: UnavailableMissing"}}) {
+    for (const Case& c :
+         {Case{"available", AppAnalyticsStatus::READY, "[DEBUG]--[AppAnalytics] status READY"},
+          Case{"fixable", AppAnalyticsStatus::READY, "[DEBUG]--[AppAnalytics] suite initialised, status READY"},
+          Case{"missing", AppAnalyticsStatus::FAILED,
+               "[DEBUG]--[AppAnalytics] Could not resolve all dependencies: UnavailableMissing"}}) {
         SCOPED_TRACE(c.setting);
         TearDown();
         SetUp();
@@ -167,8 +168,9 @@ TEST_F(AppAnalyticsTest, ParametersKeepDoublesAndLongsAndSendTheRestAsText) {
     AnalyticHelper::TrackEvent("adv_show_success");
     const auto rows = Rows("app");
     ASSERT_EQ(rows.size(), 2u);
-    EXPECT_EQ(*rows[0].properties,
-              R"({"count":"1","value":0.25,"revenue_1":42,"ratio":"0.1","isClick":"True","type":"unlockicon","currency":"USD"})");
+    EXPECT_EQ(
+        *rows[0].properties,
+        R"({"count":"1","value":0.25,"revenue_1":42,"ratio":"0.1","isClick":"True","type":"unlockicon","currency":"USD"})");
     EXPECT_FALSE(rows[1].properties.has_value());
 }
 

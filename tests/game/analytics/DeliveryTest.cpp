@@ -96,7 +96,8 @@ private:
 
 // "0123...": the outbox's 32-digit event id in the uuid form it is uploaded in.
 std::string Uuid(const std::string& id) {
-    return id.substr(0, 8) + "-" + id.substr(8, 4) + "-" + id.substr(12, 4) + "-" + id.substr(16, 4) + "-" + id.substr(20);
+    return id.substr(0, 8) + "-" + id.substr(8, 4) + "-" + id.substr(12, 4) + "-" + id.substr(16, 4) + "-" +
+           id.substr(20);
 }
 
 // uuid -> number of rows the receiver stored under it.
@@ -108,7 +109,9 @@ std::map<std::string, int> Received(const fs::path& db) {
     return counts;
 }
 
-int64_t PendingRows(const fs::path& outbox) { return static_cast<int64_t>(eng::Outbox::Open(outbox)->Pending(100'000).size()); }
+int64_t PendingRows(const fs::path& outbox) {
+    return static_cast<int64_t>(eng::Outbox::Open(outbox)->Pending(100'000).size());
+}
 
 // The shipped settings, uploading to the receiver.
 void WriteConfig(const fs::path& file, int port) {
@@ -128,15 +131,22 @@ TEST(AnalyticsDeliveryTest, AGameKilledDuringUploadsDeliversEveryEventExactlyOnc
         for (int i = 0; i < 3000; ++i)
             writer.Record("product", "event", "earlier_" + std::to_string(i), eng::AnalyticsProperties{{"i", i}});
     }
-    Child receiver({VORMEL_CONTENT_TOOL, "receive", "--port", "0", "--db", (dir / "received.db").string(), "--seconds", "60"},
-                   true);
+    Child receiver(
+        {VORMEL_CONTENT_TOOL, "receive", "--port", "0", "--db", (dir / "received.db").string(), "--seconds", "60"},
+        true);
     ASSERT_TRUE(receiver.started());
     std::smatch port;
     const std::string banner = receiver.FirstLine(5s);
     ASSERT_TRUE(std::regex_search(banner, port, std::regex("127\\.0\\.0\\.1:(\\d+)"))) << banner;
     WriteConfig(dir / "vormel.toml", std::stoi(port[1]));
-    const std::vector<std::string> game = {VORMEL_GAME, "--headless", "--realtime", "--data-dir", data.string(),
-                                           "--config", (dir / "vormel.toml").string(), "--seconds"};
+    const std::vector<std::string> game = {VORMEL_GAME,
+                                           "--headless",
+                                           "--realtime",
+                                           "--data-dir",
+                                           data.string(),
+                                           "--config",
+                                           (dir / "vormel.toml").string(),
+                                           "--seconds"};
 
     std::mt19937 random(20240517);
     int interrupted = 0;  // kills that left an upload half done

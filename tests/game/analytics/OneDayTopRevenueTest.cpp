@@ -6,8 +6,8 @@
 #include "engine/core/GameObject.h"
 #include "engine/log/Log.h"
 #include "engine/net/WebRequestPump.h"
-#include "engine/store/Prefs.h"
 #include "engine/settings/Settings.h"
+#include "engine/store/Prefs.h"
 #include "game/analytics/RevenueHelper.h"
 #include "tests/game/analytics/AnalyticsFixture.h"
 #include "tests/support/TestServer.h"
@@ -44,9 +44,10 @@ TEST_F(OneDayTopRevenueTest, ATableWithCountriesReplacesTheDefaultAndIsKept) {
 
 TEST_F(OneDayTopRevenueTest, TheRevenueHelperFetchesTheTableFromTheSettingsEndpoint) {
     nettest::TestServer server;
-    server.server().Get("/cfg/android/public/Zerudo.json.txt", [](const httplib::Request&, httplib::Response& response) {
-        response.set_content(R"({"VN": [0.5, 0.4, 0.3, 0.2, 0.1]})", "text/plain");
-    });
+    server.server().Get("/cfg/android/public/Zerudo.json.txt",
+                        [](const httplib::Request&, httplib::Response& response) {
+                            response.set_content(R"({"VN": [0.5, 0.4, 0.3, 0.2, 0.1]})", "text/plain");
+                        });
     server.Start();
     eng::Settings::Set("analytics.revenue_settings_url", server.Url("/cfg"));
 

@@ -47,8 +47,9 @@ TEST_F(RevenueHelperTest, AnImpressionMakesARevenueRecordAndThreeImpressionEvent
     EXPECT_EQ(app[1].name, "ad_impression_value");
     EXPECT_EQ(app[2].name, "ad_impression");
     EXPECT_EQ(app[3].name, "ad_impression_bannerad");
-    EXPECT_EQ(*app[0].properties,
-              R"({"ad_platform":"admob","ad_source":"adnet","ad_unit_name":"unit-7","ad_format":"nativeAd","value":0.002,"currency":"USD"})");
+    EXPECT_EQ(
+        *app[0].properties,
+        R"({"ad_platform":"admob","ad_source":"adnet","ad_unit_name":"unit-7","ad_format":"nativeAd","value":0.002,"currency":"USD"})");
     EXPECT_DOUBLE_EQ(RevenueTotals::Read("Total_Ads_Revenue"), 0.004);
 }
 
@@ -63,7 +64,8 @@ TEST_F(RevenueHelperTest, BucketOneFiresAtACentAndTheOthersKeepCounting) {
     EXPECT_EQ(fired[0]["currency"], "USD");
     EXPECT_NEAR(fired[0]["value"].get<double>(), 0.012, 1e-12);
     EXPECT_EQ(RevenueTotals::Read("Total_Ads_Revenue_001"), 0);
-    for (const char* key : {"Total_Ads_Revenue_002", "Total_Ads_Revenue_003", "Total_Ads_Revenue_004", "Total_Ads_Revenue_005"})
+    for (const char* key :
+         {"Total_Ads_Revenue_002", "Total_Ads_Revenue_003", "Total_Ads_Revenue_004", "Total_Ads_Revenue_005"})
         EXPECT_NEAR(RevenueTotals::Read(key), 0.012, 1e-12) << key;
 }
 
@@ -138,9 +140,10 @@ TEST_F(RevenueHelperTest, AMilestoneIsReachedAtItsSinglePrecisionCents) {
         double revenue;
         bool fires;
     };
-    for (const Case& c : {Case{"001", 0, 0.009999998, true}, Case{"001", 0, 0.0099999975, false},
-                          Case{"010", 0.07, 0.03, true}, Case{"030", 0.1, 0.2, true}, Case{"030", 0.2, 0.0999999, false},
-                          Case{"045", 0.4, 0.04999995, true}, Case{"045", 0.4, 0.0499999, false}}) {
+    for (const Case& c :
+         {Case{"001", 0, 0.009999998, true}, Case{"001", 0, 0.0099999975, false}, Case{"010", 0.07, 0.03, true},
+          Case{"030", 0.1, 0.2, true}, Case{"030", 0.2, 0.0999999, false}, Case{"045", 0.4, 0.04999995, true},
+          Case{"045", 0.4, 0.0499999, false}}) {
         SCOPED_TRACE(testing::Message() << c.code << " at " << c.before << " + " << c.revenue);
         for (const char* code : RevenueHelper::kMilestones)
             eng::Prefs::SetString(std::string("IsReport_Ads_Revenue_") + code, std::string(code) == c.code ? "0" : "1");

@@ -5,8 +5,8 @@
 #include "engine/files/Paths.h"
 #include "engine/gfx/Image.h"
 #include "engine/gfx/SpriteAtlas.h"
-#include "engine/log/Log.h"
 #include "engine/image/ImageCodec.h"
+#include "engine/log/Log.h"
 #include "game/assets/AddressableUtil.h"
 #include "game/assets/AtlasUtil.h"
 #include "tests/support/CatalogueWriter.h"
@@ -15,7 +15,8 @@
 
 namespace {
 
-const char* kAtlasTable = R"({"image": "covers.png", "sprites": {"cover_1": {"x": 0, "y": 0, "w": 8, "h": 8}, "cover_2": {"x": 8, "y": 0, "w": 8, "h": 8}}})";
+const char* kAtlasTable =
+    R"({"image": "covers.png", "sprites": {"cover_1": {"x": 0, "y": 0, "w": 8, "h": 8}, "cover_2": {"x": 8, "y": 0, "w": 8, "h": 8}}})";
 
 class AddressableUtilTest : public ::testing::Test {
 protected:
@@ -98,11 +99,13 @@ TEST_F(AddressableUtilTest, CallbackAndAwaitableFormsWithTheirFailureLogs) {
     auto& util = AddressableUtil::Instance();
     eng::LogCapture log;
     bool prefabOk = false, missingOk = true, asyncMissing = true;
-    util.LoadPrefab("LocalUI/Prefabs/Layers/TipWindow", [&](std::shared_ptr<eng::Template> t, bool ok) { prefabOk = ok && t; });
+    util.LoadPrefab("LocalUI/Prefabs/Layers/TipWindow",
+                    [&](std::shared_ptr<eng::Template> t, bool ok) { prefabOk = ok && t; });
     util.LoadPrefab("LocalUI/Prefabs/Layers/Nope", [&](std::shared_ptr<eng::Template>, bool ok) { missingOk = ok; });
     util.LoadAudio("Mod1/Audio/none", [](std::shared_ptr<eng::AudioClip>, bool) {});
     util.LoadAtlas("LocalUI/Atlas/broken", [](std::shared_ptr<eng::SpriteAtlas>, bool) {});
-    auto task = util.LoadPrefabAsync("LocalUI/Prefabs/Layers/Nope2", [&](std::shared_ptr<eng::Template>, bool ok) { asyncMissing = ok; });
+    auto task = util.LoadPrefabAsync("LocalUI/Prefabs/Layers/Nope2",
+                                     [&](std::shared_ptr<eng::Template>, bool ok) { asyncMissing = ok; });
     Run([&] { return task.IsCompleted(); });
     Run([&] { return false; });
     EXPECT_TRUE(prefabOk);
@@ -111,14 +114,16 @@ TEST_F(AddressableUtilTest, CallbackAndAwaitableFormsWithTheirFailureLogs) {
     EXPECT_TRUE(log.Contains("[ERROR]--加载失败[预制体]: LocalUI/Prefabs/Layers/Nope"));
     EXPECT_TRUE(log.Contains("[ERROR]--加载失败[声音]: Mod1/Audio/none"));
     EXPECT_TRUE(log.Contains("[ERROR]--加载失败[图集]:LocalUI/Atlas/broken"));
-    EXPECT_FALSE(log.Contains("[ERROR]--加载失败[预制体]: LocalUI/Prefabs/Layers/Nope2"));  // the awaitable form logs nothing of its own
+    EXPECT_FALSE(log.Contains(
+        "[ERROR]--加载失败[预制体]: LocalUI/Prefabs/Layers/Nope2"));  // the awaitable form logs nothing of its own
 }
 
 TEST_F(AddressableUtilTest, LoadAtlasTwiceReferencesTwiceWithoutTheSpriteCache) {
     auto& util = AddressableUtil::Instance();
     int loaded = 0;
     util.LoadAtlas("LocalUI/Atlas/mainLayer", [&](std::shared_ptr<eng::SpriteAtlas> a, bool ok) { loaded += ok && a; });
-    auto task = util.LoadAtlasAsync("LocalUI/Atlas/mainLayer", [&](std::shared_ptr<eng::SpriteAtlas> a, bool ok) { loaded += ok && a; });
+    auto task = util.LoadAtlasAsync("LocalUI/Atlas/mainLayer",
+                                    [&](std::shared_ptr<eng::SpriteAtlas> a, bool ok) { loaded += ok && a; });
     Run([&] { return loaded == 2; });
     EXPECT_EQ(Refs("LocalUI/Atlas/mainLayer.spriteatlas"), 2);
     util.ReleaseAtlas("LocalUI/Atlas/mainLayer");  // never went through LoadSprite

@@ -99,7 +99,9 @@ protected:
 
     // Mod 1 with every asset of its set, leaving out the addresses in missing.
     void WriteMod1(const std::set<std::string>& missing = {}) {
-        auto templ = [&](const std::string& a) { if (!missing.count(a)) catalogue.Template(a); };
+        auto templ = [&](const std::string& a) {
+            if (!missing.count(a)) catalogue.Template(a);
+        };
         catalogue.Atlas("Mod1/Atlas/mod1");
         templ("Mod1/Prefab/bg_0");
         for (int i = 0; i < 8; ++i) templ(fmt::format("Mod1/Prefab/default_{0}", i));

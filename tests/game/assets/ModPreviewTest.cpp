@@ -10,16 +10,16 @@
 #include "engine/core/Engine.h"
 #include "engine/files/Paths.h"
 #include "engine/gfx/Image.h"
-#include "engine/log/Log.h"
 #include "engine/image/ImageCodec.h"
+#include "engine/log/Log.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "game/assets/AddressableUtil.h"
 #include "game/assets/GameResourceManager.h"
 #include "game/assets/TemplateSpriteResolver.h"
 #include "game/tables/ModTable.h"
-#include "tests/support/TableTexts.h"
 #include "tests/support/CatalogueWriter.h"
+#include "tests/support/TableTexts.h"
 #include "tests/support/TempDir.h"
 
 namespace {
@@ -40,7 +40,8 @@ protected:
         catalogue.AddTemplate("Mod1/Prefab/drum_0", R"({"name": "drum_0", "rect": {"sizeDelta": [400, 600]},
             "children": [{"name": "pause"}, {"name": "mask", "children": [{"name": "image",
                 "components": [{"type": "Image", "sprite": "Mod1/Atlas/characters#drum"}]}]}]})");
-        catalogue.AddAtlas("Mod1/Atlas/characters", R"({"image": "c.png", "sprites": {"drum": {"x": 0, "y": 0, "w": 4, "h": 4}}})");
+        catalogue.AddAtlas("Mod1/Atlas/characters",
+                           R"({"image": "c.png", "sprites": {"drum": {"x": 0, "y": 0, "w": 4, "h": 4}}})");
         catalogue.Write();
         ASSERT_TRUE(eng::ImageCodec::SavePng(eng::Image(4, 4), catalogue.AtlasFolder() / "c.png"));
         AddLoop(catalogue, "drum", 1, 0.25f);

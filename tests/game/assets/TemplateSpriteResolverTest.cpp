@@ -6,8 +6,8 @@
 #include "engine/core/Engine.h"
 #include "engine/files/Paths.h"
 #include "engine/gfx/Image.h"
-#include "engine/log/Log.h"
 #include "engine/image/ImageCodec.h"
+#include "engine/log/Log.h"
 #include "engine/ui/Image.h"
 #include "game/assets/AddressableUtil.h"
 #include "tests/support/CatalogueWriter.h"
@@ -20,7 +20,8 @@ protected:
     void SetUp() override {
         eng::Paths::Init(dir / "data", dir / "streaming", dir / "resources");
         testsupport::CatalogueWriter catalogue(dir / "streaming");
-        catalogue.AddAtlas("Mod1/Atlas/characters", R"({"image": "c.png", "sprites": {"idle": {"x": 0, "y": 0, "w": 4, "h": 4}}})");
+        catalogue.AddAtlas("Mod1/Atlas/characters",
+                           R"({"image": "c.png", "sprites": {"idle": {"x": 0, "y": 0, "w": 4, "h": 4}}})");
         catalogue.Write();
         ASSERT_TRUE(eng::ImageCodec::SavePng(eng::Image(4, 4), catalogue.AtlasFolder() / "c.png"));
         eng::AddressableCatalogue::ResetForTests();

@@ -25,7 +25,8 @@ protected:
         _clock = clock.get();
         _engine.SetClock(std::move(clock));
         GameData::ResetForTests();
-        _device = {eng::Device::screenWidth(), eng::Device::screenHeight(), eng::Device::systemLanguage(), eng::Device::appVersion()};
+        _device = {eng::Device::screenWidth(), eng::Device::screenHeight(), eng::Device::systemLanguage(),
+                   eng::Device::appVersion()};
         eng::Device::SetAppVersion("1.4.2");
         eng::Device::SetSystemLanguage(eng::SystemLanguage::English);
     }

@@ -23,8 +23,10 @@ TEST_F(GameLogTest, EachLevelWritesItsPrefixToItsLogKind) {
     GameLog::Info("i");
     GameLog::Warn("w");
     GameLog::Error("e");
-    const std::vector<std::pair<LogKind, std::string>> expected = {
-        {LogKind::Info, "[DEBUG]--d"}, {LogKind::Info, "[INFO]--i"}, {LogKind::Warning, "[WARN]--w"}, {LogKind::Error, "[ERROR]--e"}};
+    const std::vector<std::pair<LogKind, std::string>> expected = {{LogKind::Info, "[DEBUG]--d"},
+                                                                   {LogKind::Info, "[INFO]--i"},
+                                                                   {LogKind::Warning, "[WARN]--w"},
+                                                                   {LogKind::Error, "[ERROR]--e"}};
     EXPECT_EQ(_log.lines(), expected);
 }
 
@@ -49,7 +51,7 @@ TEST_F(GameLogTest, LevelFilterDropsLowerLevelsWithoutFillingTheFormat) {
     GameLog::Warn("shown {0}", 3);
     GameLog::Error("shown too");
     const std::vector<std::pair<LogKind, std::string>> expected = {{LogKind::Warning, "[WARN]--shown 3"},
-                                                                    {LogKind::Error, "[ERROR]--shown too"}};
+                                                                   {LogKind::Error, "[ERROR]--shown too"}};
     EXPECT_EQ(_log.lines(), expected);
 
     GameLog::DebugLevel = EDebugLevel::Exception;

@@ -75,8 +75,14 @@ TEST_F(TimerUtilTest, ZeroTimesIsNeverScheduled) {
 TEST_F(TimerUtilTest, FailingActionEndsTheWalkAndRunsAgainNextFrame) {
     eng::LogCapture log;
     int earlier = 0, failures = 0;
-    auto first = std::make_shared<TimeEvent>(0.0f, [&] { ++earlier; }, 1, 1.0f);
-    auto failing = std::make_shared<TimeEvent>(0.0f, [&] { if (++failures == 1) throw std::runtime_error("boom"); }, 1, 1.0f);
+    auto first = std::make_shared<TimeEvent>(
+        0.0f, [&] { ++earlier; }, 1, 1.0f);
+    auto failing = std::make_shared<TimeEvent>(
+        0.0f,
+        [&] {
+            if (++failures == 1) throw std::runtime_error("boom");
+        },
+        1, 1.0f);
     timer().AddTimeEvent(first);
     timer().AddTimeEvent(failing);  // walked first: the list is walked from the end
 
@@ -94,7 +100,8 @@ TEST_F(TimerUtilTest, FailingActionEndsTheWalkAndRunsAgainNextFrame) {
 
 TEST_F(TimerUtilTest, EventAddedDuringTheWalkIsFirstLookedAtNextFrame) {
     auto added = std::make_shared<TimeEvent>(0.0f, Record(), 1, 1.0f);
-    timer().AddTimeEvent(std::make_shared<TimeEvent>(0.0f, [&] { timer().AddTimeEvent(added); }, 1, 1.0f));
+    timer().AddTimeEvent(std::make_shared<TimeEvent>(
+        0.0f, [&] { timer().AddTimeEvent(added); }, 1, 1.0f));
     _engine.Tick(kDt);
     EXPECT_TRUE(runs.empty());
     EXPECT_EQ(timer().timeEventList().size(), 1u);
@@ -104,11 +111,13 @@ TEST_F(TimerUtilTest, EventAddedDuringTheWalkIsFirstLookedAtNextFrame) {
 
 TEST_F(TimerUtilTest, RemovingDropsEveryEntryEvenDuringTheWalk) {
     int victimRuns = 0;
-    auto victim = std::make_shared<TimeEvent>(0.0f, [&] { ++victimRuns; }, -1, 0.0f);
+    auto victim = std::make_shared<TimeEvent>(
+        0.0f, [&] { ++victimRuns; }, -1, 0.0f);
     timer().AddTimeEvent(victim);
     timer().AddTimeEvent(victim);  // pending twice
     EXPECT_EQ(timer().timeEventList().size(), 2u);
-    timer().AddTimeEvent(std::make_shared<TimeEvent>(0.0f, [&] { timer().RemoveTimeEvent(victim); }, 1, 1.0f));
+    timer().AddTimeEvent(std::make_shared<TimeEvent>(
+        0.0f, [&] { timer().RemoveTimeEvent(victim); }, 1, 1.0f));
 
     _engine.Tick(kDt);
     EXPECT_EQ(victimRuns, 0);

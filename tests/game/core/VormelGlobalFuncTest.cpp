@@ -63,19 +63,30 @@ struct HostCase {
 
 TEST_F(VormelGlobalFuncTest, ActivityCallsAnswerOrFallBackWithTheirLogs) {
     const std::vector<HostCase> cases = {
-        {"desktop host", [] { DesktopHost::Install(); }, true, true, "utm_source=ads",
+        {"desktop host",
+         [] { DesktopHost::Install(); },
+         true,
+         true,
+         "utm_source=ads",
          {"获取到 MainActivity checkIsFirstInstall : True", "获取到 MainActivity getIsOrganic : True",
           "获取到 MainActivity getInstallReferrer : utm_source=ads"}},
-        {"no activity", [] { PlayerWithActivity(JavaObject()); }, false, false, "",
+        {"no activity",
+         [] { PlayerWithActivity(JavaObject()); },
+         false,
+         false,
+         "",
          {"未获取到 MainActivity", "未获取到 MainActivity", "未获取到 MainActivity"}},
         {"activity without the methods",
-         [] { PlayerWithActivity(JavaObject(std::make_shared<HostObject>("test.Activity"))); }, false, false, "",
+         [] { PlayerWithActivity(JavaObject(std::make_shared<HostObject>("test.Activity"))); },
+         false,
+         false,
+         "",
          {"调用自定义方法失败：java.lang.NoSuchMethodError: no method 'checkIsFirstInstall' in class test.Activity",
           "调用自定义方法失败：java.lang.NoSuchMethodError: no method 'getIsOrganic' in class test.Activity",
           "调用自定义方法失败：java.lang.NoSuchMethodError: no method 'getInstallReferrer' in class test.Activity"}},
         {"no host at all", [] {}, false, false, "",
-         std::vector<std::string>(3, std::string("调用自定义方法失败：java.lang.ClassNotFoundException: ") +
-                                         JavaBridge::kPlayerClass)},
+         std::vector<std::string>(
+             3, std::string("调用自定义方法失败：java.lang.ClassNotFoundException: ") + JavaBridge::kPlayerClass)},
     };
     for (const HostCase& c : cases) {
         SCOPED_TRACE(c.name);

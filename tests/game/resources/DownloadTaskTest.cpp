@@ -19,10 +19,10 @@
 #include "game/resources/DownTask.h"
 #include "game/resources/DownTaskRunner.h"
 #include "game/resources/DownloadTaskHandler.h"
-#include "tests/support/TestServer.h"
 #include "tests/game/resources/RawServer.h"
 #include "tests/game/resources/ResourceTestEnv.h"
 #include "tests/support/TempDir.h"
+#include "tests/support/TestServer.h"
 
 namespace {
 
@@ -373,8 +373,8 @@ TEST_F(DownloadTaskTest, ServerThatIgnoresOrMisstatesRangesNeverCorruptsTheFile)
                _body.substr(500)),
          true},
         {"Content-Range start past the partial file is refused", _body.substr(0, 1000),
-         Reply("206 Partial Content", "Content-Range: bytes 2000-" + std::to_string(_body.size() - 1) + "/" + n + "\r\n",
-               _body.substr(2000)),
+         Reply("206 Partial Content",
+               "Content-Range: bytes 2000-" + std::to_string(_body.size() - 1) + "/" + n + "\r\n", _body.substr(2000)),
          false},
         {"broken chunked body", "",
          "HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\nConnection: close\r\n\r\n64\r\n" + _body.substr(0, 100) +

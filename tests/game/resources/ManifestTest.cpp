@@ -2,8 +2,8 @@
 
 #include "engine/log/Log.h"
 #include "game/resources/ResmgrNative.h"
-#include "tests/support/TestServer.h"
 #include "tests/game/resources/ResourceTestEnv.h"
+#include "tests/support/TestServer.h"
 
 namespace {
 
@@ -24,10 +24,9 @@ protected:
 
 TEST_F(ManifestTest, FirstStartWritesCacheManifestsWithPackagedFlags) {
     EXPECT_EQ(Init(both(), false), "");
-    EXPECT_EQ(ReadCached("vercache.ver.txt"), "Ver:5\n" + group() + "|" +
-                                                  HashOf("Ver:5|FileCount:2\nTables/a|ha|10\nTables/b@hb@20\n") +
-                                                  "|2\nresources|" +
-                                                  HashOf("Ver:5|FileCount:1\nAudio/x.mp3|hx|30\n") + "|1\n");
+    EXPECT_EQ(ReadCached("vercache.ver.txt"),
+              "Ver:5\n" + group() + "|" + HashOf("Ver:5|FileCount:2\nTables/a|ha|10\nTables/b@hb@20\n") +
+                  "|2\nresources|" + HashOf("Ver:5|FileCount:1\nAudio/x.mp3|hx|30\n") + "|1\n");
     EXPECT_EQ(ReadCached(group() + ".ver.txt"), "Ver:5|FileCount:2\nTables/a|ha|10|1\nTables/b|hb|20|1\n");
     EXPECT_EQ(ReadCached("resources.ver.txt"), "Ver:5|FileCount:1\nAudio/x.mp3|hx|30|1\n");
     EXPECT_EQ(File("Tables/b")->FileName, "b");

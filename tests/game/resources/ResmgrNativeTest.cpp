@@ -6,8 +6,8 @@
 #include "engine/log/Log.h"
 #include "engine/net/WebRequest.h"
 #include "game/resources/ResmgrNative.h"
-#include "tests/support/TestServer.h"
 #include "tests/game/resources/ResourceTestEnv.h"
+#include "tests/support/TestServer.h"
 
 namespace {
 
@@ -15,9 +15,7 @@ using restest::HashOf;
 
 class ResmgrNativeTest : public restest::ResourceTest {
 protected:
-    void SetUp() override {
-        ResourceTest::SetUp();
-    }
+    void SetUp() override { ResourceTest::SetUp(); }
     void Serve(const std::string& path, const std::string& body) { server.Serve(path, body); }
     std::string RemoteUrl() const { return server.Url("/server/{0}"); }
     ResmgrNative& native() { return ResmgrNative::Instance(); }
@@ -41,10 +39,13 @@ TEST_F(ResmgrNativeTest, AtMostTaskMaxCountRunnersAndOneCompletionPerFrame) {
     std::vector<int> completedOnFrame;
     for (int i = 0; i < 12; ++i) {
         Serve("f" + std::to_string(i), "x");
-        native().LoadFromRemote("f" + std::to_string(i), "", [&](eng::WebRequest& request, const std::string&) {
-            EXPECT_EQ(request.text(), "x");
-            completedOnFrame.push_back(eng::Time::frameCount());
-        }, nullptr, false);
+        native().LoadFromRemote(
+            "f" + std::to_string(i), "",
+            [&](eng::WebRequest& request, const std::string&) {
+                EXPECT_EQ(request.text(), "x");
+                completedOnFrame.push_back(eng::Time::frameCount());
+            },
+            nullptr, false);
     }
     native().Update();
     EXPECT_EQ(native().runnerCount(), 5);
@@ -70,8 +71,10 @@ TEST_F(ResmgrNativeTest, SecondLoadOfTheSameUrlTakesOverTheCallbacks) {
     native().remoteurl = RemoteUrl();
     Serve("same", "x");
     int first = 0, second = 0;
-    native().LoadFromRemote("same", "", [&](eng::WebRequest&, const std::string&) { ++first; }, nullptr, false);
-    native().LoadFromRemote("same", "", [&](eng::WebRequest&, const std::string&) { ++second; }, nullptr, false);
+    native().LoadFromRemote(
+        "same", "", [&](eng::WebRequest&, const std::string&) { ++first; }, nullptr, false);
+    native().LoadFromRemote(
+        "same", "", [&](eng::WebRequest&, const std::string&) { ++second; }, nullptr, false);
     EXPECT_EQ(native().taskCount(), 1);
     ASSERT_TRUE(RunUntil([&] { return second == 1; }));
     EXPECT_EQ(first, 0);
@@ -109,12 +112,13 @@ TEST_F(ResmgrNativeTest, ServerOnlyFileIsDownloadedBeforeItIsRead) {
     Serve(group() + "/Tables/new", "fresh");
     EXPECT_FALSE(native().CheckFileExist(group(), "Tables/new"));
     std::optional<eng::Bytes> read;
-    native().LoadAssetByteAsync(group(), "Tables/new", "tag",
-                                [&](std::optional<eng::Bytes> bytes, const std::string&, const std::string& error) {
-                                    EXPECT_EQ(error, "");
-                                    read = bytes;
-                                },
-                                nullptr);
+    native().LoadAssetByteAsync(
+        group(), "Tables/new", "tag",
+        [&](std::optional<eng::Bytes> bytes, const std::string&, const std::string& error) {
+            EXPECT_EQ(error, "");
+            read = bytes;
+        },
+        nullptr);
     ASSERT_TRUE(RunUntil([&] { return read.has_value(); }));
     EXPECT_EQ(std::string(read->begin(), read->end()), "fresh");
     auto info = native().GetResInfo(group(), "Tables/new");
@@ -133,12 +137,13 @@ TEST_F(ResmgrNativeTest, LargeServerOnlyFileIsRecordedAndReadFromTheCache) {
     InitWithServerFile(large);
     Serve(group() + "/Tables/new", large);
     std::optional<eng::Bytes> read;
-    native().LoadAssetByteAsync(group(), "Tables/new", "tag",
-                                [&](std::optional<eng::Bytes> bytes, const std::string&, const std::string& error) {
-                                    EXPECT_EQ(error, "");
-                                    read = bytes;
-                                },
-                                nullptr);
+    native().LoadAssetByteAsync(
+        group(), "Tables/new", "tag",
+        [&](std::optional<eng::Bytes> bytes, const std::string&, const std::string& error) {
+            EXPECT_EQ(error, "");
+            read = bytes;
+        },
+        nullptr);
     ASSERT_TRUE(RunUntil([&] { return read.has_value(); }));
     EXPECT_TRUE(std::string(read->begin(), read->end()) == large);
     auto info = native().GetResInfo(group(), "Tables/new");
@@ -156,7 +161,8 @@ TEST_F(ResmgrNativeTest, NamesWithSpacesAreRequestedPercentEncoded) {
     Serve(group() + "/Tables/a b#c", "spaced");
     ASSERT_EQ(Init({group()}, true, RemoteUrl()), "");
     std::string error = "not called";
-    native().Download(group(), "Tables/a b#c", [&](ResInfo&, const std::string& e) { error = e; }, nullptr);
+    native().Download(
+        group(), "Tables/a b#c", [&](ResInfo&, const std::string& e) { error = e; }, nullptr);
     ASSERT_TRUE(RunUntil([&] { return error != "not called"; }));
     EXPECT_EQ(error, "");
     EXPECT_EQ(testsupport::ReadFile(cache() / group() / "Tables/a b#c"), "spaced");
@@ -166,7 +172,8 @@ TEST_F(ResmgrNativeTest, DownloadThatDiffersFromTheServerListIsRejected) {
     InitWithServerFile("fresh");
     Serve(group() + "/Tables/new", "tampered");
     std::string error = "not called";
-    native().Download(group(), "Tables/new", [&](ResInfo&, const std::string& e) { error = e; }, nullptr);
+    native().Download(
+        group(), "Tables/new", [&](ResInfo&, const std::string& e) { error = e; }, nullptr);
     ASSERT_TRUE(RunUntil([&] { return error != "not called"; }));
     EXPECT_NE(error, "");
     auto info = native().GetResInfo(group(), "Tables/new");
@@ -204,7 +211,8 @@ TEST_F(ResmgrNativeTest, MarkedDownloadIsCheckedAtLaterStartsAndKeepsTheGoodCopy
             EXPECT_TRUE(log.Contains("(ver)group未改变:" + group()));
         }
         std::string error = "not called";
-        native().Download(group(), "Tables/a", [&](ResInfo&, const std::string& e) { error = e; }, nullptr);
+        native().Download(
+            group(), "Tables/a", [&](ResInfo&, const std::string& e) { error = e; }, nullptr);
         ASSERT_TRUE(RunUntil([&] { return error != "not called"; }));
         auto info = native().GetResInfo(group(), "Tables/a");
         const bool clean = c.body == good;
@@ -218,7 +226,8 @@ TEST_F(ResmgrNativeTest, MarkedDownloadIsCheckedAtLaterStartsAndKeepsTheGoodCopy
 TEST_F(ResmgrNativeTest, FailedDownloadReportsItsError) {
     InitWithServerFile("fresh");
     std::string error = "not called";
-    native().Download(group(), "Tables/new", [&](ResInfo&, const std::string& e) { error = e; }, nullptr);
+    native().Download(
+        group(), "Tables/new", [&](ResInfo&, const std::string& e) { error = e; }, nullptr);
     ASSERT_TRUE(RunUntil([&] { return error != "not called"; }));
     EXPECT_EQ(error, "HTTP/1.1 404 Not Found");
     EXPECT_TRUE(native().GetResInfo(group(), "Tables/new")->needupdate);
@@ -236,8 +245,8 @@ TEST_F(ResmgrNativeTest, RangeErrorDeletesTheTemporaryFileAndOtherErrorsKeepIt) 
         // A temporary file already holding every byte asks for a range past the end.
         testsupport::WriteFile(cache() / (c.path + ".temp"), "hello");
         std::string error = "not called";
-        native().LoadFromRemote(c.path, "", [&](eng::WebRequest& request, const std::string&) { error = request.error(); },
-                                nullptr, true);
+        native().LoadFromRemote(
+            c.path, "", [&](eng::WebRequest& request, const std::string&) { error = request.error(); }, nullptr, true);
         ASSERT_TRUE(RunUntil([&] { return error != "not called"; }));
         EXPECT_NE(error, "");
         EXPECT_EQ(std::filesystem::exists(cache() / (c.path + ".temp")), c.tempKept);
@@ -340,8 +349,8 @@ TEST_F(ResmgrNativeTest, VersionQueries) {
     EXPECT_THROW(info->BeginLoadAssetByte("", nullptr), std::runtime_error);
 
     std::string error;
-    native().LoadAssetByteAsync("unknown", "x", "t", [&](auto, const std::string&, const std::string& e) { error = e; },
-                                nullptr);
+    native().LoadAssetByteAsync(
+        "unknown", "x", "t", [&](auto, const std::string&, const std::string& e) { error = e; }, nullptr);
     EXPECT_EQ(error, "不在本地Group中");
 }
 

@@ -8,13 +8,12 @@
 #include "engine/log/Log.h"
 #include "game/resources/Encryption.h"
 #include "game/resources/ResourceManager.h"
-#include "tests/support/TestServer.h"
 #include "tests/game/resources/ResourceTestEnv.h"
+#include "tests/support/TestServer.h"
 
 namespace {
 
 using restest::HashOf;
-
 
 std::string TableFile(const std::string& table) { return "Tables/" + Consts::GetBase64Name(table + ".txt"); }
 
@@ -47,7 +46,8 @@ protected:
     void PackageTables(const std::vector<std::pair<std::string, std::optional<std::string>>>& tables) {
         std::string manifest = "Ver:1|FileCount:" + std::to_string(tables.size()) + "\n";
         for (const auto& [name, content] : tables) {
-            manifest += name + "|" + HashOf(content.value_or("")) + "|" + std::to_string(content.value_or("").size()) + "\n";
+            manifest +=
+                name + "|" + HashOf(content.value_or("")) + "|" + std::to_string(content.value_or("").size()) + "\n";
             if (content) Packaged(group() + "/" + name, *content);
         }
         PackagedSet(1, {{group(), manifest}, {"resources", "Ver:1|FileCount:0\n"}});
@@ -109,8 +109,8 @@ TEST_F(ResourceManagerTest, ChangedTableIsDownloadedInTheBackgroundForTheNextSta
     PackageTables({{TableFile("t"), Encrypted("old")}});
     const std::string fresh = Encrypted("new");
     Serve(Consts::FILE_VERSION(), "Ver:2\n" + group() + "|rh|1\n");
-    Serve(group() + ".ver.txt", "Ver:2|FileCount:1\n" + TableFile("t") + "|" + HashOf(fresh) + "|" +
-                                    std::to_string(fresh.size()) + "\n");
+    Serve(group() + ".ver.txt",
+          "Ver:2|FileCount:1\n" + TableFile("t") + "|" + HashOf(fresh) + "|" + std::to_string(fresh.size()) + "\n");
     Serve(group() + "/" + TableFile("t"), fresh);
     eng::LogCapture log;
     int finished = 0;
@@ -132,8 +132,8 @@ TEST_F(ResourceManagerTest, TablesAreReadFromOddlyNamedFoldersAndARelativeDataFo
     const std::string fresh = Encrypted("new");
     PackageTables({{TableFile("t"), Encrypted("old")}});
     Serve(Consts::FILE_VERSION(), "Ver:2\n" + group() + "|rh|1\n");
-    Serve(group() + ".ver.txt", "Ver:2|FileCount:1\n" + TableFile("t") + "|" + HashOf(fresh) + "|" +
-                                    std::to_string(fresh.size()) + "\n");
+    Serve(group() + ".ver.txt",
+          "Ver:2|FileCount:1\n" + TableFile("t") + "|" + HashOf(fresh) + "|" + std::to_string(fresh.size()) + "\n");
     Serve(group() + "/" + TableFile("t"), fresh);
     // The first start reads the packaged copy and downloads the new one; the second reads the cache.
     for (const char* expected : {"old", "new"}) {
@@ -142,8 +142,10 @@ TEST_F(ResourceManagerTest, TablesAreReadFromOddlyNamedFoldersAndARelativeDataFo
         ResourceManager::ResetForTests();
         int finished = 0;
         ResourceManager::Instance().BeginInit([&] { ResourceManager::Instance().LoadAllConfig([&] { ++finished; }); });
-        ASSERT_TRUE(Tick([&] { return finished == 1 && ResmgrNative::Instance().runnerCount() == 0 &&
-                                      ResmgrNative::Instance().taskCount() == 0; }));
+        ASSERT_TRUE(Tick([&] {
+            return finished == 1 && ResmgrNative::Instance().runnerCount() == 0 &&
+                   ResmgrNative::Instance().taskCount() == 0;
+        }));
         EXPECT_EQ(ResourceManager::Instance().LoadText("Tables/t"), expected);
     }
     EXPECT_EQ(testsupport::ReadFile(data / "vercache" / group() / TableFile("t")), fresh);
@@ -200,27 +202,31 @@ TEST_F(ResourceManagerTest, AudioIsReadUnderItsHashedNameAndKept) {
     const std::string wav = testsupport::ReadFile(tmp / "x.wav");
     Packaged("resources/" + stored, wav);
     PackagedSet(1, {{group(), "Ver:1|FileCount:0\n"},
-                    {"resources", "Ver:1|FileCount:1\n" + stored + "|" + HashOf(wav) + "|" +
-                                      std::to_string(wav.size()) + "\n"}});
+                    {"resources",
+                     "Ver:1|FileCount:1\n" + stored + "|" + HashOf(wav) + "|" + std::to_string(wav.size()) + "\n"}});
     Boot();
     std::shared_ptr<eng::AudioClip> clip;
     std::string error = "not called";
-    ResourceManager::Instance().LoadAudio(3, "x", [&](auto c, const std::string& e) { clip = c, error = e; }, nullptr);
+    ResourceManager::Instance().LoadAudio(
+        3, "x", [&](auto c, const std::string& e) { clip = c, error = e; }, nullptr);
     ASSERT_TRUE(Tick([&] { return error != "not called"; }));
     ASSERT_TRUE(clip) << error;
     EXPECT_NEAR(clip->length(), 0.1f, 0.001f);
     EXPECT_TRUE(ResourceManager::Instance().IsLoaded(3, "x"));
     EXPECT_FALSE(ResourceManager::Instance().IsLoaded(3, "y"));
     bool again = false;
-    ResourceManager::Instance().LoadAudio(3, "x", [&](auto c, const std::string&) { again = c == clip; }, nullptr);
+    ResourceManager::Instance().LoadAudio(
+        3, "x", [&](auto c, const std::string&) { again = c == clip; }, nullptr);
     EXPECT_TRUE(again);
 }
 
 TEST_F(ResourceManagerTest, UrlDownloadHandsOnTextOrNothing) {
     Serve("list.txt", "US\nGB\n");
     std::vector<std::optional<std::string>> got;
-    ResourceManager::Instance().urlDownload(server.Url("/server/list.txt"), [&](auto text) { got.push_back(text); }, 5);
-    ResourceManager::Instance().urlDownload(server.Url("/server/none.txt"), [&](auto text) { got.push_back(text); }, 5);
+    ResourceManager::Instance().urlDownload(
+        server.Url("/server/list.txt"), [&](auto text) { got.push_back(text); }, 5);
+    ResourceManager::Instance().urlDownload(
+        server.Url("/server/none.txt"), [&](auto text) { got.push_back(text); }, 5);
     ASSERT_TRUE(Tick([&] { return got.size() == 2; }));
     EXPECT_NE(std::find(got.begin(), got.end(), std::optional<std::string>("US\nGB\n")), got.end());
     EXPECT_NE(std::find(got.begin(), got.end(), std::nullopt), got.end());

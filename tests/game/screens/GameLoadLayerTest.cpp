@@ -19,8 +19,9 @@ class GameLoadLayerTest : public ScreensFixture {
 protected:
     void SetUp() override {
         ScreensFixture::SetUp();
-        tables.Set("modMain", "SortID\tmodID\tmodName\tmodCover\tunlockType\tloopTime\tlockSlot\tmod2ID\tdefaultType\ttags\tp1\n"
-                              "1\t1\tOne\tc\t0\t0.75\t5\t0\t0\t1\t0\n");
+        tables.Set("modMain",
+                   "SortID\tmodID\tmodName\tmodCover\tunlockType\tloopTime\tlockSlot\tmod2ID\tdefaultType\ttags\tp1\n"
+                   "1\t1\tOne\tc\t0\t0.75\t5\t0\t0\t1\t0\n");
         tables.Set("modTable_1", "index\tmodName\tstateMod\tunlockType\n1\ta\t1\t0\n");
         catalogue.AddTemplate("LocalUI/Prefabs/Layers/GameLoadLayer", ShippedTemplate("GameLoadLayer"));
         catalogue.AddTemplate("LocalUI/Prefabs/Layers/MainLayer", Stub("MainLayer"));

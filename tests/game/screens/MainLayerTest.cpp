@@ -22,7 +22,8 @@ namespace {
 
 using namespace screenstest;
 
-constexpr const char* kModHeader = "SortID\tmodID\tmodName\tmodCover\tunlockType\tloopTime\tlockSlot\tmod2ID\tdefaultType\ttags\tp1\n";
+constexpr const char* kModHeader =
+    "SortID\tmodID\tmodName\tmodCover\tunlockType\tloopTime\tlockSlot\tmod2ID\tdefaultType\ttags\tp1\n";
 
 // The shipped home screen over two playable mods and two promotion cards, with as many tags
 // as a test asks for; the ads manager reaches a host that never has an advertisement ready.
@@ -74,7 +75,8 @@ protected:
     std::string VisibleCards() const {
         std::string out;
         for (const auto& item : home->songItems())
-            if (item->isCard() && item->gameObject()->activeSelf()) out += (out.empty() ? "" : ",") + std::to_string(item->data()->modID);
+            if (item->isCard() && item->gameObject()->activeSelf())
+                out += (out.empty() ? "" : ",") + std::to_string(item->data()->modID);
         return out.empty() ? "none" : out;
     }
     SongItem* Item(int modId) const {
@@ -110,8 +112,8 @@ TEST_F(MainLayerTest, PromotionCardsFollowTheShowCountTheCardPressesAndTheChosen
         int showCntBefore, adClicks, mainTag;
         const char* cards;
     };
-    for (const Case& c : {Case{3, 0, 1, "none"}, Case{4, 0, 1, "10001"}, Case{4, 0, 2, "10001,10002"}, Case{9, 1, 2, "10001,10002"},
-                          Case{9, 2, 2, "none"}, Case{9, 0, 3, "none"}}) {
+    for (const Case& c : {Case{3, 0, 1, "none"}, Case{4, 0, 1, "10001"}, Case{4, 0, 2, "10001,10002"},
+                          Case{9, 1, 2, "10001,10002"}, Case{9, 2, 2, "none"}, Case{9, 0, 3, "none"}}) {
         SCOPED_TRACE(fmt::format("shown {} times, {} card presses, tag {}", c.showCntBefore, c.adClicks, c.mainTag));
         GameData::SetShowMainCnt(c.showCntBefore);
         GameData::SetClickAdItemCnt(c.adClicks);
@@ -152,8 +154,8 @@ TEST_F(MainLayerTest, TheEdgeMarkersFollowTheScrollbarRoundedToTwoDecimals) {
         float value;
         const char* markers;
     };
-    for (const Case& c : {Case{0.5f, "<>"}, Case{0.0f, "->"}, Case{0.004f, "->"}, Case{0.006f, "<>"}, Case{0.994f, "<>"},
-                          Case{0.996f, "<-"}, Case{1.0f, "<-"}}) {
+    for (const Case& c : {Case{0.5f, "<>"}, Case{0.0f, "->"}, Case{0.004f, "->"}, Case{0.006f, "<>"},
+                          Case{0.994f, "<>"}, Case{0.996f, "<-"}, Case{1.0f, "<-"}}) {
         SCOPED_TRACE(c.value);
         eng::LogCapture log;
         Bar()->SetValue(c.value);
@@ -172,7 +174,8 @@ TEST_F(MainLayerTest, ChoosingACutOffTagScrollsItJustInsideTheEdgeAndLogsTheValu
         const char* side;
         float edge;  // where the tag's edge plus the margin ends up, in the content's parent
     };
-    for (const Case& c : {Case{0.0f, 7, "右边遮挡", layerWidth - 101}, Case{1.0f, 4, "左边遮挡", 68}, Case{1.0f, 1, "左边遮挡", 0}}) {
+    for (const Case& c :
+         {Case{0.0f, 7, "右边遮挡", layerWidth - 101}, Case{1.0f, 4, "左边遮挡", 68}, Case{1.0f, 1, "左边遮挡", 0}}) {
         SCOPED_TRACE(c.tag);
         Bar()->SetValue(c.from);
         Frames(2);
@@ -245,7 +248,8 @@ TEST_F(MainLayerTest, ThePlayPressAsksForAStartPlayInterstitialUnlessANewUserIsI
         bool firstDay;
         bool asked;
     };
-    for (const Case& c : {Case{false, 0, true, false}, Case{false, 0, false, true}, Case{true, 299, false, false}, Case{true, 301, false, true}}) {
+    for (const Case& c : {Case{false, 0, true, false}, Case{false, 0, false, true}, Case{true, 299, false, false},
+                          Case{true, 301, false, true}}) {
         SCOPED_TRACE(fmt::format("new user {}, {} s played, first day {}", c.newUser, c.gameTime, c.firstDay));
         GameData::SetUserFirstGamePlayedDate(clock->Now().AddSeconds(c.firstDay ? -3600 : -2 * 86400));
         Pass(40);

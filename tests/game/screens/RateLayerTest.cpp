@@ -56,7 +56,8 @@ TEST_F(RateLayerTest, CloseAndALowRatingKeepThePromptsComing) {
         const char* event;
         const char* props;
     };
-    for (const Case& c : {Case{&RateLayer::closeBtn, "close_rate_btn", "2/-"}, Case{&RateLayer::lowStarBtn, "click_rate_btn", "2/1-4"}}) {
+    for (const Case& c : {Case{&RateLayer::closeBtn, "close_rate_btn", "2/-"},
+                          Case{&RateLayer::lowStarBtn, "click_rate_btn", "2/1-4"}}) {
         SCOPED_TRACE(c.event);
         AnalyticDataHelper::reportDatas.clear();
         GameData::SetIsShowRate(false);

@@ -19,8 +19,8 @@
 #include "game/assets/AddressableUtil.h"
 #include "game/assets/GameResourceManager.h"
 #include "game/core/GameData.h"
-#include "game/screens/ScreenTypes.h"
 #include "game/screens/ReviewUtils.h"
+#include "game/screens/ScreenTypes.h"
 #include "game/tables/LanguagesTable.h"
 #include "game/tables/ModListTable.h"
 #include "game/tables/ModTable.h"
@@ -36,7 +36,8 @@ namespace screenstest {
 inline constexpr float kStep = 1.0f / 60;
 
 inline std::string ShippedTemplate(const std::string& layer) {
-    std::ifstream in(std::filesystem::path(VORMEL_SOURCE_DIR) / "content/templates/LocalUI/Prefabs/Layers" / (layer + ".prefab.json"),
+    std::ifstream in(std::filesystem::path(VORMEL_SOURCE_DIR) / "content/templates/LocalUI/Prefabs/Layers" /
+                         (layer + ".prefab.json"),
                      std::ios::binary);
     std::stringstream s;
     s << in.rdbuf();
@@ -53,8 +54,9 @@ protected:
         AnalyticDataHelper::ResetForTests();
         TipWindow::ResetForTests();
         ReviewUtils::ResetForTests();
-        catalogue.AddTemplate(TipWindow::kPrefab,
-                              R"({"name": "TipWindow", "children": [{"name": "Text", "components": [{"type": "Text"}]}]})");
+        catalogue.AddTemplate(
+            TipWindow::kPrefab,
+            R"({"name": "TipWindow", "children": [{"name": "Text", "components": [{"type": "Text"}]}]})");
     }
     // Writes the catalogue and opens the boot scene on it.
     void Start() {
@@ -69,7 +71,8 @@ protected:
         ScreenTypes::Register();
         // Stand-ins for screens a test does not look into.
         eng::ComponentRegistry::Instance().Register<LayerBase>("LayerBase");
-        LanguagesTable::Instance().localizedText = std::unordered_map<std::string, std::string>{{"nonet", "No connection"}};
+        LanguagesTable::Instance().localizedText =
+            std::unordered_map<std::string, std::string>{{"nonet", "No connection"}};
         auto init = eng::AddressableCatalogue::Instance().InitializeAsync();
         Until([&] { return init.IsCompleted(); });
     }

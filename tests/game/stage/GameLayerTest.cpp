@@ -18,10 +18,10 @@
 #include "engine/files/Paths.h"
 #include "engine/input/InputScriptPlayer.h"
 #include "engine/input/Keyboard.h"
-#include "engine/ui/Button.h"
-#include "engine/ui/Text.h"
-#include "engine/ui/Image.h"
 #include "engine/store/Prefs.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Text.h"
 #include "game/analytics/AnalyticDataHelper.h"
 #include "game/assets/AddressableUtil.h"
 #include "game/assets/GameResourceManager.h"
@@ -29,14 +29,14 @@
 #include "game/stage/ModItem.h"
 #include "game/stage/ModPlayerItem.h"
 #include "game/stage/StageTypes.h"
-#include "game/tables/ModListTable.h"
 #include "game/tables/LanguagesTable.h"
+#include "game/tables/ModListTable.h"
 #include "game/tables/ModTable.h"
 #include "game/ui/GameUiTypes.h"
 #include "game/ui/LayerManager.h"
 #include "game/ui/TipWindow.h"
-#include "tests/support/TableTexts.h"
 #include "tests/support/CatalogueWriter.h"
+#include "tests/support/TableTexts.h"
 #include "tests/support/TempDir.h"
 
 namespace {
@@ -73,23 +73,30 @@ protected:
         AnalyticDataHelper::ResetForTests();
         TipWindow::ResetForTests();
         eng::Keyboard::Reset();
-        tables.Set("modMain", "SortID\tmodID\tmodName\tmodCover\tunlockType\tloopTime\tlockSlot\tmod2ID\tdefaultType\ttags\tp1\n"
-                              "1\t1\tOne\tc\t0\t0.75\t5\t0\t0\t1\t0\n");
-        tables.Set("modTable_1", "index\tmodName\tstateMod\tunlockType\n1\ta\t1\t0\n2\tb\t1\t0\n3\tc\t1\t0\n4\td\t1\t0\n5\te\t1\t1\n");
+        tables.Set("modMain",
+                   "SortID\tmodID\tmodName\tmodCover\tunlockType\tloopTime\tlockSlot\tmod2ID\tdefaultType\ttags\tp1\n"
+                   "1\t1\tOne\tc\t0\t0.75\t5\t0\t0\t1\t0\n");
+        tables.Set(
+            "modTable_1",
+            "index\tmodName\tstateMod\tunlockType\n1\ta\t1\t0\n2\tb\t1\t0\n3\tc\t1\t0\n4\td\t1\t0\n5\te\t1\t1\n");
         testsupport::CatalogueWriter catalogue(dir / "streaming");
         catalogue.AddTemplate("LocalUI/Prefabs/Layers/GameLayer",
-                              ReadText(std::filesystem::path(VORMEL_SOURCE_DIR) / "content/templates/LocalUI/Prefabs/Layers/GameLayer.prefab.json"));
-        catalogue.AddTemplate(TipWindow::kPrefab,
-                              R"({"name": "TipWindow", "children": [{"name": "Text", "components": [{"type": "Text"}]}]})");
+                              ReadText(std::filesystem::path(VORMEL_SOURCE_DIR) /
+                                       "content/templates/LocalUI/Prefabs/Layers/GameLayer.prefab.json"));
+        catalogue.AddTemplate(
+            TipWindow::kPrefab,
+            R"({"name": "TipWindow", "children": [{"name": "Text", "components": [{"type": "Text"}]}]})");
         catalogue.AddTemplate("Mod1/Prefab/bg_0", R"({"name": "bg_0", "rect": {"stretch": true}})");
-        catalogue.AddTemplate("Mod1/Prefab/default_0", R"({"name": "default_0", "children": [{"name": "select", "active": false},
+        catalogue.AddTemplate("Mod1/Prefab/default_0",
+                              R"({"name": "default_0", "children": [{"name": "select", "active": false},
             {"name": "image", "components": [{"type": "Animator", "controller": {"default": "1", "states": [{"name": "1"}, {"name": "2"}],
               "clips": {"1": {"length": 1, "tracks": []}, "2": {"length": 1, "tracks": []}}}}]}]})");
         for (const char* name : {"a", "b", "c", "d", "e"}) {
             catalogue.AddTemplate(std::string("Mod1/Prefab/") + name + "_0",
                                   fmt::format(R"({{"name": "{0}_0", "rect": {{"sizeDelta": [240, 300]}}, "children": [
                 {{"name": "mask", "components": [{{"type": "RectMask2D"}}], "children": [{{"name": "image", "components": [{{"type": "Image"}}]}}]}},
-                {{"name": "pause", "active": false}}]}})", name));
+                {{"name": "pause", "active": false}}]}})",
+                                              name));
         }
         catalogue.Write();
         AddLoop("a", 1, 0.1f);
@@ -134,7 +141,8 @@ protected:
         clips[name] = Ramp(loops, level);
         ASSERT_TRUE(eng::WavWriter::Write(file, clips[name], kRate, eng::WavSampleFormat::Float32));
         std::string text = testsupport::ReadFile(dir / "streaming" / "aa" / "catalog.json");
-        text.insert(text.find("\"assets\":{") + 10, "\"Mod1/Audio/" + name + ".ogg\":{\"file\":\"" + name + ".wav\",\"kind\":\"audio\"},");
+        text.insert(text.find("\"assets\":{") + 10,
+                    "\"Mod1/Audio/" + name + ".ogg\":{\"file\":\"" + name + ".wav\",\"kind\":\"audio\"},");
         testsupport::WriteFile(dir / "streaming" / "aa" / "catalog.json", text);
     }
     template <class Done>
@@ -208,8 +216,8 @@ TEST_F(GameLayerTest, FourSoundsRestartOnTheBoundarySampleWithNoGapOrRepeat) {
     float worst = 0;
     for (int64_t t = joined; t < joined + 4 * kLoop; ++t) {
         const int64_t p = (t - s0) % kLoop;
-        const float expected = clips["a"][2 * p] + clips["b"][2 * p] + clips["c"][2 * p] +
-                               clips["e"][2 * ((t - joined) % (2 * kLoop))];
+        const float expected =
+            clips["a"][2 * p] + clips["b"][2 * p] + clips["c"][2 * p] + clips["e"][2 * ((t - joined) % (2 * kLoop))];
         worst = std::max(worst, std::abs(mix[2 * t] - expected));
     }
     EXPECT_LT(worst, 1e-5f);
@@ -307,7 +315,8 @@ TEST_F(GameLayerTest, MuteOrUnmuteMadeAfterTheBoundaryWentOutHoldsThroughIt) {
         const std::vector<float>& mix = audio.recorded();
         const std::array<float, 4> gain{1, mute ? 0.0f : 1.0f, 1, 1};
         float worst = 0;
-        for (int64_t t = boundary; t < boundary + kLoop; ++t) worst = std::max(worst, std::abs(mix[2 * t] - Expected(t, gain)));
+        for (int64_t t = boundary; t < boundary + kLoop; ++t)
+            worst = std::max(worst, std::abs(mix[2 * t] - Expected(t, gain)));
         EXPECT_LT(worst, 1e-5f);
     }
 }
@@ -387,7 +396,8 @@ TEST_F(GameLayerTest, SaveSongWritesFourLoopsOfTheMixFromTheNextBoundary) {
     ASSERT_EQ(song->samples(), GameLayer::kSongLoops * kLoop);
     const std::vector<float>& mix = audio.recorded();
     float worst = 0;
-    for (int64_t i = 0; i < 2 * song->samples(); ++i) worst = std::max(worst, std::abs(song->data()[i] - mix[2 * from + i]));
+    for (int64_t i = 0; i < 2 * song->samples(); ++i)
+        worst = std::max(worst, std::abs(song->data()[i] - mix[2 * from + i]));
     EXPECT_LT(worst, 1.5f / 32768);  // 16-bit rounding
     // It opens on the downbeat: every ramp at its start.
     EXPECT_NEAR(song->data()[0], Expected(from, {1, 1, 1, 1}), 1.5f / 32768);
@@ -402,7 +412,8 @@ TEST_F(GameLayerTest, SaveSongWritesFourLoopsOfTheMixFromTheNextBoundary) {
 // next one comes 45 s after it; the first stage ever asks for a rating at 75 s.
 TEST_F(GameLayerTest, AdBreakCountsDownEveryFortyFiveSecondsAndTheFirstStageAsksForARating) {
     GameData::SetIsShowRate(true);
-    LanguagesTable::Instance().localizedText = std::unordered_map<std::string, std::string>{{"AD Break", "Ad break in {0}"}};
+    LanguagesTable::Instance().localizedText =
+        std::unordered_map<std::string, std::string>{{"AD Break", "Ad break in {0}"}};
     std::vector<std::string> shown;
     const auto record = [&] {
         const std::string text = stage->timerTxt->gameObject()->activeSelf() ? stage->timerTxt->text : "";

@@ -11,8 +11,8 @@
 #include "engine/net/WebRequestPump.h"
 #include "engine/settings/Settings.h"
 #include "game/resources/ResourceManager.h"
-#include "tests/support/TestServer.h"
 #include "tests/support/TempDir.h"
+#include "tests/support/TestServer.h"
 
 namespace {
 

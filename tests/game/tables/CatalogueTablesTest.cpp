@@ -24,11 +24,12 @@ protected:
 
 TEST_F(CatalogueTablesTest, ModTableStartsWithModOneAndLoadsTheModAskedFor) {
     texts.Set("modTable_1", "index\tmodName\tstateMod\tunlockType\n1\tone_a\t0\t0");
-    texts.Set("modTable_3", "index\tmodName\tstateMod\tunlockType\n"
-                            "2\tbass_a\t1\t0\n"
-                            "1\tdrum_a\t0\t1\n"
-                            "2\tbass_b\t4\t1\n"
-                            "5\tpad\t0\t0");
+    texts.Set("modTable_3",
+              "index\tmodName\tstateMod\tunlockType\n"
+              "2\tbass_a\t1\t0\n"
+              "1\tdrum_a\t0\t1\n"
+              "2\tbass_b\t4\t1\n"
+              "5\tpad\t0\t0");
     auto& table = ModTable::Instance();
     EXPECT_EQ(table.TableName(), "modTable_1");
     const auto& sounds = table.GetModTableDatas(3);
@@ -75,8 +76,9 @@ TEST_F(CatalogueTablesTest, ThePlayersTestGroupIsNamedBeforeAnythingTouchesTheTa
 }
 
 TEST_F(CatalogueTablesTest, AdOfferOfTheRunningVersion) {
-    texts.Set("xpromotion", "Id\tVersion\tTitle\tContent\tAppIcon\tAdIcon\tAdUrl\n"
-                            "1\t1.0.0\tTry it\tLine one\\nLine two\tapp_icon\tad_icon\thttps://apps.example/x");
+    texts.Set("xpromotion",
+              "Id\tVersion\tTitle\tContent\tAppIcon\tAdIcon\tAdUrl\n"
+              "1\t1.0.0\tTry it\tLine one\\nLine two\tapp_icon\tad_icon\thttps://apps.example/x");
     eng::Device::SetAppVersion("1.0.0");
     const auto offer = AdTable::Instance().GetAdData();
     ASSERT_TRUE(offer);

@@ -8,13 +8,13 @@
 #include "engine/files/Paths.h"
 #include "engine/log/Log.h"
 #include "game/core/GameData.h"
-#include "game/tables/NationOrganic.h"
 #include "game/tables/JsonUtils.h"
 #include "game/tables/LanguagesTable.h"
 #include "game/tables/ModListTable.h"
 #include "game/tables/ModTableData.h"
-#include "game/tables/TagTableData.h"
+#include "game/tables/NationOrganic.h"
 #include "game/tables/TableParser.h"
+#include "game/tables/TagTableData.h"
 #include "tests/support/TableTexts.h"
 #include "tests/support/TempDir.h"
 
@@ -50,7 +50,8 @@ TEST(ContentTablesTest, ModListsHaveTheirSoundTablesAndPairedVariants) {
             std::set<int> indices;
             for (const auto& s : sounds) {
                 EXPECT_TRUE(indices.insert(s.index).second) << s.modName;
-                EXPECT_EQ(s.modName.find_first_not_of("abcdefghijklmnopqrstuvwxyz0123456789_"), std::string::npos) << s.modName;
+                EXPECT_EQ(s.modName.find_first_not_of("abcdefghijklmnopqrstuvwxyz0123456789_"), std::string::npos)
+                    << s.modName;
             }
             soundCounts[mod.modID] = sounds.size();
         }
@@ -78,8 +79,9 @@ protected:
 
 TEST_F(ContentLanguagesTest, EveryLanguageHasEveryKeyTheGameLooksUp) {
     texts.Set("Languages", Source("Languages"));
-    std::vector<std::string> keys{"Loading", "nonet", "swap_normal", "swap_horror", "AD Break", "AdTitle", "AdContent",
-                                  "Ads not ready", "The_game_files_could_not_be_read"};
+    std::vector<std::string> keys{"Loading",     "nonet",         "swap_normal",
+                                  "swap_horror", "AD Break",      "AdTitle",
+                                  "AdContent",   "Ads not ready", "The_game_files_could_not_be_read"};
     for (const auto& tag : Rows<TagTableData>("tagTable")) keys.push_back(tag.tags);
     auto& table = LanguagesTable::Instance();
     for (const char* language : {"English", "French", "Arabic", "ChineseSimplified"}) {
@@ -95,7 +97,8 @@ TEST_F(ContentLanguagesTest, EveryLanguageHasEveryKeyTheGameLooksUp) {
 TEST(ContentInstallCountriesTest, PackagedAndServerListsParse) {
     eng::Paths::Init(kContent, kContent / "StreamingAssets", kContent);
     const auto packaged = JsonUtils::LoadLocalJsonToList<NationOrganic>("nation_organic");
-    const auto server = TableParser::ParseValue<NationOrganic>(testsupport::ReadFile(kContent / "server" / "nation_organic.txt"));
+    const auto server =
+        TableParser::ParseValue<NationOrganic>(testsupport::ReadFile(kContent / "server" / "nation_organic.txt"));
     ASSERT_TRUE(server);
     EXPECT_GE(packaged.size(), 10u);
     EXPECT_GE(server->size(), packaged.size());

@@ -6,12 +6,12 @@
 
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
-#include "engine/template/Template.h"
-#include "engine/ui/Text.h"
-#include "engine/ui/UiTypes.h"
 #include "engine/device/Device.h"
 #include "engine/log/Log.h"
+#include "engine/template/Template.h"
 #include "engine/text/ArabicShaper.h"
+#include "engine/ui/Text.h"
+#include "engine/ui/UiTypes.h"
 #include "game/core/EMessageType.h"
 #include "game/core/GameData.h"
 #include "game/tables/LocalizationText.h"
@@ -28,14 +28,26 @@ class LanguagesTableTest : public ::testing::Test {
 protected:
     void SetUp() override {
         eng::Device::SetSystemLanguage(eng::SystemLanguage::English);
-        texts.Set("Languages", "Key\tEnglish\tFrench\tArabic\n"
-                               "Key\tEnglish\t French \tArabic\n"
-                               "Loading\tLoading...\tChargement...\t" + kArabicWord + "\n"
-                               "AD Break\tAd in {0} s\tPub dans {0} s\t" + kArabicCountdown + "\n"
-                               "progress\tloading..{0:F2}% [{1,3}]\tchargement..{0:F2}%\t" + kArabicWord + "\n"
-                               "two_lines\tOne\\nTwo\tUn\\nDeux\t" + kArabicWord + "\\n" + kArabicWord + "\n"
-                               "dup\tfirst\tpremier\t" + kArabicWord + "\n"
-                               "dup\tsecond\tsecond\t" + kArabicWord + "\n");
+        texts.Set("Languages",
+                  "Key\tEnglish\tFrench\tArabic\n"
+                  "Key\tEnglish\t French \tArabic\n"
+                  "Loading\tLoading...\tChargement...\t" +
+                      kArabicWord +
+                      "\n"
+                      "AD Break\tAd in {0} s\tPub dans {0} s\t" +
+                      kArabicCountdown +
+                      "\n"
+                      "progress\tloading..{0:F2}% [{1,3}]\tchargement..{0:F2}%\t" +
+                      kArabicWord +
+                      "\n"
+                      "two_lines\tOne\\nTwo\tUn\\nDeux\t" +
+                      kArabicWord + "\\n" + kArabicWord +
+                      "\n"
+                      "dup\tfirst\tpremier\t" +
+                      kArabicWord +
+                      "\n"
+                      "dup\tsecond\tsecond\t" +
+                      kArabicWord + "\n");
     }
     void TearDown() override {
         LanguagesTable::ResetForTests();
@@ -93,17 +105,19 @@ TEST_F(LanguagesTableTest, ArabicTextsAreShapedAndIndicPlaceholdersStillFill) {
     Table().InitLanguage();
     EXPECT_EQ(Table().Name("Loading"), eng::ArabicShaper::Shape(kArabicWord));
     EXPECT_NE(Table().Name("Loading"), kArabicWord);
-    EXPECT_EQ(Table().Name("two_lines"), eng::ArabicShaper::Shape(kArabicWord) + "\n" + eng::ArabicShaper::Shape(kArabicWord));
+    EXPECT_EQ(Table().Name("two_lines"),
+              eng::ArabicShaper::Shape(kArabicWord) + "\n" + eng::ArabicShaper::Shape(kArabicWord));
     const std::string countdown = Table().Name("AD Break", 3);
     EXPECT_NE(countdown.find('3'), std::string::npos) << countdown;
     EXPECT_EQ(countdown.find("{"), std::string::npos) << countdown;
 }
 
 TEST_F(LanguagesTableTest, MissingTextIsLoggedAndShownInEnglishOrAsTheKey) {
-    texts.Set("Languages", "Key\tEnglish\tFrench\n"
-                           "Key\tEnglish\tFrench\n"
-                           "greet\tHello\n"
-                           "only_key\n");
+    texts.Set("Languages",
+              "Key\tEnglish\tFrench\n"
+              "Key\tEnglish\tFrench\n"
+              "greet\tHello\n"
+              "only_key\n");
     Table().Initialize("Languages", "French");
     EXPECT_EQ(Table().Name("greet"), "Hello");
     EXPECT_EQ(Table().Name("only_key"), "only key");
@@ -140,10 +154,10 @@ namespace {
 eng::Text* Label(const std::string& placeholder, const std::string& key = "") {
     eng::RegisterUiTypes();
     LocalizationText::RegisterType();
-    const auto label = eng::Template::ParseText(R"({"name": "Label", "components": [{"type": "Text", "text": ")" +
-                                                     placeholder + R"("}, {"type": "LocalizationText", "key": ")" + key +
-                                                     R"("}]})",
-                                                 "label");
+    const auto label =
+        eng::Template::ParseText(R"({"name": "Label", "components": [{"type": "Text", "text": ")" + placeholder +
+                                     R"("}, {"type": "LocalizationText", "key": ")" + key + R"("}]})",
+                                 "label");
     return eng::Instantiate(*label)->GetComponent<eng::Text>();
 }
 

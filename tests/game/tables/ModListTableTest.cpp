@@ -10,11 +10,11 @@
 #include "engine/host/DesktopHost.h"
 #include "engine/host/JavaBridge.h"
 #include "engine/log/Log.h"
-#include "engine/store/Prefs.h"
 #include "engine/settings/Settings.h"
-#include "game/tables/AndroidDataManager.h"
+#include "engine/store/Prefs.h"
 #include "game/core/GameData.h"
 #include "game/core/IUserPropertySink.h"
+#include "game/tables/AndroidDataManager.h"
 #include "tests/support/TableTexts.h"
 #include "tests/support/TempDir.h"
 
@@ -47,15 +47,17 @@ TEST(ModListOrderTest, ExchangeSortByP1) {
 
 TEST(ModListOrderTest, FeaturedFirstRowLeavesFileOrder) {
     const std::vector<Row> rows{MakeRow(1, 1), MakeRow(2, 0), MakeRow(3, 2)};
-    EXPECT_EQ(Ids(ModListTable::DisplayOrder(rows, {rows[0], rows[2]}, {rows[0], rows[2]})), (std::vector<int>{1, 2, 3}));
+    EXPECT_EQ(Ids(ModListTable::DisplayOrder(rows, {rows[0], rows[2]}, {rows[0], rows[2]})),
+              (std::vector<int>{1, 2, 3}));
     EXPECT_EQ(Ids(ModListTable::DisplayOrder(rows, {}, {})), (std::vector<int>{1, 2, 3}));
 }
 
-constexpr const char* kModMain = "SortID\tmodID\tmodName\tp1\n"
-                                 "1\t1\tOne\t0\n"
-                                 "2\t2\tTwo\t2\n"
-                                 "3\t3\tThree\t0\n"
-                                 "4\t4\tFour\t1\n";
+constexpr const char* kModMain =
+    "SortID\tmodID\tmodName\tp1\n"
+    "1\t1\tOne\t0\n"
+    "2\t2\tTwo\t2\n"
+    "3\t3\tThree\t0\n"
+    "4\t4\tFour\t1\n";
 
 // The player data, the host and the tables of one run after another on the same device.
 class ModListTableTest : public ::testing::Test {
@@ -87,7 +89,8 @@ protected:
 
     void Host(bool organic, const std::string& country) {
         eng::Settings::LoadFromString(std::string("[host]\nfirst_install = true\nreferrer = \"utm_source=friends\"\n") +
-                                      "organic = " + (organic ? "true" : "false") + "\ncountry = \"" + country + "\"\n");
+                                      "organic = " + (organic ? "true" : "false") + "\ncountry = \"" + country +
+                                      "\"\n");
     }
 
     // A new process: fresh run values and singletons, the host started again, the same prefs.
@@ -161,7 +164,11 @@ TEST_F(ModListTableTest, NonOrganicCountryOrInstallGetsTheGeneralList) {
     const Case cases[] = {
         {"campaign install", false, "US", "US", "1", {"IP Code start :US"}},
         {"ip country non-organic", true, "XX", "US", "0", {"IP Code start :XX", "IP Code end isNation = false:XX"}},
-        {"locale country non-organic", true, "", "VN", "0",
+        {"locale country non-organic",
+         true,
+         "",
+         "VN",
+         "0",
          {"IP Code start :", "Device ID start :VN", "Device Code end isNation = false:VN"}},
     };
     for (const Case& c : cases) {

@@ -14,8 +14,11 @@ struct IntCase {
 };
 
 TEST(TableCellTest, Int32AcceptsWholeNumbersInAnyNumberForm) {
-    const IntCase cases[] = {{"42", 42},     {" 42 ", 42},     {"-7", -7},   {"+3", 3},     {"2.0", 2},
-                             {"1e3", 1000},  {"1,000", 1000},  {"-2.0", -2}, {"0.0", 0},    {"2147483647", 2147483647},
+    const IntCase cases[] = {{"42", 42},       {" 42 ", 42},
+                             {"-7", -7},       {"+3", 3},
+                             {"2.0", 2},       {"1e3", 1000},
+                             {"1,000", 1000},  {"-2.0", -2},
+                             {"0.0", 0},       {"2147483647", 2147483647},
                              {"2.0000001", 2}, {"-2147483648", -2147483647 - 1}};
     for (const auto& c : cases) EXPECT_EQ(TableCell::ToInt32(c.cell), c.value) << c.cell;
 }
@@ -42,10 +45,14 @@ TEST(TableCellTest, ByteIsAWholeNumberUpTo255) {
 }
 
 TEST(TableCellTest, TextCollapsesPairedQuotesThenUnwraps) {
-    const std::pair<const char*, const char*> cases[] = {
-        {R"("say ""hi""")", R"(say "hi")"}, {R"("")", R"(")"},   {R"("ab")", "ab"},
-        {R"("a")", "a"},                    {R"(a""b)", R"(a"b)"}, {R"(""")", R"("")"},
-        {"plain", "plain"},                 {R"("open)", R"("open)"}};
+    const std::pair<const char*, const char*> cases[] = {{R"("say ""hi""")", R"(say "hi")"},
+                                                         {R"("")", R"(")"},
+                                                         {R"("ab")", "ab"},
+                                                         {R"("a")", "a"},
+                                                         {R"(a""b)", R"(a"b)"},
+                                                         {R"(""")", R"("")"},
+                                                         {"plain", "plain"},
+                                                         {R"("open)", R"("open)"}};
     for (const auto& [cell, text] : cases) EXPECT_EQ(TableCell::ToText(cell), text) << cell;
 }
 

@@ -3,8 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "engine/log/Log.h"
-#include "tests/support/TableTexts.h"
 #include "tests/game/tables/TestRows.h"
+#include "tests/support/TableTexts.h"
 
 namespace {
 
@@ -45,10 +45,11 @@ TEST_F(TableParserTest, UnknownColumnIsReadByNobody) {
 }
 
 TEST_F(TableParserTest, ShortRowsAndEmptyCellsKeepConstructedValues) {
-    texts.Set("t", "id\tname\tspeed\tweight\tlevel\tmood\n"
-                   "3\t\t1,250.5\t2.25\t7\tWild\n"
-                   "4\n"
-                   "5\tq\t\t\t\t1");
+    texts.Set("t",
+              "id\tname\tspeed\tweight\tlevel\tmood\n"
+              "3\t\t1,250.5\t2.25\t7\tWild\n"
+              "4\n"
+              "5\tq\t\t\t\t1");
     const auto rows = TableParser::Parse<TestRow>("t");
     ASSERT_EQ(rows.size(), 3u);
     EXPECT_EQ(rows[0].name, "");
@@ -132,10 +133,11 @@ TEST_F(TableParserTest, ParseValuePassesABadCellOn) {
 }
 
 TEST_F(TableParserTest, ParseTableKeepsCellsAsTextAndDropsEmptyOnes) {
-    texts.Set("grid", "Title\tignored\tcolumns\tthat\tmay\tbe\tmany\n"
-                      "Key\t\tEnglish\tFrench\n"
-                      "hello\tHello\t\tBonjour\n"
-                      "quote\t\"\"x\"\"\n");
+    texts.Set("grid",
+              "Title\tignored\tcolumns\tthat\tmay\tbe\tmany\n"
+              "Key\t\tEnglish\tFrench\n"
+              "hello\tHello\t\tBonjour\n"
+              "quote\t\"\"x\"\"\n");
     const auto grid = TableParser::ParseTable("grid");
     ASSERT_TRUE(grid);
     EXPECT_EQ(grid->columns(), 4);

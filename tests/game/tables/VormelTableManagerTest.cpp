@@ -2,8 +2,8 @@
 
 #include <gtest/gtest.h>
 
-#include "tests/support/TableTexts.h"
 #include "tests/game/tables/TestRows.h"
+#include "tests/support/TableTexts.h"
 
 namespace {
 

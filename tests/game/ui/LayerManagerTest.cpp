@@ -1,12 +1,12 @@
 #include <gtest/gtest.h>
 
+#include "app/vormel/BootScene.h"
 #include "engine/assets/AddressableCatalogue.h"
 #include "engine/core/Engine.h"
 #include "engine/device/Device.h"
 #include "engine/files/Paths.h"
 #include "engine/store/Prefs.h"
 #include "game/assets/AddressableUtil.h"
-#include "app/vormel/BootScene.h"
 #include "game/ui/LayerManager.h"
 #include "tests/support/CatalogueWriter.h"
 #include "tests/support/TempDir.h"
@@ -14,8 +14,9 @@
 namespace {
 
 std::string LayerJson(const char* name, const char* open, const char* close) {
-    return std::string(R"({"name": ")") + name + R"(", "rect": {"stretch": true}, "components": [{"type": "LayerBase", "mOpenMode": ")" +
-           open + R"(", "mCloseMode": ")" + close + R"("}]})";
+    return std::string(R"({"name": ")") + name +
+           R"(", "rect": {"stretch": true}, "components": [{"type": "LayerBase", "mOpenMode": ")" + open +
+           R"(", "mCloseMode": ")" + close + R"("}]})";
 }
 
 class LayerManagerTest : public ::testing::Test {

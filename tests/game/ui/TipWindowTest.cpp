@@ -25,8 +25,9 @@ protected:
         eng::RegisterUiTypes();
         eng::Paths::Init(dir / "data", dir / "streaming", dir / "resources");
         testsupport::CatalogueWriter catalogue(dir / "streaming");
-        catalogue.AddTemplate(TipWindow::kPrefab,
-                              R"({"name": "TipWindow", "children": [{"name": "Text", "components": [{"type": "Text"}]}]})");
+        catalogue.AddTemplate(
+            TipWindow::kPrefab,
+            R"({"name": "TipWindow", "children": [{"name": "Text", "components": [{"type": "Text"}]}]})");
         catalogue.Write();
         eng::AddressableCatalogue::ResetForTests();
         AddressableUtil::ResetForTests();
@@ -34,7 +35,8 @@ protected:
         RunUntil([&] { return init.IsCompleted(); });
         high = eng::GameObject::Create("Canvas_High");
         high->AddComponent<eng::Canvas>();
-        LanguagesTable::Instance().localizedText = std::unordered_map<std::string, std::string>{{"nonet", "No network"}};
+        LanguagesTable::Instance().localizedText =
+            std::unordered_map<std::string, std::string>{{"nonet", "No network"}};
     }
     void TearDown() override {
         TipWindow::ResetForTests();

@@ -50,13 +50,12 @@ TEST_F(VormelContentSizeFitterTest, CopiesFirstThenScalesByTheTargetsShareOfTheR
         eng::Vec2 size;
     };
     const std::vector<Case> cases{
-        {true, false, false, false, {540, 300}},  {false, true, false, false, {200, 960}},
-        {true, false, true, false, {270, 300}},   {false, false, false, true, {200, 150}},
-        {true, true, true, true, {270, 480}},     {false, false, false, false, {200, 300}},
+        {true, false, false, false, {540, 300}}, {false, true, false, false, {200, 960}},
+        {true, false, true, false, {270, 300}},  {false, false, false, true, {200, 150}},
+        {true, true, true, true, {270, 480}},    {false, false, false, false, {200, 300}},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(Fit(c.hFit, c.vFit, c.hScale, c.vScale), c.size)
-            << c.hFit << c.vFit << c.hScale << c.vScale;
+        EXPECT_EQ(Fit(c.hFit, c.vFit, c.hScale, c.vScale), c.size) << c.hFit << c.vFit << c.hScale << c.vScale;
 }
 
 TEST_F(VormelContentSizeFitterTest, AStretchedRectangleEndsAtTheTargetsWidth) {

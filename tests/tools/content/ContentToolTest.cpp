@@ -4,8 +4,8 @@
 
 #include <filesystem>
 #include <sstream>
-#include <vector>
 #include <string>
+#include <vector>
 
 #include "engine/crypto/Hash.h"
 #include "engine/settings/Settings.h"
@@ -34,11 +34,14 @@ TEST(ClientSyncReport, FailsOnUnreadableTablesAndMissingGroupLists) {
     };
     const std::vector<Case> cases = {
         {"all read", {true, "", {}, 2, "g", 2, {file(ResState_UseLocal, false, true, false)}}, nullptr},
-        {"downloaded for the next start", {true, "", {}, 2, "g", 2, {file(ResState_UseDownloaded, false, false, true)}},
+        {"downloaded for the next start",
+         {true, "", {}, 2, "g", 2, {file(ResState_UseDownloaded, false, false, true)}},
          nullptr},
-        {"table not readable", {true, "", {}, 2, "g", 2, {file(ResState_UseDownloaded, false, false, false)}},
+        {"table not readable",
+         {true, "", {}, 2, "g", 2, {file(ResState_UseDownloaded, false, false, false)}},
          "not readable: Tables/x"},
-        {"group list failed", {true, "", {"g"}, 2, "g", 1, {file(ResState_UseLocal, false, true, false)}},
+        {"group list failed",
+         {true, "", {"g"}, 2, "g", 1, {file(ResState_UseLocal, false, true, false)}},
          "group list not fetched: g"},
         {"server unreachable", {true, "HTTP/1.1 404 Not Found", {}, 0, "g", 1, {}}, "remote check failed"},
     };

@@ -44,8 +44,15 @@ protected:
         return code.value_or(-1);
     }
     std::vector<std::string> Sync(const std::string& server) const {
-        return {"sync", "--streaming", (_dir / "out" / "StreamingAssets").string(), "--data-dir",
-                (_dir / "data").string(), "--server", server, "--timeout", "60"};
+        return {"sync",
+                "--streaming",
+                (_dir / "out" / "StreamingAssets").string(),
+                "--data-dir",
+                (_dir / "data").string(),
+                "--server",
+                server,
+                "--timeout",
+                "60"};
     }
     std::string Log(const std::string& name) const { return ReadFile(_dir / name); }
 
@@ -78,8 +85,8 @@ TEST_F(NginxDeliveryTest, KilledDownloadResumesWithARangeRequest) {
         args.insert(args.end(), {"--config", kConfig.string()});
         Process slow(args, _dir / "sync1.log");
         ASSERT_TRUE(slow.started());
-        ASSERT_TRUE(WaitFor([&] { return fs::exists(temp) && fs::file_size(temp) >= 64 * 1024; },
-                            std::chrono::seconds(20)))
+        ASSERT_TRUE(
+            WaitFor([&] { return fs::exists(temp) && fs::file_size(temp) >= 64 * 1024; }, std::chrono::seconds(20)))
             << Log("sync1.log");
         slow.Kill();
     }
@@ -87,9 +94,9 @@ TEST_F(NginxDeliveryTest, KilledDownloadResumesWithARangeRequest) {
     ASSERT_LT(partial, fs::file_size(serverCopy));
 
     ASSERT_EQ(Tool(Sync(nginx.Url("/server")), "sync2.log"), 0) << Log("sync2.log");
-    EXPECT_NE(Log("sync2.log").find(big + "  cached, " + std::to_string(fs::file_size(serverCopy)) +
-                                    " bytes, downloaded"),
-              std::string::npos)
+    EXPECT_NE(
+        Log("sync2.log").find(big + "  cached, " + std::to_string(fs::file_size(serverCopy)) + " bytes, downloaded"),
+        std::string::npos)
         << Log("sync2.log");
     const std::string access = nginx.accessLog();
     EXPECT_NE(access.find("/slow/" + group + "/" + big + " 206 \"bytes=0-\""), std::string::npos) << access;

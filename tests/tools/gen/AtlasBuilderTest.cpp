@@ -33,7 +33,8 @@ TEST(AtlasBuilderTest, PacksMixedSizesWithoutOverlapAndReadsBackAsAnAtlas) {
     for (size_t i = 0; i < names.size(); ++i)
         for (size_t k = i + 1; k < names.size(); ++k) {
             const auto a = atlas->GetSprite(names[i])->rect(), c = atlas->GetSprite(names[k])->rect();
-            const bool apart = a.x + a.width <= c.x || c.x + c.width <= a.x || a.y + a.height <= c.y || c.y + c.height <= a.y;
+            const bool apart =
+                a.x + a.width <= c.x || c.x + c.width <= a.x || a.y + a.height <= c.y || c.y + c.height <= a.y;
             EXPECT_TRUE(apart) << names[i] << " overlaps " << names[k];
         }
     // Denser than one shelf per height: the backdrop's shelf is shared with the poses.

@@ -47,7 +47,8 @@ void PitchUp(std::vector<float>& s, double cents) {
         const double at = std::fmod(i * ratio, static_cast<double>(frames));
         const auto k = static_cast<size_t>(at);
         const double f = at - k;
-        for (size_t c = 0; c < 2; ++c) s[2 * i + c] = static_cast<float>((1 - f) * in[2 * k + c] + f * in[2 * ((k + 1) % frames) + c]);
+        for (size_t c = 0; c < 2; ++c)
+            s[2 * i + c] = static_cast<float>((1 - f) * in[2 * k + c] + f * in[2 * ((k + 1) % frames) + c]);
     }
 }
 
@@ -68,7 +69,8 @@ TEST(AudioCheckTest, TheDemoModsMeetEveryLimit) {
         SCOPED_TRACE(mod.modID);
         EXPECT_GE(mod.loops.size(), 8u);
         EXPECT_LE(std::max(mod.bandPeak, mod.eightPeak), AudioCheck::kMaxPeak);
-        EXPECT_EQ(mod.eightSets, std::lround(std::tgamma(mod.loops.size() + 1) / (std::tgamma(9) * std::tgamma(mod.loops.size() - 7))));
+        EXPECT_EQ(mod.eightSets, std::lround(std::tgamma(mod.loops.size() + 1) /
+                                             (std::tgamma(9) * std::tgamma(mod.loops.size() - 7))));
         EXPECT_GE(mod.eightLowLufs, AudioCheck::kEightLow);
         EXPECT_LE(mod.eightHighLufs, AudioCheck::kEightHigh);
     }
@@ -87,8 +89,10 @@ TEST(AudioCheckTest, NamesASpoiledLoop) {
         const char* failure;
     };
     const Case cases[] = {
-        {"pitched up a third of a semitone", "day_bass", [](std::vector<float>& s, const fs::path&) { PitchUp(s, 33); }, "day_bass is +"},
-        {"pitched up 5 cents", "day_bass", [](std::vector<float>& s, const fs::path&) { PitchUp(s, 5); }, "day_bass has a note"},
+        {"pitched up a third of a semitone", "day_bass", [](std::vector<float>& s, const fs::path&) { PitchUp(s, 33); },
+         "day_bass is +"},
+        {"pitched up 5 cents", "day_bass", [](std::vector<float>& s, const fs::path&) { PitchUp(s, 5); },
+         "day_bass has a note"},
         {"a DC offset", "day_kick",
          [](std::vector<float>& s, const fs::path&) {
              for (float& v : s) v += 0.01f;

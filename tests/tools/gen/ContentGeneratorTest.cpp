@@ -77,15 +77,20 @@ GenFixture* Generated::fixture = nullptr;
 
 TEST_F(Generated, CataloguesEveryAssetOfEachModUnderItsAddress) {
     std::string error;
-    const auto cat = CatalogueFile::Load(fixture->aa() / "catalog.json", fixture->aa(), fixture->out() / "cache", &error);
+    const auto cat =
+        CatalogueFile::Load(fixture->aa() / "catalog.json", fixture->aa(), fixture->out() / "cache", &error);
     ASSERT_TRUE(cat) << error;
     ASSERT_TRUE(cat->customVersion());
     std::vector<std::pair<std::string, AssetKind>> wanted = {
-        {"Mod1/Prefab/bg_0.prefab", AssetKind::Template},       {"Mod2/Prefab/bg_0.prefab", AssetKind::Template},
-        {"Mod1/Prefab/default_0.prefab", AssetKind::Template},  {"Mod1/Atlas/mod1.spriteatlas", AssetKind::Atlas},
-        {"LocalUI/Atlas/gameUILayer.spriteatlas", AssetKind::Atlas}, {"LocalUI/Atlas/mainLayer.spriteatlas", AssetKind::Atlas},
+        {"Mod1/Prefab/bg_0.prefab", AssetKind::Template},
+        {"Mod2/Prefab/bg_0.prefab", AssetKind::Template},
+        {"Mod1/Prefab/default_0.prefab", AssetKind::Template},
+        {"Mod1/Atlas/mod1.spriteatlas", AssetKind::Atlas},
+        {"LocalUI/Atlas/gameUILayer.spriteatlas", AssetKind::Atlas},
+        {"LocalUI/Atlas/mainLayer.spriteatlas", AssetKind::Atlas},
         {"LocalUI/Prefabs/Layers/TipWindow.prefab", AssetKind::Template}};
-    for (int i = 0; i < 8; ++i) wanted.emplace_back("Mod2/Prefab/default_" + std::to_string(i) + ".prefab", AssetKind::Template);
+    for (int i = 0; i < 8; ++i)
+        wanted.emplace_back("Mod2/Prefab/default_" + std::to_string(i) + ".prefab", AssetKind::Template);
     for (const auto& [mod, sounds] : {std::pair{1, kDaySounds}, std::pair{2, kNightSounds}})
         for (const auto& s : sounds) {
             wanted.emplace_back("Mod" + std::to_string(mod) + "/Prefab/" + s + "_0.prefab", AssetKind::Template);
@@ -144,7 +149,8 @@ TEST_F(Generated, PerformersHaveAMaskAnAnimatedImageWithAnim1AndAPause) {
             EXPECT_TRUE(animator->HasState(0, "anim1")) << where;
             // The performance spans the whole clip, so "anim1" from 0.5 is the second half.
             const bool halves = s == "day_hum" || s == "night_vox";
-            EXPECT_NEAR(animator->controller->FindState("anim1")->clip->length, GenFixture::kLoopTime * (halves ? 2 : 1), 1e-4)
+            EXPECT_NEAR(animator->controller->FindState("anim1")->clip->length,
+                        GenFixture::kLoopTime * (halves ? 2 : 1), 1e-4)
                 << where;
             EXPECT_NE(root->Find("pause"), nullptr) << where;
             ExpectSpritesExist(image, where);
@@ -165,7 +171,8 @@ TEST_F(Generated, DefaultCharactersHaveASelectAndOneIdleStatePerClip) {
         ASSERT_NE(animator, nullptr) << where;
         const size_t clips = animator->animationClips().size();
         EXPECT_GE(clips, 2u) << where;
-        for (size_t n = 1; n <= clips; ++n) EXPECT_TRUE(animator->HasState(0, std::to_string(n))) << where << " state " << n;
+        for (size_t n = 1; n <= clips; ++n)
+            EXPECT_TRUE(animator->HasState(0, std::to_string(n))) << where << " state " << n;
         ExpectSpritesExist(image, where);
     }
     ExpectSpritesExist(Load(2, "bg_0")->root(), "Mod2 bg_0");

@@ -26,8 +26,9 @@ GenFixture::GenFixture() : _src(_dir.path() / "content") {
                                   "vm_yxn_btn_moon": { "glyph": "moon", "size": [64, 64], "color": "#e8e6ff" } } },
                    { "address": "LocalUI/Atlas/mainLayer", "covers": "mods" },
                    { "address": "Assets/RemoteResources/Remote/Atlas/RemoteUI", "remote": true, "covers": "cards" } ] })");
-    WriteFile(_src / "templates" / "LocalUI" / "Prefabs" / "Layers" / "TipWindow.prefab.json",
-              R"({ "name": "TipWindow", "children": [ { "name": "Text", "components": [ { "type": "Text", "text": "" } ] } ] })");
+    WriteFile(
+        _src / "templates" / "LocalUI" / "Prefabs" / "Layers" / "TipWindow.prefab.json",
+        R"({ "name": "TipWindow", "children": [ { "name": "Text", "components": [ { "type": "Text", "text": "" } ] } ] })");
 }
 
 void GenFixture::Generate(const std::string& name) const {

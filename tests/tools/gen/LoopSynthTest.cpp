@@ -13,7 +13,7 @@ using namespace gen;
 
 namespace {
 
-const std::vector<std::string> kInstruments = {"drums", "kick", "snare", "hats", "perc", "bass", "chords",
+const std::vector<std::string> kInstruments = {"drums", "kick", "snare", "hats",  "perc", "bass", "chords",
                                                "pad",   "arp",  "lead",  "voice", "bell", "fx",   "riser"};
 
 SoundRecipe Sound(const std::string& instrument, bool halves) {
@@ -54,7 +54,8 @@ TEST(LoopSynthTest, EveryInstrumentFillsWholeLoopsAtItsRolesLoudnessAndJoinsItsS
             std::vector<float> steps;
             float wrap = 0;
             for (size_t c = 0; c < 2; ++c) {
-                for (size_t f = 0; f + 1 < a.frames; ++f) steps.push_back(std::fabs(a.samples[2 * (f + 1) + c] - a.samples[2 * f + c]));
+                for (size_t f = 0; f + 1 < a.frames; ++f)
+                    steps.push_back(std::fabs(a.samples[2 * (f + 1) + c] - a.samples[2 * f + c]));
                 wrap = std::max(wrap, std::fabs(a.samples[c] - a.samples[2 * (a.frames - 1) + c]));
             }
             std::nth_element(steps.begin(), steps.begin() + steps.size() * 999 / 1000, steps.end());

@@ -39,7 +39,8 @@ TEST(DemoTablesTest, PairsShareTheSmallerIdsAtlasAndCardsAreNoMods) {
                            "modID\tmodCover\tloopTime\tmod2ID\tdefaultType\n"
                            "7\tc7\t4.8\t3\t0\n3\tc3\t4.8\t7\t1\n5\tc5\t4.8\t0\t0\n10002\tcard\t0\t0\t0\n");
     for (int id : {3, 5, 7})
-        testsupport::WriteFile(dir / ("modTable_" + std::to_string(id) + ".txt"), "index\tmodName\n1\ts" + std::to_string(id) + "\n");
+        testsupport::WriteFile(dir / ("modTable_" + std::to_string(id) + ".txt"),
+                               "index\tmodName\n1\ts" + std::to_string(id) + "\n");
     const auto tables = DemoTables::Load(dir.path());
     ASSERT_EQ(tables.mods().size(), 3u);
     struct Case {

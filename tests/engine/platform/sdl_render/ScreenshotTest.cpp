@@ -28,14 +28,16 @@ std::shared_ptr<SpriteAtlas> FixtureAtlas() {
     for (int y = 0; y < 32; ++y)
         for (int x = 0; x < 32; ++x) {
             const bool right = x >= 16, bottom = y >= 16;
-            texture->SetPixel(x, y, bottom ? (right ? Rgba8{240, 210, 60, 255} : Rgba8{60, 90, 230, 255})
-                                           : (right ? Rgba8{60, 200, 90, 255} : Rgba8{230, 60, 60, 255}));
+            texture->SetPixel(x, y,
+                              bottom ? (right ? Rgba8{240, 210, 60, 255} : Rgba8{60, 90, 230, 255})
+                                     : (right ? Rgba8{60, 200, 90, 255} : Rgba8{230, 60, 60, 255}));
             const bool frame = x < 8 || y < 8 || x >= 24 || y >= 24;
             texture->SetPixel(32 + x, y, frame ? Rgba8{240, 240, 240, 255} : Rgba8{90, 90, 120, 220});
         }
     auto atlas = std::make_shared<SpriteAtlas>("Test/Atlas/fixture", texture);
     atlas->Add(std::make_shared<Sprite>("quads", texture, PixelRect{0, 0, 32, 32}));
-    atlas->Add(std::make_shared<Sprite>("panel", texture, PixelRect{32, 0, 32, 32}, Vec2{0.5f, 0.5f}, SpriteBorder{8, 8, 8, 8}));
+    atlas->Add(std::make_shared<Sprite>("panel", texture, PixelRect{32, 0, 32, 32}, Vec2{0.5f, 0.5f},
+                                        SpriteBorder{8, 8, 8, 8}));
     return atlas;
 }
 
