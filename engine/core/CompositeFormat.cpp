@@ -10,10 +10,10 @@ namespace {
 struct Field {
     size_t index = 0;
     int alignment = 0;  // > 0 pads on the left, < 0 on the right
-    std::string_view spec;
+    std::string_view pattern;
 };
 
-struct Spec {
+struct NumberFormat {
     char kind = 0;  // upper case
     std::optional<int> precision;
 };
@@ -54,25 +54,25 @@ Field ReadField(std::string_view format, size_t& at) {
             if (format[at] == '{') Fail(format, "a brace inside a field's format");
             ++at;
         }
-        field.spec = format.substr(start, at - start);
+        field.pattern = format.substr(start, at - start);
     }
     if (at >= format.size() || format[at] != '}') Fail(format, "a field is not closed");
     ++at;
     return field;
 }
 
-Spec ReadSpec(std::string_view spec) {
-    Spec out;
-    if (spec.empty()) return out;
-    const char kind = static_cast<char>(spec[0] & ~0x20);
+NumberFormat ReadNumberFormat(std::string_view pattern) {
+    NumberFormat out;
+    if (pattern.empty()) return out;
+    const char kind = static_cast<char>(pattern[0] & ~0x20);
     if (kind != 'F' && kind != 'N' && kind != 'D' && kind != 'P')
-        throw FormatError("unknown format \"" + std::string(spec) + "\"");
+        throw FormatError("unknown format \"" + std::string(pattern) + "\"");
     out.kind = kind;
-    if (spec.size() > 1) {
+    if (pattern.size() > 1) {
         size_t at = 1;
-        const int precision = ReadNumber(spec, at);
-        if (precision < 0 || at != spec.size() || precision > 99)
-            throw FormatError("bad precision in \"" + std::string(spec) + "\"");
+        const int precision = ReadNumber(pattern, at);
+        if (precision < 0 || at != pattern.size() || precision > 99)
+            throw FormatError("bad precision in \"" + std::string(pattern) + "\"");
         out.precision = precision;
     }
     return out;
@@ -156,9 +156,9 @@ std::optional<Number> AsNumber(const FormatArg::Value& value) {
     return std::nullopt;
 }
 
-std::string Standard(const Number& n, const Spec& spec) {
-    const int precision = spec.precision.value_or(spec.kind == 'D' ? 0 : 2);
-    if (spec.kind == 'D') {
+std::string Standard(const Number& n, const NumberFormat& format) {
+    const int precision = format.precision.value_or(format.kind == 'D' ? 0 : 2);
+    if (format.kind == 'D') {
         if (!n.integral) throw FormatError("format D needs an integer");
         std::string digits = std::to_string(n.whole);
         if (digits.size() < static_cast<size_t>(precision)) digits.insert(0, precision - digits.size(), '0');
@@ -166,21 +166,21 @@ std::string Standard(const Number& n, const Spec& spec) {
     }
     if (!std::isfinite(n.real)) return std::isnan(n.real) ? "NaN" : (n.real < 0 ? "-Infinity" : "Infinity");
     // Integers beyond 2^53 keep every digit.
-    std::string fixed = n.integral && spec.kind != 'P'
+    std::string fixed = n.integral && format.kind != 'P'
                             ? std::to_string(n.whole) + (precision > 0 ? "." + std::string(precision, '0') : "")
-                            : Fixed(spec.kind == 'P' ? n.real * 100 : n.real, precision);
-    if (spec.kind == 'N' || spec.kind == 'P') fixed = Grouped(fixed);
+                            : Fixed(format.kind == 'P' ? n.real * 100 : n.real, precision);
+    if (format.kind == 'N' || format.kind == 'P') fixed = Grouped(fixed);
     std::string out = Signed(n.negative, fixed);
-    return spec.kind == 'P' ? out + " %" : out;
+    return format.kind == 'P' ? out + " %" : out;
 }
 
-std::string Render(const FormatArg& arg, std::string_view specText) {
-    const Spec spec = ReadSpec(specText);
+std::string Render(const FormatArg& arg, std::string_view patternText) {
+    const NumberFormat format = ReadNumberFormat(patternText);
     const auto& value = arg.value();
     if (const auto* b = std::get_if<bool>(&value)) return *b ? "True" : "False";
     if (const auto* s = std::get_if<std::string_view>(&value)) return std::string(*s);
     const Number n = *AsNumber(value);
-    if (spec.kind) return Standard(n, spec);
+    if (format.kind) return Standard(n, format);
     if (n.integral) return Signed(n.negative, std::to_string(n.whole));
     if (const auto* f = std::get_if<float>(&value)) return Shortest(*f, 7);
     return Shortest(std::get<double>(value), 15);
@@ -224,7 +224,7 @@ std::string CompositeFormat(std::string_view format, std::span<const FormatArg> 
         ++at;
         const Field field = ReadField(format, at);
         if (field.index >= args.size()) Fail(format, "a field names a missing argument");
-        Append(out, Render(args[field.index], field.spec), field.alignment);
+        Append(out, Render(args[field.index], field.pattern), field.alignment);
     }
     return out;
 }

@@ -20,7 +20,7 @@
 #include "tools/gen/Loudness.h"
 #include "tools/gen/ModContent.h"
 #include "tools/gen/Patterns.h"
-#include "tools/gen/Spectrum.h"
+#include "tools/gen/PowerDensity.h"
 
 namespace gen {
 namespace {
@@ -138,9 +138,9 @@ void Tuning(const Loop& loop, const Harmony& harmony, size_t loopFrames, LoopFig
 
 double Bin(size_t k, size_t size) { return static_cast<double>(k) * kCheckRate / static_cast<double>(size); }
 
-void SpectralFigures(const Loop& loop, const Harmony& harmony, LoopFigures& f) {
+void PowerFigures(const Loop& loop, const Harmony& harmony, LoopFigures& f) {
     constexpr size_t kSize = 16384;
-    const auto power = Spectrum::Power(loop.mono, kSize);
+    const auto power = PowerDensity::Power(loop.mono, kSize);
     const double total = std::accumulate(power.begin(), power.end(), 0.0);
     double low = 0;
     for (size_t k = 0; Bin(k, kSize) < 20; ++k) low += power[k];
@@ -187,7 +187,7 @@ double HighPassLoss(const std::vector<float>& stereo, double lufs) {
 
 double Centroid(const std::vector<float>& mono, size_t from, size_t to) {
     const std::vector<float> part(mono.begin() + static_cast<long>(from), mono.begin() + static_cast<long>(to));
-    const auto power = Spectrum::Power(part, 4096);
+    const auto power = PowerDensity::Power(part, 4096);
     double sum = 0, weighted = 0;
     for (size_t k = 0; k < power.size(); ++k) sum += power[k], weighted += power[k] * Bin(k, 4096);
     return sum > 0 ? weighted / sum : 0;
@@ -224,9 +224,9 @@ double WaveformCorrelation(const std::vector<float>& a, const std::vector<float>
 }
 
 // Third-octave band levels from 50 Hz to 16 kHz, in dB.
-std::vector<double> BandSpectrum(const std::vector<float>& mono) {
+std::vector<double> BandPowers(const std::vector<float>& mono) {
     constexpr size_t kSize = 8192;
-    const auto power = Spectrum::Power(mono, kSize);
+    const auto power = PowerDensity::Power(mono, kSize);
     std::vector<double> bands;
     for (double centre = 50; centre <= 16000; centre *= std::pow(2.0, 1.0 / 3)) {
         double e = 1e-20;
@@ -310,7 +310,7 @@ Mod MeasureMod(const ModContent& content, const std::filesystem::path& aa, std::
         f.truePeak = Loudness::TruePeak(loop.stereo, static_cast<int>(kCheckRate));
         f.dc = Dc(loop.stereo);
         if (kTonal.count(s.instrument)) Tuning(loop, harmony, loopFrames, f);
-        SpectralFigures(loop, harmony, f);
+        PowerFigures(loop, harmony, f);
         if (s.instrument == "kick" || s.instrument == "drums") f.highPassLoss = HighPassLoss(loop.stereo, f.lufs);
         if (s.instrument == "riser") f.rise = Rise(loop, harmony, loopFrames);
 
@@ -375,7 +375,7 @@ AudioReport AudioCheck::Run(const std::filesystem::path& src, const std::filesys
     }
     std::map<const Loop*, std::vector<double>> spectra;
     for (const Mod& m : mods)
-        for (const Loop& l : m.loops) spectra[&l] = BandSpectrum(l.mono);
+        for (const Loop& l : m.loops) spectra[&l] = BandPowers(l.mono);
     for (size_t a = 0; a < mods.size(); ++a)
         for (size_t b = a + 1; b < mods.size(); ++b)
             for (const Loop& x : mods[a].loops)
@@ -384,9 +384,9 @@ AudioReport AudioCheck::Run(const std::filesystem::path& src, const std::filesys
                     CrossFigures c{x.sound.instrument, x.sound.name, y.sound.name,
                                    Correlation(spectra[&x], spectra[&y]), 0};
                     if (x.mono.size() == y.mono.size()) c.waveform = WaveformCorrelation(x.mono, y.mono);
-                    if (kKit.count(c.role) && c.spectral >= kMaxKitCorrelation)
+                    if (kKit.count(c.role) && c.powerShape >= kMaxKitCorrelation)
                         report.failures.push_back(
-                            fmt::format("{0} and {1} sound alike (spectra r = {2:.3f})", c.a, c.b, c.spectral));
+                            fmt::format("{0} and {1} sound alike (spectra r = {2:.3f})", c.a, c.b, c.powerShape));
                     if (c.waveform > kMaxContainment)
                         report.failures.push_back(
                             fmt::format("{0} and {1} share a waveform (r = {2:.2f})", c.a, c.b, c.waveform));
@@ -418,7 +418,7 @@ void AudioCheck::Print(const AudioReport& r, std::ostream& out) {
     }
     out << "across mods (spectra r, waveform r):\n";
     for (const CrossFigures& c : r.cross)
-        out << fmt::format("  {0:<7} {1} / {2}: {3:.3f}{4}\n", c.role, c.a, c.b, c.spectral,
+        out << fmt::format("  {0:<7} {1} / {2}: {3:.3f}{4}\n", c.role, c.a, c.b, c.powerShape,
                            c.waveform > 0 ? fmt::format(", {0:.2f}", c.waveform) : "");
     for (const std::string& f : r.failures) out << "FAIL " << f << "\n";
     out << (r.failures.empty() ? "check-audio: every figure within its limit\n"

@@ -16,7 +16,7 @@ struct LoopFigures {
     double outOfScale = -1;                                // share of energy off the key; -1 when not tonal
     double subsonic = 0;                                   // share of energy under 20 Hz
     double highPassLoss = -1;                              // LU lost through a 300 Hz high-pass; kicks only
-    double rise = -1;                                      // risers: spectral centroid at the end over the start
+    double rise = -1;  // risers: brightness (centroid frequency) at the end over the start
 };
 
 struct ModFigures {
@@ -33,8 +33,8 @@ struct ModFigures {
 
 struct CrossFigures {
     std::string role, a, b;
-    double spectral = 0;  // correlation of the two loops' band spectra (dB)
-    double waveform = 0;  // |r| of the waveforms, when both clips are equally long
+    double powerShape = 0;  // correlation of the two loops' band spectra (dB)
+    double waveform = 0;    // |r| of the waveforms, when both clips are equally long
 };
 
 struct AudioReport {

@@ -76,7 +76,7 @@ TEST(AudioCheckTest, TheDemoModsMeetEveryLimit) {
     }
     for (const gen::CrossFigures& c : report.cross) {
         if (c.role != "hats" && c.role != "perc" && c.role != "fx") continue;
-        EXPECT_LT(c.spectral, AudioCheck::kMaxKitCorrelation) << c.a << " / " << c.b;
+        EXPECT_LT(c.powerShape, AudioCheck::kMaxKitCorrelation) << c.a << " / " << c.b;
     }
 }
 

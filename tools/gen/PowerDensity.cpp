@@ -1,4 +1,4 @@
-#include "tools/gen/Spectrum.h"
+#include "tools/gen/PowerDensity.h"
 
 #include <cmath>
 #include <complex>
@@ -30,7 +30,7 @@ void Fft(std::vector<std::complex<double>>& a) {
 
 }  // namespace
 
-std::vector<double> Spectrum::Power(const std::vector<float>& mono, size_t size) {
+std::vector<double> PowerDensity::Power(const std::vector<float>& mono, size_t size) {
     std::vector<double> power(size / 2 + 1, 0.0);
     std::vector<std::complex<double>> frame(size);
     size_t frames = 0;
