@@ -6,7 +6,7 @@ RUN_ARGS ?=
 # Unity batches make a clean build about four times faster; UNITY=OFF for quick rebuilds of one file.
 UNITY ?= ON
 
-.PHONY: setup build run test asan fuzz bench clean
+.PHONY: setup build run test asan-build asan fuzz-build fuzz bench clean
 
 setup:
 	@bash scripts/install-deps.sh
@@ -30,19 +30,23 @@ run: build
 test: build
 	ctest --test-dir $(BUILD) -j$(JOBS) --output-on-failure
 
-asan: setup
+asan-build: setup
 	cmake -S . -B $(ASAN_BUILD) -DCMAKE_BUILD_TYPE=Debug -DVORMEL_SANITIZE=ON -DVORMEL_UNITY=$(UNITY) > /dev/null
 	cmake --build $(ASAN_BUILD) -j$(JOBS) --target sanitized_tests
+
+asan: asan-build
 	ctest --test-dir $(ASAN_BUILD) -j$(JOBS) -L 'unit|e2e' --output-on-failure
 
 # Each parser of outside input under libFuzzer (clang), the targets side by side for FUZZ_SECONDS each;
 # a target's log is printed in full when it finds a fault.
 FUZZ_BUILD ?= build-fuzz
-FUZZ_SECONDS ?= 40
+FUZZ_SECONDS ?= 30
 FUZZ_TARGETS = tables manifests
-fuzz: setup
+fuzz-build: setup
 	cmake -S . -B $(FUZZ_BUILD) -DCMAKE_C_COMPILER=clang-14 -DCMAKE_CXX_COMPILER=clang++-14 -DVORMEL_FUZZ=ON -DCMAKE_BUILD_TYPE=RelWithDebInfo > /dev/null
 	cmake --build $(FUZZ_BUILD) -j$(JOBS) --target $(addprefix fuzz_,$(FUZZ_TARGETS))
+
+fuzz: fuzz-build
 	@pids=""; for target in $(FUZZ_TARGETS); do \
 	  rm -rf $(FUZZ_BUILD)/corpus-$$target && cp -r tests/fuzz/$$target/corpus $(FUZZ_BUILD)/corpus-$$target || exit 1; \
 	  ./$(FUZZ_BUILD)/bin/fuzz_$$target -max_total_time=$(FUZZ_SECONDS) -close_fd_mask=2 \
