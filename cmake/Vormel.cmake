@@ -14,6 +14,11 @@ set(CMAKE_C_FLAGS_RELWITHDEBINFO "-O2 -g1 -DNDEBUG")
 
 add_library(vormel_flags INTERFACE)
 target_compile_options(vormel_flags INTERFACE -Wall -Wextra -Wpedantic)
+if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+  # GCC starts collecting its garbage at 256 MB of heap instead of 128 MB: a batch compiles 5-10%
+  # faster for a few tens of MB more.
+  target_compile_options(vormel_flags INTERFACE --param=ggc-min-heapsize=262144)
+endif()
 if(VORMEL_UNITY AND CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
   # A batch includes each .cpp into another file, so GCC takes a file's own anonymous-namespace
   # types for header types that could be defined twice.
