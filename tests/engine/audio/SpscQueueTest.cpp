@@ -27,16 +27,22 @@ TEST(SpscQueue, RefusesWhenFullAndKeepsOrder) {
 TEST(SpscQueue, PassesEveryItemInOrderBetweenThreads) {
     SpscQueue<int> queue(64);
     constexpr int kCount = 200000;
+    // A side that finds the queue full or empty yields: on a busy core the other side runs at once
+    // instead of after the spinning one's time slice.
     std::thread producer([&] {
         for (int i = 0; i < kCount;) {
             if (queue.TryPush(i)) ++i;
+            else std::this_thread::yield();
         }
     });
     int expected = 0;
     bool inOrder = true;
     while (expected < kCount) {
         int value;
-        if (!queue.TryPop(value)) continue;
+        if (!queue.TryPop(value)) {
+            std::this_thread::yield();
+            continue;
+        }
         inOrder = inOrder && value == expected;
         ++expected;
     }
