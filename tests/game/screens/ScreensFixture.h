@@ -15,6 +15,7 @@
 #include "engine/settings/Settings.h"
 #include "engine/store/Prefs.h"
 #include "engine/template/ComponentRegistry.h"
+#include "engine/ui/Text.h"
 #include "game/analytics/AnalyticDataHelper.h"
 #include "game/assets/AddressableUtil.h"
 #include "game/assets/GameResourceManager.h"
