@@ -79,6 +79,11 @@ protected:
                 out += (out.empty() ? "" : ",") + std::to_string(item->data()->modID);
         return out.empty() ? "none" : out;
     }
+    std::string Order() const {
+        std::string out;
+        for (const auto& item : home->songItems()) out += (out.empty() ? "" : ",") + std::to_string(item->data()->modID);
+        return out;
+    }
     SongItem* Item(int modId) const {
         for (const auto& item : home->songItems())
             if (item->data()->modID == modId) return item.get();
@@ -105,6 +110,36 @@ protected:
     eng::ManualClock* clock = nullptr;
     MainLayer* home = nullptr;
 };
+
+// Two featured mods around a card: once the first has been played, the second leads the list and
+// every entry after it moves, so entries set up as cards show mods and the other way round.
+TEST_F(MainLayerTest, EveryEntryAnswersItsPressAfterThePlayedFeaturedModLeavesTheFront) {
+    tables.Set("modMain", std::string(kModHeader) +
+                              "1\t1\tOne\tc1\t0\t0.75\t5\t0\t0\t1\t0\n"
+                              "2\t2\tTwo\tc2\t0\t0.75\t5\t0\t0\t1\t1\n"
+                              "3\t10001\tCard\tc3\t0\t0\thttps://cp.test/a\t0\t0\t1\t0\n"
+                              "4\t3\tThree\tc4\t0\t0.75\t5\t0\t0\t1\t2\n");
+    Open(1);
+    ASSERT_EQ(Order(), "2,1,10001,3");
+    Item(2)->btn->onClick.Invoke();
+    Until([&] { return !Item(2)->isClick(); });
+    ShowAgain(true);
+    ASSERT_EQ(Order(), "3,1,2,10001");
+    for (const auto& item : home->songItems()) {
+        SCOPED_TRACE(item->data()->modID);
+        eng::LogCapture log;
+        const int cardPresses = GameData::ClickAdItemCnt();
+        if (item->isCard()) {
+            item->adBtn->onClick.Invoke();
+            EXPECT_EQ(GameData::ClickAdItemCnt(), cardPresses + 1);
+        } else {
+            item->btn->onClick.Invoke();
+            EXPECT_TRUE(log.Contains("点击songitem"));
+            EXPECT_FALSE(log.Contains("已经点击返回")) << "one listener per button";
+            Until([&] { return !item->isClick(); });
+        }
+    }
+}
 
 TEST_F(MainLayerTest, PromotionCardsFollowTheShowCountTheCardPressesAndTheChosenTag) {
     Open(2);
