@@ -37,8 +37,8 @@ namespace {
 namespace fs = std::filesystem;
 
 constexpr float kBootBarHeight = 21;
-// An unknown key reads with its underscores as spaces, so the message is English before the
-// texts are loaded.
+// An unknown key reads with its underscores as spaces once the texts are loaded, so the message
+// is English without a translation; the screen sets it again every frame until then.
 constexpr const char* kBootFailedKey = "The_game_files_could_not_be_read";
 
 std::string FileUrl(const fs::path& file) { return "file://" + fs::absolute(file).lexically_normal().string(); }
