@@ -37,6 +37,7 @@ bool SongItem::FirstDay() {
 }
 
 void SongItem::InitData(const ModListTable::Row& row, MainLayer* layer, int index) {
+    const bool moved = _data && _data != row;
     _data = row;
     _index = index;
     _mainLayer = layer;
@@ -50,6 +51,8 @@ void SongItem::InitData(const ModListTable::Row& row, MainLayer* layer, int inde
     if (btn) btn->SetEnabled(!card);
     if (adRoot) adRoot->SetActive(card);
     if (hotBg) hotBg->SetActive(!card && _index == 0 && row->p1 != 0);
+    // A mod that moved into this entry follows the chosen tag, not the filter of the one before.
+    if (moved && !card) OnTagChoice(GameData::MainTag());
     RefreshShow();
 }
 

@@ -142,6 +142,26 @@ TEST_F(MainLayerTest, EveryEntryAnswersItsPressAfterThePlayedFeaturedModLeavesTh
     }
 }
 
+// After the featured mod is played the entries shift: each shows only when its new mod carries the
+// chosen tag.
+TEST_F(MainLayerTest, EntriesThatShiftFollowTheChosenTag) {
+    tables.Set("modMain", std::string(kModHeader) +
+                              "1\t1\tOne\tc1\t0\t0.75\t5\t0\t0\t1\t1\n"
+                              "2\t2\tTwo\tc2\t0\t0.75\t5\t0\t0\t2\t0\n"
+                              "3\t3\tThree\tc3\t0\t0.75\t5\t0\t0\t1\t2\n");
+    Open(2);
+    home->tagItems()[1]->SetTogTure();
+    ASSERT_EQ(Order(), "1,2,3");
+    Item(1)->btn->onClick.Invoke();
+    Until([&] { return !Item(1)->isClick(); });
+    ShowAgain(true);
+    ASSERT_EQ(Order(), "3,1,2");
+    std::string shown;
+    for (const auto& item : home->songItems())
+        if (item->gameObject()->activeSelf()) shown += (shown.empty() ? "" : ",") + std::to_string(item->data()->modID);
+    EXPECT_EQ(shown, "2");
+}
+
 TEST_F(MainLayerTest, PromotionCardsFollowTheShowCountTheCardPressesAndTheChosenTag) {
     Open(2);
     struct Case {
