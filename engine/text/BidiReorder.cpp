@@ -34,8 +34,8 @@ std::u32string BidiReorder::Reorder(std::u32string_view line, Direction directio
     if (moved) {
         // Mirroring only: the letters have their joined forms already.
         fribidi_shape(FRIBIDI_FLAGS_DEFAULT, levels.data(), length, nullptr, text.data());
-        moved = fribidi_reorder_line(FRIBIDI_FLAGS_DEFAULT, types.data(), length, 0, base, levels.data(),
-                                     text.data(), map.data()) != 0;
+        moved = fribidi_reorder_line(FRIBIDI_FLAGS_DEFAULT, types.data(), length, 0, base, levels.data(), text.data(),
+                                     map.data()) != 0;
     }
     if (!moved) {
         text.assign(line.begin(), line.end());

@@ -45,7 +45,8 @@ TEST(BidiReorderTest, DirectionComesFromTheLetterReadFirst) {
 TEST(BidiReorderTest, ReorderingTwiceGivesTheShapedLineBack) {
     const std::vector<std::string> lines{
         kBand + " " + kDay,
-        "\u0627\u0633\u062A\u0631\u0627\u062D\u0629 \u0625\u0639\u0644\u0627\u0646\u064A\u0629 \u062E\u0644\u0627\u0644 {\u0660}",
+        "\u0627\u0633\u062A\u0631\u0627\u062D\u0629 \u0625\u0639\u0644\u0627\u0646\u064A\u0629 "
+        "\u062E\u0644\u0627\u0644 {\u0660}",
         "\u062A\u0645 \u062D\u0641\u0638 \u0627\u0644\u0623\u063A\u0646\u064A\u0629: {0}",
         kBand + " (12.5%) [" + kDay + "]",
         "\u0643\u062A\u0628\u064E \u0643\u062A\u0628\u064F",  // vowel marks stay on their letters

@@ -102,7 +102,7 @@ TEST(TextLayoutTest, MarkupIsReadOnlyForRichTextAndKeepsItsStyleAcrossBreaks) {
 // lines, the first words read must still open the first line, and each line shows in display order.
 TEST(TextLayoutTest, RightToLeftTextWrapsInReadingOrder) {
     const std::string band = "\u0641\u0631\u0642\u0629", day = "\u0627\u0644\u0646\u0647\u0627\u0631";
-    const std::string first = band + " " + day;  // 11 letters
+    const std::string first = band + " " + day;                                                        // 11 letters
     const std::string second = "\u0627\u0644\u0641\u0631\u0642\u0629 \u062A\u0633\u062A\u0639\u062F";  // 12
     const std::string shaped = ArabicShaper::Shape(first + " " + second);
     EXPECT_EQ(Wrapped(shaped, 70), (Lines{ArabicShaper::Shape(first), ArabicShaper::Shape(second)}));
@@ -112,8 +112,8 @@ TEST(TextLayoutTest, RightToLeftTextWrapsInReadingOrder) {
 
     // Styles stay with their letters.
     const TextLayout::Options options{.font = "", .pixelSize = 10, .richText = true, .wrapWidth = 30};
-    const auto lines = TextLayout::Lay("<b>" + ArabicShaper::Shape(day) + "</b> " + ArabicShaper::Shape(band),
-                                       options, TextMeasurer::Current());
+    const auto lines = TextLayout::Lay("<b>" + ArabicShaper::Shape(day) + "</b> " + ArabicShaper::Shape(band), options,
+                                       TextMeasurer::Current());
     ASSERT_EQ(lines.size(), 2u);
     EXPECT_EQ(lines[0].runs, (std::vector<TextRun>{Styled(ArabicShaper::Shape(band).c_str())}));
     EXPECT_EQ(lines[1].runs, (std::vector<TextRun>{Styled(ArabicShaper::Shape(day).c_str(), true)}));
