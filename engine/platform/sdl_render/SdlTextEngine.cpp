@@ -22,6 +22,8 @@ constexpr const char* kDefaultFamily = "DejaVu Sans";
 // Tried in order for code points the asked face lacks.
 constexpr const char* kFallbackFamilies[] = {"Noto Sans CJK SC", "Noto Sans Arabic", "Noto Naskh Arabic"};
 constexpr size_t kMeasureCacheLimit = 4096;
+// The glyphs that reach furthest below the baseline in the faces we use.
+constexpr const char* kLowGlyphs = "_|gjpqy()[]{}";
 
 struct FaceFile {
     std::string file;
@@ -70,6 +72,7 @@ struct SdlTextEngine::Impl {
     std::map<std::pair<std::string, bool>, std::optional<FaceFile>> faces;  // by asked family and boldness
     std::vector<FaceFile> fallbacks;
     std::map<std::tuple<std::string, int, int, bool>, TTF_Font*> fonts;  // file, index, pixel size, thickened
+    std::unordered_map<TTF_Font*, int> belows;
     std::unordered_map<std::string, Vec2> measured;
     bool ready = false;
 
@@ -129,6 +132,16 @@ struct SdlTextEngine::Impl {
         return runs;
     }
 
+    // Rows a face needs below the baseline. Its descent is rounded toward the baseline, so the
+    // glyphs that reach it (an underscore, a bar) are drawn one row lower; every line of the
+    // face keeps room for them, so lines with and without them are as high.
+    int Below(TTF_Font* font) {
+        if (auto it = belows.find(font); it != belows.end()) return it->second;
+        int w = 0, h = 0;
+        TTF_SizeUTF8(font, kLowGlyphs, &w, &h);
+        return belows[font] = std::max(TTF_FontHeight(font), h) - TTF_FontAscent(font);
+    }
+
     // Width, and the rows above and below the shared baseline.
     struct Metrics {
         int width = 0;
@@ -139,14 +152,15 @@ struct SdlTextEngine::Impl {
         Metrics m;
         if (runs.empty() && emptyLineFont) {
             m.ascent = TTF_FontAscent(emptyLineFont);
-            m.below = TTF_FontHeight(emptyLineFont) - m.ascent;
+            m.below = Below(emptyLineFont);
         }
         for (const Run& run : runs) {
             int w = 0, h = 0;
             TTF_SizeUTF8(run.font, run.text.c_str(), &w, &h);
             m.width += w;
             m.ascent = std::max(m.ascent, TTF_FontAscent(run.font));
-            m.below = std::max(m.below, TTF_FontHeight(run.font) - TTF_FontAscent(run.font));
+            // A run drawn deeper still (marks under Arabic letters) makes its line deeper.
+            m.below = std::max({m.below, Below(run.font), h - TTF_FontAscent(run.font)});
         }
         return m;
     }
