@@ -105,7 +105,9 @@ void StageBuilder::StartLoading() {
     LanguagesTable::Instance().InitLanguage();
     AdsManager::Instance().Init();
     const auto row = ModListTable::Instance().GetItem(_modId);
-    if (!row) return Fail(fmt::format("stage: the mod list has no mod {0}", _modId));
+    if (!row)
+        return Fail(fmt::format("stage: the mod list has no mod {0} (this run reads {1})", _modId,
+                                ModListTable::Instance().TableName()));
     // The loading screen's rule: only a reported success puts the mod on stage.
     _load = GameResourceManager::Instance().InitData(*row, [complete = _setComplete](bool ok) {
         if (ok) *complete = true;

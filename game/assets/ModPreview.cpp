@@ -53,7 +53,8 @@ std::string Message(std::exception_ptr error) {
 eng::Ref<ModPreview> ModPreview::Open(int modId) {
     try {
         if (const auto row = ModListTable::Instance().GetItem(modId)) return Open(*row);
-        eng::Log::Error(fmt::format("ModPreview: the mod list has no mod {0}", modId));
+        eng::Log::Error(fmt::format("ModPreview: the mod list has no mod {0} (this run reads {1})", modId,
+                                    ModListTable::Instance().TableName()));
     } catch (const std::exception& e) {
         eng::Log::Error(fmt::format("ModPreview: cannot read the mod list: {0}", e.what()));
     }

@@ -38,8 +38,12 @@ TEST_F(GameRunTest, DirectEntriesOnAMissingAssetSetOrModFailWithAMessage) {
         {"a default character the set reports as loaded still lacks",
          {"--stage-mod", "4", "--streaming", StreamingWithout(_dir.path(), "Mod4/Prefab/default_3.prefab").string()},
          {"the mod's asset set has no default character default_3", "stage: mod 4 could not be put on stage"}},
-        {"mod on no list on stage", {"--stage-mod", "6"}, {"stage: the mod list has no mod 6"}},
-        {"mod on no list previewed", {"--preview-mod", "6"}, {"the mod list has no mod 6", "preview of mod 6 failed"}},
+        {"mod on no list on stage",
+         {"--stage-mod", "6"},
+         {"stage: the mod list has no mod 6 (this run reads modMain_o)"}},
+        {"mod on no list previewed",
+         {"--preview-mod", "6"},
+         {"ModPreview: the mod list has no mod 6 (this run reads modMain_o)", "preview of mod 6 failed"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
