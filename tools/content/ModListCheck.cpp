@@ -17,8 +17,8 @@ const char* const kLists[] = {"modMain.txt", "modMain_o.txt"};
 // Mod id to the file that says the mod exists, sound tables before recipes.
 std::map<int, std::string> BegunMods(const fs::path& src) {
     std::map<int, std::string> mods;
-    const std::pair<fs::path, std::regex> sources[] = {{"tables", std::regex(R"(modTable_(\d+)\.txt)")},
-                                                       {"mods", std::regex(R"(mod(\d+)\.json)")}};
+    const std::pair<fs::path, std::regex> sources[] = {{"tables", std::regex(R"(modTable_(\d{1,9})\.txt)")},
+                                                       {"mods", std::regex(R"(mod(\d{1,9})\.json)")}};
     for (const auto& [folder, pattern] : sources) {
         std::error_code ec;
         for (const auto& entry : fs::directory_iterator(src / folder, ec)) {
