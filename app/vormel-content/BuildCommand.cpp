@@ -5,6 +5,7 @@
 #include "app/cli/ArgReader.h"
 #include "tools/content/ContentBuilder.h"
 #include "tools/content/ContentSettings.h"
+#include "tools/content/ModListCheck.h"
 
 namespace {
 
@@ -58,6 +59,8 @@ int RunBuild(const std::vector<std::string>& args) {
         std::cerr << "vormel-content build: " << e.what() << "\n";
         return 1;
     }
+    for (const std::string& warning : ModListCheck::Warnings(parsed.options.src))
+        std::cerr << "vormel-content build: warning: " << warning << "\n";
     PrintTree("packaged", builder.packaged(), builder.tableCount());
     PrintTree("server", builder.server(), builder.tableCount());
     return 0;
