@@ -273,7 +273,7 @@ void GameLayer::RefreshSaveUI() {
 }
 
 eng::Routine GameLayer::SaveSong() {
-    const auto done = [] {
+    const std::function<bool()> done = [] {
         eng::AudioSystem* audio = eng::AudioSystem::Current();
         return !audio || audio->captureFinished();
     };
