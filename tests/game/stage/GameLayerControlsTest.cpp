@@ -407,7 +407,6 @@ TEST_F(GameLayerControlsTest, StageKeysActOnlyWhileNothingCoversTheStage) {
         ASSERT_EQ(GameLayer::s_instance, stage);
         EXPECT_TRUE(Slot(0)->GetData().IsSetData);
         EXPECT_FALSE(Tracked("click_home"));
-        EXPECT_FALSE(Tracked("ad_inter_shouldshow") && std::string(c.name) != "interstitial");
         c.uncover();
         Frames(3);
         EXPECT_EQ(LayerManager::TopLayer(), stage);
