@@ -55,6 +55,7 @@ void GameLayer::Awake() {
     BindButtons(true);
     if (blocker) blocker->RegisterEvent([this] { BlockerCallBack(); });
     _btnPanelRT = btnPanel;
+    RefreshSaveUI();
     StartCoroutine(StartAdsTimer());
     if (loadPanel && !loadPanel->GetComponent<LoadPanel>()) loadPanel->AddComponent<LoadPanel>();
     const int entered = GameData::EnterGameCnt();
@@ -105,21 +106,25 @@ void GameLayer::Init(const ModListTableData& row) {
         slots[i]->InitData(this, _curModId, _curState, index, ListHolds(row.lockSlot, index), row.defaultType);
     }
 
-    if (row.mod2ID != 0) {
-        const bool larger = row.modID > row.mod2ID;
-        eng::Ref<eng::ui::Image> icon = switchBtnIcon;
-        AddressableUtil::Instance().LoadSprite(kAtlas, larger ? "vm_yxn_btn_sun" : "vm_yxn_btn_moon",
-                                               [icon](std::shared_ptr<eng::Sprite> sprite, bool ok) {
-                                                   if (ok && sprite && icon) icon->SetSprite(std::move(sprite));
-                                               });
-        if (switchBtnIcon) switchBtnIcon->gameObject()->SetActive(true);
-        if (switchTxt) switchTxt->text = LanguagesTable::Instance().Name(larger ? "swap_normal" : "swap_horror");
-        if (adObj) adObj->SetActive(!GameData::GetIsUnlockModSwitch(row.modID, row.mod2ID));
-    } else if (switchBtnIcon) {
-        switchBtnIcon->gameObject()->SetActive(false);
-    }
+    ShowSwitch(row);
     SetBg();
     CreateGameItems();
+}
+
+// A mod without a variant has no switch at all: button, icon, caption and ad badge are hidden.
+void GameLayer::ShowSwitch(const ModListTableData& row) {
+    const bool variant = row.mod2ID != 0;
+    if (switchBtn) switchBtn->gameObject()->SetActive(variant);
+    if (switchBtnIcon) switchBtnIcon->gameObject()->SetActive(variant);
+    if (!variant) return;
+    const bool larger = row.modID > row.mod2ID;
+    eng::Ref<eng::ui::Image> icon = switchBtnIcon;
+    AddressableUtil::Instance().LoadSprite(kAtlas, larger ? "vm_yxn_btn_sun" : "vm_yxn_btn_moon",
+                                           [icon](std::shared_ptr<eng::Sprite> sprite, bool ok) {
+                                               if (ok && sprite && icon) icon->SetSprite(std::move(sprite));
+                                           });
+    if (switchTxt) switchTxt->text = LanguagesTable::Instance().Name(larger ? "swap_normal" : "swap_horror");
+    if (adObj) adObj->SetActive(!GameData::GetIsUnlockModSwitch(row.modID, row.mod2ID));
 }
 
 void GameLayer::SetBg() {

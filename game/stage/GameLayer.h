@@ -3,6 +3,7 @@
 #include <map>
 #include <memory>
 
+#include "engine/core/Math.h"
 #include "engine/core/Ref.h"
 #include "engine/core/Routine.h"
 #include "game/core/IAdRewarded.h"
@@ -32,6 +33,8 @@ public:
     // A saved song is four loops: every clip runs one or two loops, so each part is heard whole
     // at least twice, and four loops make the phrase length most loops are written in.
     static constexpr int kSongLoops = 4;
+    // The save star while a song records.
+    static constexpr eng::Color kRecordingTint{1, 0.42f, 0.42f, 1};
 
     eng::ObjectRef bgRoot;
     eng::ObjectRef gameItemRoot;
@@ -45,6 +48,7 @@ public:
     eng::Ref<Blocker> blocker;
     eng::Ref<eng::Text> timerTxt;
     eng::Ref<eng::Text> switchTxt;
+    eng::Ref<eng::Text> saveTxt;
     eng::ObjectRef loadPanel;
 
     static GameLayer* s_instance;
@@ -92,6 +96,7 @@ public:
 
 private:
     void ShowRate(int showTime);
+    void ShowSwitch(const ModListTableData& row);
     void SetBg();
     void CreateGameItems();
     void StartTimer();
@@ -110,6 +115,10 @@ private:
     void OnKeys();
     bool KeysBlocked() const;
     eng::Routine SaveSong();
+    // Loops of the song still to record, the one under way included.
+    int SongLoopsLeft() const;
+    // The save button's caption and star: what it does, or that a song records and how much is left.
+    void RefreshSaveUI();
 
     int _curModId = 0;
     int _switchModId = 0;

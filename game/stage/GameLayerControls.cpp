@@ -3,6 +3,7 @@
 // goes through.
 #include <fmt/format.h>
 
+#include <algorithm>
 #include <exception>
 #include <functional>
 
@@ -13,6 +14,10 @@
 #include "engine/input/Keyboard.h"
 #include "engine/log/Log.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Text.h"
+#include "engine/ui/UiLayout.h"
+#include "game/ads/AdsManager.h"
 #include "game/analytics/AnalyticDataHelper.h"
 #include "game/assets/GameResourceManager.h"
 #include "game/core/GameData.h"
@@ -20,9 +25,33 @@
 #include "game/stage/GameLayer.h"
 #include "game/stage/ModItem.h"
 #include "game/stage/ModPlayerItem.h"
+#include "game/tables/LanguagesTable.h"
 #include "game/tables/ModListTable.h"
 #include "game/ui/LayerManager.h"
 #include "game/ui/TipWindow.h"
+
+namespace {
+
+// Moves an object the least that brings its rectangle inside its parent's.
+void KeepInsideParent(eng::GameObject* object) {
+    const eng::Rect area = eng::UiLayout::CanvasRect(object->parent());
+    const eng::Rect own = eng::UiLayout::CanvasRect(object);
+    const auto shift = [](float low, float high, float areaLow, float areaHigh) {
+        if (low < areaLow) return areaLow - low;
+        if (high > areaHigh) return areaHigh - high;
+        return 0.0f;
+    };
+    eng::Vec2& position = object->rectTransform().anchoredPosition;
+    position = position + eng::Vec2{shift(own.x, own.max().x, area.x, area.max().x),
+                                    shift(own.y, own.max().y, area.y, area.max().y)};
+}
+
+// A key acts as a click on its button would: only while that button shows and takes clicks.
+void Click(const eng::Ref<eng::Button>& button) {
+    if (button && button->gameObject()->activeInHierarchy() && button->IsInteractable()) button->onClick.Invoke();
+}
+
+}  // namespace
 
 void GameLayer::ClickPlayer(ModPlayerItem* slot) {
     if (slot != _curSelectItem || !btnPanel || !btnPanel->activeSelf()) SelectPlayerMod(slot);
@@ -35,6 +64,8 @@ void GameLayer::SelectPlayerMod(ModPlayerItem* slot) {
     btnPanel->SetParent(slot->gameObject());
     btnPanel->rectTransform().anchoredPosition = {0, 0};
     btnPanel->SetParent(gameObject(), true);
+    // The stage fills the safe area: at an outer performer the panel slides in to stay whole.
+    KeepInsideParent(btnPanel.get());
     btnPanel->SetAsLastSibling();
     btnPanel->SetActive(true);
 }
@@ -164,11 +195,14 @@ eng::Routine GameLayer::Switch() {
         failed = true;
     }
     if (!failed) {
-        const eng::Task<> load = GameResourceManager::Instance().InitData(*row);
+        // A set that lacks its background or characters reports false; the stage then stays on its mod.
+        const auto succeeded = std::make_shared<bool>(false);
+        const eng::Task<> load =
+            GameResourceManager::Instance().InitData(*row, [succeeded](bool ok) { *succeeded = ok; });
         // Named as std::function: a lambda type kept in the routine frame would have no linkage.
         const std::function<bool()> loaded = [load] { return load.IsCompleted(); };
         co_await eng::WaitUntil{loaded};
-        if (load.IsFaulted()) {
+        if (load.IsFaulted() || !*succeeded) {
             eng::Log::Error("variant switch: the alternate's assets did not load");
             failed = true;
         }
@@ -185,17 +219,11 @@ eng::Routine GameLayer::Switch() {
     if (failed) TipWindow::Instance().Show("nonet");
 }
 
-namespace {
-
-// A key acts as a click on its button would: only while that button shows and takes clicks.
-void Click(const eng::Ref<eng::Button>& button) {
-    if (button && button->gameObject()->activeInHierarchy() && button->IsInteractable()) button->onClick.Invoke();
-}
-
-}  // namespace
-
+// Keys are for the stage only while nothing covers it: no advertisement, no pop-up layer (the
+// rating prompt) and no waiting overlay.
 bool GameLayer::KeysBlocked() const {
-    return !gameObject()->activeInHierarchy() || (loadPanel && loadPanel->activeInHierarchy());
+    return LayerManager::TopLayer() != this || AdsManager::adOnScreen() ||
+           (loadPanel && loadPanel->activeInHierarchy());
 }
 
 void GameLayer::OnKeys() {
@@ -226,7 +254,22 @@ void GameLayer::OnSaveBtnClick() {
     _songFile = eng::Paths::persistentDataPath() / fmt::format("song_mod{0}_{1:04}{2:02}{3:02}_{4:02}{5:02}{6:02}.wav",
                                                                _curModId, now.Year(), now.Month(), now.Day(),
                                                                now.Hour(), now.Minute(), now.Second());
+    RefreshSaveUI();
     StartCoroutine(SaveSong());
+}
+
+int GameLayer::SongLoopsLeft() const {
+    const int64_t recorded = std::max<int64_t>(0, _clock.now() - _songFrom) / _clock.loopSamples();
+    return std::clamp(kSongLoops - static_cast<int>(recorded), 1, kSongLoops);
+}
+
+void GameLayer::RefreshSaveUI() {
+    const bool recording = _songFrom >= 0;
+    if (saveTxt)
+        saveTxt->text = recording ? LanguagesTable::Instance().Name("save_recording", SongLoopsLeft())
+                                  : LanguagesTable::Instance().Name("save_button");
+    if (auto* star = saveBtn ? saveBtn->gameObject()->GetComponent<eng::ui::Image>() : nullptr)
+        star->color = recording ? kRecordingTint : eng::Color{};
 }
 
 eng::Routine GameLayer::SaveSong() {
@@ -234,7 +277,10 @@ eng::Routine GameLayer::SaveSong() {
         eng::AudioSystem* audio = eng::AudioSystem::Current();
         return !audio || audio->captureFinished();
     };
-    co_await eng::WaitUntil{done};
+    while (!done()) {
+        RefreshSaveUI();
+        co_await eng::NextFrame{};
+    }
     eng::AudioSystem* audio = eng::AudioSystem::Current();
     const std::string file = _songFile.string();
     std::string error;
@@ -246,10 +292,12 @@ eng::Routine GameLayer::SaveSong() {
     }
     if (audio && error.empty() && audio->WriteCapture(file, &error)) {
         eng::Log::Info("stage: saved the song to " + file);
-        TipWindow::Instance().Show(file);
+        TipWindow::Instance().Show("save_song", _songFile.filename().string());
     } else {
         eng::Log::Error("stage: cannot save the song to " + file + ": " + error);
+        TipWindow::Instance().Show("save_failed");
     }
     _songFrom = -1;
     _songFile.clear();
+    RefreshSaveUI();
 }

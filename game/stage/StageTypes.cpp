@@ -34,6 +34,7 @@ void StageTypes::Register() {
         .Field("blocker", &GameLayer::blocker)
         .Field("timerTxt", &GameLayer::timerTxt)
         .Field("switchTxt", &GameLayer::switchTxt)
+        .Field("saveTxt", &GameLayer::saveTxt)
         .Field("loadPanel", &GameLayer::loadPanel);
     r.Register<ModPlayerItem>("ModPlayerItem")
         .Field("itemRT", &ModPlayerItem::itemRT)

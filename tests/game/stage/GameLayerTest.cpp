@@ -405,7 +405,8 @@ TEST_F(GameLayerTest, SaveSongWritesFourLoopsOfTheMixFromTheNextBoundary) {
     Frames(3);  // the toast's template loads
     eng::GameObject* toast = engine.scene().Find("Canvas_High")->Find("TipWindow/Text");
     ASSERT_NE(toast, nullptr);
-    EXPECT_EQ(toast->GetComponent<eng::Text>()->text, file.string());
+    EXPECT_EQ(toast->GetComponent<eng::Text>()->text,
+              LanguagesTable::Instance().Name("save_song", file.filename().string()));
 }
 
 // 45 s after the stage opens, a 3 s countdown shows 3, 2, 1 and 0 on its last frame, and the
