@@ -57,7 +57,8 @@
 #include "tests/support/TableTexts.h"
 #include "tests/support/TempDir.h"
 
-namespace {
+// Named, so the unity batch it shares with the other stage tests keeps their helpers apart.
+namespace controlstest {
 
 constexpr int kRate = 48000;
 constexpr float kStep = 1.0f / 60;
@@ -299,8 +300,6 @@ bool Inside(const eng::Rect& inner, const eng::Rect& outer) {
            inner.max().y <= outer.max().y + kSlack;
 }
 
-}  // namespace
-
 // A mod without a variant shows nothing of the switch and takes no press where it would be.
 TEST_F(GameLayerControlsTest, SwitchShowsAndTakesPressesOnlyOnAModWithAVariant) {
     struct Case {
@@ -365,7 +364,9 @@ TEST_F(GameLayerControlsTest, ButtonPanelStaysInsideTheSafeAreaAtEveryPerformer)
         const eng::Rect slot = eng::UiLayout::CanvasRect(Slot(c.slot)->gameObject());
         EXPECT_TRUE(Inside(panel, area)) << panel.x << ".." << panel.max().x;
         EXPECT_NEAR(panel.center().y, slot.center().y, 0.01f);
-        if (c.centred) EXPECT_NEAR(panel.center().x, slot.center().x, 0.01f);
+        if (c.centred) {
+            EXPECT_NEAR(panel.center().x, slot.center().x, 0.01f);
+        }
         for (const char* button : {"Listen", "Mute", "Out"})
             EXPECT_TRUE(Inside(eng::UiLayout::CanvasRect(stage->btnPanel->Find(button)), area)) << button;
         stage->BlockerCallBack();
@@ -607,3 +608,5 @@ TEST_F(GameLayerControlsNativeTest, NativeRewardedAdUnlocksThePairAndSwitchesWhe
     EXPECT_EQ(stage->switchTxt->text, "Daytime band");
     EXPECT_TRUE(Tracked("click_swap"));
 }
+
+}  // namespace controlstest
