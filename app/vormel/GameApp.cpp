@@ -14,7 +14,12 @@
 #include "engine/platform/sdl_render/RenderSystem.h"
 #include "engine/settings/Settings.h"
 #include "engine/store/Prefs.h"
+#include "engine/ui/VisibleSprites.h"
 #include "game/analytics/AnalyticsBoot.h"
+
+namespace {
+constexpr float kSpriteWaitStep = 1.0f / 60.0f;
+}  // namespace
 
 GameApp::GameApp(Options options) : _options(std::move(options)) {}
 GameApp::~GameApp() = default;
@@ -78,7 +83,17 @@ bool GameApp::RunScene() {
 bool GameApp::TakeScreenshot() {
     if (_options.screenshot.empty()) return true;
     eng::RenderSystem* render = _platform->render();
-    return render && render->Screenshot(_options.screenshot);
+    if (!render) return false;
+    WaitForSprites();
+    return render->Screenshot(_options.screenshot);
+}
+
+// Images first drawn for the picture ask for their sprites now; a few more frames bring them, as
+// they would have come to a player's screen.
+void GameApp::WaitForSprites() {
+    eng::Engine& engine = _platform->engine();
+    const double until = engine.time().unscaledTime + eng::VisibleSprites::WaitSeconds;
+    while (eng::VisibleSprites::Missing() > 0 && engine.time().unscaledTime < until) engine.Tick(kSpriteWaitStep);
 }
 
 int GameApp::Run(const std::filesystem::path& exeDir) {

@@ -20,7 +20,9 @@ private:
     // Returns whether the run succeeded.
     bool RunScene();
     bool ShouldStop(int frames, double seconds) const;
+    // The --screenshot picture, once what is on screen has its sprites (a bounded wait).
     bool TakeScreenshot();
+    void WaitForSprites();
 
     Options _options;
     // The scene goes before the platform whose engine it hooks into.

@@ -11,7 +11,7 @@ std::string Options::Usage() {
            "  --data-dir DIR       the player's data folder (preferences, log, caches)\n"
            "  --config FILE        settings file (default: vormel.toml in the data folder or next to the program)\n"
            "  --streaming DIR      packaged content folder (default: the build's content/StreamingAssets)\n"
-           "  --script FILE        replay scripted input (press, move, release, screenshot, wait, quit)\n"
+           "  --script FILE        replay scripted input (press, move, release, wheel, screenshot, wait, quit)\n"
            "  --screenshot FILE    write the last frame as PNG when the run ends\n"
            "  --record FILE        write the mix as a WAV file when the run ends\n"
            "  --preview-mod ID     show one mod's characters, performers and icons and play all its loops\n"

@@ -21,6 +21,35 @@ double Number(std::istringstream& in, int line, const char* what) {
     return v;
 }
 
+// "X Y" into step.point, or "@PATH" into step.text; true for a path.
+bool Target(std::istringstream& in, int line, InputStep& step, const std::string& command) {
+    std::string first;
+    if (!(in >> first)) Fail(line, command + " needs X Y or @PATH");
+    if (first[0] == '@') {
+        step.text = first.substr(1);
+        return true;
+    }
+    std::istringstream x(first);
+    step.point.x = static_cast<float>(Number(x, line, "X"));
+    step.point.y = static_cast<float>(Number(in, line, "Y"));
+    return false;
+}
+
+void Wheel(std::istringstream& in, int line, InputStep& step) {
+    step.kind = InputStep::Kind::Wheel;
+    std::string direction;
+    in >> direction;
+    if (direction != "up" && direction != "down") Fail(line, "wheel needs up or down");
+    Target(in, line, step, "wheel");
+    double steps = 1;
+    if (std::string count; in >> count) {
+        std::istringstream n(count);
+        steps = Number(n, line, "a number of steps");
+        if (!(steps > 0)) Fail(line, "wheel steps must be more than 0");
+    }
+    step.scroll = {0, static_cast<float>(direction == "up" ? steps : -steps)};
+}
+
 }  // namespace
 
 namespace {
@@ -73,17 +102,9 @@ InputScript InputScript::Parse(const std::string& text) {
             word.pop_back();
         }
         if (word == "press") {
-            std::string first;
-            if (!(in >> first)) Fail(lineNo, "press needs X Y or @PATH");
-            if (first[0] == '@') {
-                step.kind = InputStep::Kind::PressObject;
-                step.text = first.substr(1);
-            } else {
-                step.kind = InputStep::Kind::Press;
-                std::istringstream x(first);
-                step.point.x = static_cast<float>(Number(x, lineNo, "X"));
-                step.point.y = static_cast<float>(Number(in, lineNo, "Y"));
-            }
+            step.kind = Target(in, lineNo, step, "press") ? InputStep::Kind::PressObject : InputStep::Kind::Press;
+        } else if (word == "wheel") {
+            Wheel(in, lineNo, step);
         } else if (word == "move") {
             step.kind = InputStep::Kind::Move;
             step.point.x = static_cast<float>(Number(in, lineNo, "X"));

@@ -8,6 +8,7 @@
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/LayoutRebuilder.h"
 #include "engine/ui/UiLayout.h"
+#include "engine/ui/VisibleSprites.h"
 
 namespace eng {
 
@@ -19,6 +20,16 @@ InputScriptPlayer::~InputScriptPlayer() { _engine.RemoveFrameHook(_hook); }
 
 Vec2 InputScriptPlayer::ToScreen(Vec2 topLeft) const {
     return {topLeft.x, static_cast<float>(Device::screenHeight()) - topLeft.y};
+}
+
+std::optional<Vec2> InputScriptPlayer::CentreOf(const std::string& path) const {
+    GameObject* target = _engine.scene().Find(path);
+    if (!target) {
+        Log::Warning("input script: no object at " + path);
+        return std::nullopt;
+    }
+    LayoutRebuilder::RebuildAll();  // where the next frame draws it
+    return UiLayout::ScreenRect(target).center();
 }
 
 bool InputScriptPlayer::Due(const InputStep& step) const {
@@ -36,7 +47,23 @@ void InputScriptPlayer::Step() {
         if (f >= 1) _moving = false;
         if (_moving) return;  // the next step waits for the move to end
     }
-    while (_next < _script.steps().size() && Due(_script.steps()[_next]) && !_moving) Run(_script.steps()[_next++]);
+    while (_next < _script.steps().size() && Due(_script.steps()[_next]) && !_moving) {
+        if (Holds(_script.steps()[_next])) return;
+        Run(_script.steps()[_next++]);
+    }
+}
+
+bool InputScriptPlayer::Holds(const InputStep& step) {
+    if (step.kind != InputStep::Kind::Screenshot) return false;
+    const double now = _engine.time().unscaledTime;
+    if (!_holdingSince) _holdingSince = now;
+    const int missing = VisibleSprites::Missing();
+    if (missing > 0 && now - *_holdingSince < VisibleSprites::WaitSeconds) return true;
+    if (missing > 0)
+        Log::Warning("input script: screenshot " + step.text + " taken with " + std::to_string(missing) +
+                     " sprites still missing");
+    _holdingSince.reset();
+    return false;
 }
 
 void InputScriptPlayer::Run(const InputStep& step) {
@@ -44,17 +71,9 @@ void InputScriptPlayer::Run(const InputStep& step) {
     switch (step.kind) {
         case InputStep::Kind::Press:
         case InputStep::Kind::PressObject: {
-            if (step.kind == InputStep::Kind::PressObject) {
-                GameObject* target = _engine.scene().Find(step.text);
-                if (!target) {
-                    Log::Warning("input script: no object at " + step.text);
-                    return;
-                }
-                LayoutRebuilder::RebuildAll();  // where the next frame draws it
-                pointer.position = UiLayout::ScreenRect(target).center();
-            } else {
-                pointer.position = ToScreen(step.point);
-            }
+            const auto at = step.kind == InputStep::Kind::PressObject ? CentreOf(step.text) : ToScreen(step.point);
+            if (!at) return;
+            pointer.position = *at;
             if (pointer.pressed) EventSystem::PointerUp(step.pointer, pointer.position);
             EventSystem::PointerDown(step.pointer, pointer.position);
             pointer.pressed = true;
@@ -72,6 +91,10 @@ void InputScriptPlayer::Run(const InputStep& step) {
         case InputStep::Kind::Release:
             if (pointer.pressed) EventSystem::PointerUp(step.pointer, pointer.position);
             pointer.pressed = false;
+            break;
+        case InputStep::Kind::Wheel:
+            if (const auto at = step.text.empty() ? ToScreen(step.point) : CentreOf(step.text))
+                EventSystem::Scroll(*at, step.scroll);
             break;
         case InputStep::Kind::Key: Keyboard::Press(Keyboard::FromName(step.text), _engine.time().frameCount); break;
         case InputStep::Kind::Screenshot:

@@ -9,7 +9,7 @@ struct PointerEventData {
     int pointerId = 0;
     Vec2 position;
     Vec2 delta;
-    Vec2 scrollDelta;  // mouse wheel steps; y > 0 is away from the user
+    Vec2 scrollDelta;  // mouse wheel steps; y > 0 is away from the user, x > 0 to the right
     Vec2 pressPosition;
     ObjectRef pointerCurrentRaycast;  // front-most hit under the pointer now
     ObjectRef pointerPress;           // the object that took the press

@@ -56,6 +56,11 @@ bool SdlWindow::PumpEvents() {
             EventSystem::PointerMove(0, mouse(e.motion.x, e.motion.y));
         if (e.type == SDL_MOUSEBUTTONUP && e.button.which != SDL_TOUCH_MOUSEID && e.button.button == SDL_BUTTON_LEFT)
             EventSystem::PointerUp(0, mouse(e.button.x, e.button.y));
+        if (e.type == SDL_MOUSEWHEEL) {
+            const float flip = e.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -1.0f : 1.0f;
+            EventSystem::Scroll(mouse(e.wheel.mouseX, e.wheel.mouseY),
+                                Vec2{e.wheel.preciseX * flip, e.wheel.preciseY * flip});
+        }
         if (e.type == SDL_FINGERDOWN)
             EventSystem::PointerDown(1 + static_cast<int>(e.tfinger.fingerId % 1000), finger(e.tfinger.x, e.tfinger.y));
         if (e.type == SDL_FINGERMOTION)

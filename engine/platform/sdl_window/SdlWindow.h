@@ -18,8 +18,8 @@ public:
     SdlWindow(const SdlWindow&) = delete;
     SdlWindow& operator=(const SdlWindow&) = delete;
 
-    // Handles pending window events and hands pointer input to the event system and key presses
-    // to the keyboard (for the next frame); false once the user closed the window.
+    // Handles pending window events and hands pointer input and wheel turns to the event system
+    // and key presses to the keyboard (for the next frame); false once the user closed the window.
     bool PumpEvents();
     // Called from PumpEvents for each change; Restored only after a Minimized.
     void SetChangeListener(std::function<void(Change)> listener) { _changed = std::move(listener); }

@@ -14,6 +14,10 @@
 #include "engine/host/JavaBridge.h"
 #include "engine/settings/Settings.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/CanvasScaler.h"
+#include "engine/ui/SafeArea.h"
+#include "engine/ui/UiLayout.h"
 #include "tests/support/TempDir.h"
 
 namespace {
@@ -210,6 +214,44 @@ TEST_F(DesktopAdHostTest, TheBannerIsAStripAtTheBottomWhileShown) {
     Call("hideBannerAd");
     Run(0.1);
     EXPECT_EQ(engine.scene().Find("AdBanner"), nullptr);
+}
+
+// A screen laid out in its safe area keeps clear of the strip while it shows, at any screen size.
+TEST_F(DesktopAdHostTest, WhileTheBannerShowsTheSafeAreasLeaveItsStripFree) {
+    eng::Device::SetScreenSize(540, 960);
+    eng::GameObject* canvas = eng::GameObject::Create("Canvas");
+    canvas->AddComponent<eng::CanvasScaler>()->referenceResolution = {1080, 1920};
+    canvas->AddComponent<eng::Canvas>();
+    eng::GameObject* safe = eng::GameObject::Create("SafeArea", canvas);
+    safe->AddComponent<eng::SafeArea>();
+    eng::GameObject* palette = eng::GameObject::Create("Palette", safe);
+    auto& rt = palette->rectTransform();
+    rt.anchorMin = {0, 0};
+    rt.anchorMax = {1, 0};
+    rt.pivot = {0.5f, 0};
+    rt.anchoredPosition = {0, 40};
+    rt.sizeDelta = {0, 250};
+    JavaBridge::CurrentActivity().Call("InitAdmob", std::string("A"));
+    Call("showBannerAd");
+    Run(1.2);
+    const eng::GameObject* strip = engine.scene().Find("AdBanner/Strip");
+    ASSERT_NE(strip, nullptr);
+    const eng::Rect banner = eng::UiLayout::ScreenRect(strip);
+    EXPECT_FLOAT_EQ(banner.height, 60) << "120 units of a canvas scaled by one half";
+    EXPECT_FLOAT_EQ(eng::UiLayout::ScreenRect(safe).y, banner.y + banner.height);
+    EXPECT_FLOAT_EQ(eng::UiLayout::ScreenRect(safe).height, 900);
+    EXPECT_FLOAT_EQ(eng::UiLayout::ScreenRect(palette).y, 80) << "40 units above the banner";
+    Call("hideBannerAd");
+    Run(0.1);
+    EXPECT_EQ(eng::UiLayout::ScreenRect(safe), (eng::Rect{0, 0, 540, 960})) << "grown back";
+    EXPECT_FLOAT_EQ(eng::UiLayout::ScreenRect(palette).y, 20);
+    Call("showBannerAd");
+    Run(0.1);
+    EXPECT_FLOAT_EQ(eng::UiLayout::ScreenRect(safe).y, 60) << "a loaded banner shows at once";
+    DesktopAdHost::ResetForTests();
+    Run(0.1);
+    EXPECT_FLOAT_EQ(eng::UiLayout::ScreenRect(safe).y, 0) << "a host that goes takes its cover along";
+    eng::Device::SetScreenSize(1080, 1920);
 }
 
 }  // namespace
