@@ -35,6 +35,12 @@ void AudioSystem::SetDevice(std::unique_ptr<AudioDevice> device) {
     if (_device) _device->Start();
 }
 
+void AudioSystem::RenderWithoutDevice() {
+    if (_offline) return;
+    _offline = std::make_unique<OfflineAudioDevice>(_mixer, false);
+    _offline->Start();
+}
+
 void AudioSystem::SetDevicePaused(bool paused) {
     if (!_device) return;
     if (paused) _device->Stop();

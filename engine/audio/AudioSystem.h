@@ -38,6 +38,9 @@ public:
     int64_t earliestSample() const;
     // Installed by the platform: the sound card that pulls from the mixer.
     void SetDevice(std::unique_ptr<AudioDevice> device);
+    // No sound card to be had: the mix is rendered in step with the frames, as headless, and
+    // thrown away, so the sample clock (and every loop on it) still follows game time.
+    void RenderWithoutDevice();
     // While the app is in the background the sound card stops pulling, so the mixer's clock
     // (and every loop grid on it) stands still until it resumes.
     void SetDevicePaused(bool paused);
