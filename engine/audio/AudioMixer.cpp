@@ -198,6 +198,7 @@ void AudioMixer::Render(float* out, int frames) {
     // scheduled batch counted on it, stands still with the voices and goes on where it stopped.
     _clock += done;
     Publish();
+    _renderedFrames.fetch_add(frames, std::memory_order_release);
 }
 
 // Everything the main thread has sent: due batches apply now, later ones are held for their sample.
