@@ -5,12 +5,12 @@
 #include "engine/audio/AudioSystem.h"
 #include "engine/core/Engine.h"
 
-namespace {
-
-constexpr int64_t kLoop = 36000;
+namespace stageclocktest {
 
 class StageClockTest : public ::testing::Test {
 protected:
+    static constexpr int64_t kLoop = 36000;
+
     void SetUp() override {
         clock.SetLoopSeconds(0.75f);
         engine.Tick(1.0f / 60);  // one frame rendered: the mixer's clock at 800
@@ -19,8 +19,6 @@ protected:
     eng::AudioSystem audio{engine, {.offline = true}};
     StageClock clock;
 };
-
-}  // namespace
 
 TEST_F(StageClockTest, PhaseAndBoundariesComeFromTheAnchorOnTheSampleGrid) {
     ASSERT_EQ(clock.loopSamples(), kLoop);
@@ -83,3 +81,5 @@ TEST_F(StageClockTest, NewBatchesGoAHorizonAheadAndNeverBeforeAnEarlierOne) {
     engine.Tick(1.0f / 60);
     EXPECT_EQ(clock.now(), now + 800) << "the clock is the mixer's, moved by what was rendered";
 }
+
+}  // namespace stageclocktest

@@ -38,21 +38,21 @@
 
 namespace stagetest {
 
-constexpr int kRate = 48000;
-constexpr int64_t kLoop = 36000;  // the mod's loop of 0.75 s
-constexpr int64_t kFrame = 800;   // mixer samples per frame
-constexpr float kStep = 1.0f / 60;
-
-// A loop whose every sample differs from its neighbours and is never silent, scaled by level.
-inline std::vector<float> Ramp(float level) {
-    std::vector<float> out(static_cast<size_t>(2 * kLoop));
-    for (int64_t i = 0; i < kLoop; ++i)
-        out[2 * i] = out[2 * i + 1] = level * (0.1f + 0.8f * static_cast<float>(i) / kLoop);
-    return out;
-}
-
 class StageFixture : public ::testing::Test {
 protected:
+    static constexpr int kRate = 48000;
+    static constexpr int64_t kLoop = 36000;  // the mod's loop of 0.75 s
+    static constexpr int64_t kFrame = 800;   // mixer samples per frame
+    static constexpr float kStep = 1.0f / 60;
+
+    // A loop whose every sample differs from its neighbours and is never silent, scaled by level.
+    static std::vector<float> Ramp(float level) {
+        std::vector<float> out(static_cast<size_t>(2 * kLoop));
+        for (int64_t i = 0; i < kLoop; ++i)
+            out[2 * i] = out[2 * i + 1] = level * (0.1f + 0.8f * static_cast<float>(i) / kLoop);
+        return out;
+    }
+
     void SetUp() override {
         eng::Paths::Init(dir / "data", dir / "streaming", dir / "resources");
         eng::Prefs::Open(dir / "prefs.db");

@@ -5,11 +5,9 @@
 
 #include "tests/game/stage/StageFixture.h"
 
-namespace {
+namespace stagetimingtest {
 
-using namespace stagetest;
-
-class StageTimingTest : public StageFixture {
+class StageTimingTest : public stagetest::StageFixture {
 protected:
     // The first sample from `from` on where the mix holds more than sound 0 alone.
     int64_t SecondSoundHeardFrom(int64_t from, int64_t to) const {
@@ -19,8 +17,6 @@ protected:
         return -1;
     }
 };
-
-}  // namespace
 
 // A sound placed while the band plays starts on the first boundary after its entrance ends, also
 // when that boundary's restarts were already on their way to the mixer: a few milliseconds late
@@ -62,3 +58,5 @@ TEST_F(StageTimingTest, ASoundStartsOnTheFirstBoundaryAfterItsEntranceEnds) {
             << "its entrance ended " << boundary - ended << " samples before the boundary";
     }
 }
+
+}  // namespace stagetimingtest
