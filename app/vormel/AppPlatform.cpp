@@ -93,6 +93,7 @@ void AppPlatform::StartSound() {
         _audio.SetDevice(std::make_unique<eng::SdlAudioDevice>(_audio.mixer()));
     } catch (const std::exception& e) {
         eng::Log::Warning(std::string("no sound: ") + e.what());
+        _audio.RenderWithoutDevice();
     }
 }
 

@@ -23,8 +23,8 @@ struct PlatformOptions {
 };
 
 // Where one run's frames come from, chosen once: a window with a sound card, or headless with
-// sound rendered offline. The members are declared so that everything hooked into the engine
-// goes before it, and the window after it, on every path.
+// sound rendered offline (as in a window where no sound card opens). The members are declared so
+// that everything hooked into the engine goes before it, and the window after it, on every path.
 class AppPlatform {
 public:
     explicit AppPlatform(const PlatformOptions& options);

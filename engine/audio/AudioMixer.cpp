@@ -198,6 +198,7 @@ void AudioMixer::Render(float* out, int frames) {
     // scheduled batch counted on it, stands still with the voices and goes on where it stopped.
     _clock += done;
     Publish();
+    _renderedFrames.fetch_add(frames, std::memory_order_release);
 }
 
 // Everything the main thread has sent: due batches apply now, later ones are held for their sample.
@@ -254,6 +255,9 @@ void AudioMixer::Apply(const AudioCommand& command) {
     }
     if (command.voice >= _voices.size()) return;
     _voices[command.voice].Apply(command);
+    // Nothing is heard while the pause is silent, so there is nothing to fade from either: a voice
+    // stopped or moved meanwhile must not sound its fade-out under the resume's fade-in.
+    if (_pauseEnvelope == 0) _voices[command.voice].DropFades();
     if (command.kind == AudioCommandKind::DestroyVoice) _held.ForgetVoice(command.voice);
 }
 
@@ -282,8 +286,12 @@ void AudioMixer::ApplyMaster(const AudioCommand& command) {
 int AudioMixer::MixSegment(float* out, int frames) {
     int done = 0;
     while (done < frames) {
-        // Fully paused: silence, and every voice holds its position.
-        if (_masterPaused && _pauseEnvelope == 0) return done;
+        // Fully paused: silence, and every voice holds its position; what was still fading out
+        // has been faded out by the pause.
+        if (_masterPaused && _pauseEnvelope == 0) {
+            for (Voice& voice : _voices) voice.DropFades();
+            return done;
+        }
         const int n = _masterPaused ? std::min(frames - done, _pauseEnvelope) : frames - done;
         for (Voice& voice : _voices) {
             if (voice.active()) voice.Mix(out + 2 * done, n);
@@ -303,12 +311,11 @@ void AudioMixer::ApplyMasterGain(float* out, int frames) {
     }
     const float fade = static_cast<float>(_fadeFrames);
     for (int k = 0; k < frames; ++k) {
+        // The resume mirrors the pause (1, ..., 1/F, then silence, then 1/F, ..., 1): every frame
+        // of the timeline is heard, so the song goes on exactly where it stopped.
+        if (!_masterPaused && _pauseEnvelope < _fadeFrames) ++_pauseEnvelope;
         const float g = _masterGain * static_cast<float>(_pauseEnvelope) / fade;
-        if (_masterPaused) {
-            --_pauseEnvelope;
-        } else if (_pauseEnvelope < _fadeFrames) {
-            ++_pauseEnvelope;
-        }
+        if (_masterPaused) --_pauseEnvelope;
         if (_masterRampLeft > 0) _masterGain = --_masterRampLeft == 0 ? _masterVolume : _masterGain + _masterStep;
         out[2 * k] *= g;
         out[2 * k + 1] *= g;

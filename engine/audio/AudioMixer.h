@@ -73,6 +73,8 @@ public:
     // The largest block rendered so far (0 before the first): a batch named for a sample before
     // sampleClock() + blockFrames() may already be too late for a sound card's callback.
     int blockFrames() const { return _blockFrames.load(std::memory_order_relaxed); }
+    // Frames Render has handed out so far, paused silence included: what the sound card was given.
+    int64_t renderedFrames() const { return _renderedFrames.load(std::memory_order_acquire); }
     // Scheduled batches that reached the audio thread after their sample, and the largest delay.
     uint64_t lateBatches() const { return _lateBatches.load(std::memory_order_relaxed); }
     int64_t worstLateness() const { return _worstLateness.load(std::memory_order_relaxed); }
@@ -156,6 +158,7 @@ private:
     std::unique_ptr<VoiceStatus[]> _status;
     std::atomic<int64_t> _publishedClock{0};
     std::atomic<int> _blockFrames{0};
+    std::atomic<int64_t> _renderedFrames{0};
     // Scheduled commands and batches the audio thread no longer holds (applied or late).
     std::atomic<uint64_t> _heldCommandsDone{0};
     std::atomic<uint64_t> _heldBatchesDone{0};

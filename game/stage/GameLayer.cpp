@@ -209,6 +209,7 @@ void GameLayer::LoopClockStep() {
             const int64_t at = _nextBoundary > now ? _nextBoundary : _clock.NextStartSample();
             PlayAll(at);
             _committedBoundary = _nextBoundary;
+            _committedAt = at;
             _nextBoundary += _clock.loopSamples();
         }
     }
@@ -248,6 +249,13 @@ void GameLayer::StopClock() {
     _clock.Reset();
     _clockOrigin = -1;
     _nextBoundary = -1;
+    _committedAt = -1;
+}
+
+bool GameLayer::JoinCommittedBoundary(ModPlayerItem* slot) {
+    if (!_isStartTime || !_clock.anchored() || _committedAt < 0 || _committedAt < _clock.earliest()) return false;
+    _clock.Schedule(_committedAt, [slot] { slot->PlayAudio(true); });
+    return true;
 }
 
 bool GameLayer::AnySlotAboutToStart() const {

@@ -63,6 +63,10 @@ public:
     void ItemDrag(ModItem* item, float x, float y);
     void ItemEndDrag(ModItem* item);
     void RefreshDragItem(ModPlayerItem* slot);
+    // A sound whose entrance ends after the coming boundary's restarts went to the mixer, but
+    // before that boundary sounds, starts on it with the others; false when no such boundary is
+    // still ahead (it then waits for the next one).
+    bool JoinCommittedBoundary(ModPlayerItem* slot);
     void SelectPlayerMod(ModPlayerItem* slot);
     void ClickPlayer(ModPlayerItem* slot);
     void RemovePlayerItemData(ModPlayerItem* target);
@@ -143,6 +147,7 @@ private:
     int64_t _clockOrigin = -1;   // the anchor the boundaries below belong to
     int64_t _nextBoundary = -1;  // the first boundary not yet committed
     int64_t _committedBoundary = -1;
+    int64_t _committedAt = -1;  // the sample the latest boundary's batch applies on
     int64_t _songFrom = -1;
     std::filesystem::path _songFile;
 };

@@ -137,7 +137,7 @@ eng::Routine ModPlayerItem::PlayAni(bool isSet, bool clear) {
         _isAniPlaying = false;
         InitAudio();
         if (isFirstPlay) PlayAudio(false);
-        else MuteAudio();
+        else if (!_layer || !_layer->JoinCommittedBoundary(this)) MuteAudio();
         co_return;
     }
     if (_setMod) {
