@@ -66,6 +66,7 @@ bool GameApp::RunScene() {
                                                               .realtime = _options.realtime,
                                                               .record = !_options.record.empty(),
                                                               .drawHeadless = _scene->drawsHeadless(),
+                                                              .size = _options.size,
                                                               .title = _scene->title()});
     if (!_options.record.empty() && _platform->windowed())
         eng::Log::Warning("--record keeps the mix of headless runs only; nothing is recorded");

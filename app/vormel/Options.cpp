@@ -1,6 +1,23 @@
 #include "app/vormel/Options.h"
 
 #include "app/cli/ArgReader.h"
+#include "engine/core/TextUtil.h"
+
+namespace {
+
+// "WxH", both sides whole numbers from 1 to 16384.
+std::optional<eng::PixelSize> ParseSize(std::string_view text) {
+    constexpr int kLargest = 16384;
+    const auto x = text.find('x');
+    if (x == std::string_view::npos) return std::nullopt;
+    const auto width = eng::ParseWhole<int>(text.substr(0, x));
+    const auto height = eng::ParseWhole<int>(text.substr(x + 1));
+    if (!width || !height || *width < 1 || *height < 1 || *width > kLargest || *height > kLargest)
+        return std::nullopt;
+    return eng::PixelSize{*width, *height};
+}
+
+}  // namespace
 
 std::string Options::Usage() {
     return "usage: vormel [options]\n"
@@ -16,6 +33,7 @@ std::string Options::Usage() {
            "  --record FILE        write the mix as a WAV file when the run ends\n"
            "  --preview-mod ID     show one mod's characters, performers and icons and play all its loops\n"
            "  --stage-mod ID       open the stage for one mod directly (with --record: the whole mix)\n"
+           "  --size WxH           headless: the screen in pixels (default 1080x1920); in a window: its size at start\n"
            "  --help               this text\n";
 }
 
@@ -53,6 +71,14 @@ std::optional<Options> Options::Parse(const std::vector<std::string>& args, std:
         } else if (in.Is("--stage-mod")) {
             int id = 0;
             if (in.Number(id, "a mod id")) o.stageMod = id;
+        } else if (in.Is("--size")) {
+            std::string text;
+            if (!in.Value(text)) continue;
+            o.size = ParseSize(text);
+            if (!o.size) {
+                error = "--size needs WIDTHxHEIGHT in pixels, not '" + text + "'";
+                return std::nullopt;
+            }
         } else {
             in.Unknown();
         }

@@ -4,6 +4,8 @@
 #include <string>
 #include <vector>
 
+#include "engine/platform/sdl_window/WindowFit.h"
+
 // Command-line options of the game executable.
 struct Options {
     bool headless = false;
@@ -18,6 +20,7 @@ struct Options {
     std::filesystem::path record;
     std::optional<int> previewMod;
     std::optional<int> stageMod;
+    std::optional<eng::PixelSize> size;  // headless: the screen; in a window: its starting size
     bool help = false;
 
     // Parses argv; on a bad option returns nullopt and fills error.
