@@ -21,7 +21,7 @@ struct PlatformOptions {
     bool record = false;        // headless runs keep the mix
     bool drawHeadless = false;  // a software renderer, for screenshots and laid-out text
     // Headless, the screen's size (else the settings'); in a window, the size it opens at.
-    std::optional<eng::PixelSize> size;
+    std::optional<eng::PixelSize> size{};
     std::string title;
 };
 
