@@ -12,8 +12,7 @@ std::optional<eng::PixelSize> ParseSize(std::string_view text) {
     if (x == std::string_view::npos) return std::nullopt;
     const auto width = eng::ParseWhole<int>(text.substr(0, x));
     const auto height = eng::ParseWhole<int>(text.substr(x + 1));
-    if (!width || !height || *width < 1 || *height < 1 || *width > kLargest || *height > kLargest)
-        return std::nullopt;
+    if (!width || !height || *width < 1 || *height < 1 || *width > kLargest || *height > kLargest) return std::nullopt;
     return eng::PixelSize{*width, *height};
 }
 

@@ -25,7 +25,8 @@ TEST_F(AppPlatformScreenTest, HeadlessRunsKeepTheDesignScreenUnlessAskedForAnoth
         AppPlatform platform(PlatformOptions{.headless = true, .title = "test"});
         EXPECT_EQ(Screen(), (eng::PixelSize{1080, 1920}));
     }
-    AppPlatform platform(PlatformOptions{.headless = true, .drawHeadless = true, .size = eng::PixelSize{720, 1280}, .title = "test"});
+    AppPlatform platform(
+        PlatformOptions{.headless = true, .drawHeadless = true, .size = eng::PixelSize{720, 1280}, .title = "test"});
     EXPECT_EQ(Screen(), (eng::PixelSize{720, 1280}));
     ASSERT_NE(platform.render(), nullptr);
     platform.render()->RenderFrame();

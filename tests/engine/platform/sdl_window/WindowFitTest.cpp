@@ -29,10 +29,10 @@ TEST(WindowFitTest, OpensAtTheLargestDesignShapeTheUsableAreaHolds) {
         {{600, 1280}, {584, 1038}},    // a narrow one: width the limit
         {{2560, 1440}, {774, 1376}},   // larger displays grow the window ...
         {{3840, 2160}, {1080, 1920}},  // ... up to the design size and no further
-        {{2160, 3840}, {1080, 1920}},
-        {{800, 600}, {302, 536}},
-        {{320, 240}, {270, 480}},  // a display too small for a readable game still gets a quarter of the design
-        {{0, 0}, {270, 480}},
+        {{2160, 3840}, {1080, 1920}},  // a portrait 4K screen
+        {{800, 600}, {302, 536}},      // an old one
+        {{320, 240}, {270, 480}},      // a display too small for a readable game still gets a quarter of the design
+        {{0, 0}, {270, 480}},          // nothing usable reported
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::PrintToString(c.usable));
@@ -47,10 +47,10 @@ TEST(WindowFitTest, AKeptSizeIsCutDownToWhatTheUsableAreaHolds) {
         PixelSize window;
     };
     const Case cases[] = {
-        {{500, 800}, {1920, 1080}, {500, 800}},    // fits: as it was
+        {{500, 800}, {1920, 1080}, {500, 800}},      // fits: as it was
         {{1900, 1000}, {1920, 1080}, {1900, 1000}},  // a wide window is fine, bars take the sides
-        {{1900, 1000}, {1366, 768}, {1350, 704}},  // from a larger display: cut each way
-        {{100, 100}, {1366, 768}, {270, 480}},     // never below the smallest window
+        {{1900, 1000}, {1366, 768}, {1350, 704}},    // from a larger display: cut each way
+        {{100, 100}, {1366, 768}, {270, 480}},       // never below the smallest window
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::PrintToString(c.kept) + " on " + testing::PrintToString(c.usable));

@@ -3,10 +3,8 @@
 #include <gtest/gtest.h>
 
 namespace eng {
-// Sizes read as 396x704 in failure messages.
-void PrintTo(const WindowRect& r, std::ostream* os) {
-    *os << r.width << "x" << r.height << "+" << r.x << "+" << r.y;
-}
+// Areas read as 432x768+467+0 in failure messages.
+void PrintTo(const WindowRect& r, std::ostream* os) { *os << r.width << "x" << r.height << "+" << r.x << "+" << r.y; }
 }  // namespace eng
 
 using namespace eng;
@@ -22,13 +20,13 @@ TEST(WindowViewTest, TheScreenIsTheLargestDesignShapeCentredInTheWindowsPixels) 
         WindowRect area;
     };
     const Case cases[] = {
-        {{396, 704}, {396, 704}, {0, 0, 396, 704}},          // the opening window: no bars
-        {{1366, 768}, {1366, 768}, {467, 0, 432, 768}},      // wide: bars left and right
-        {{1920, 1080}, {1920, 1080}, {656, 0, 608, 1080}},   // 607.5 rounds up, the bars share the rest
-        {{572, 1016}, {572, 1016}, {0, 0, 572, 1016}},       // a half pixel off the shape is no bar
-        {{720, 1600}, {720, 1600}, {0, 160, 720, 1280}},     // tall: bars above and below
-        {{683, 384}, {1366, 768}, {467, 0, 432, 768}},       // high density: drawn at the real pixels
-        {{0, 0}, {0, 0}, {0, 0, 1, 1}},                      // minimised: never an empty screen
+        {{396, 704}, {396, 704}, {0, 0, 396, 704}},         // the opening window: no bars
+        {{1366, 768}, {1366, 768}, {467, 0, 432, 768}},     // wide: bars left and right
+        {{1920, 1080}, {1920, 1080}, {656, 0, 608, 1080}},  // 607.5 rounds up, the bars share the rest
+        {{572, 1016}, {572, 1016}, {0, 0, 572, 1016}},      // a half pixel off the shape is no bar
+        {{720, 1600}, {720, 1600}, {0, 160, 720, 1280}},    // tall: bars above and below
+        {{683, 384}, {1366, 768}, {467, 0, 432, 768}},      // high density: drawn at the real pixels
+        {{0, 0}, {0, 0}, {0, 0, 1, 1}},                     // minimised: never an empty screen
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::PrintToString(c.pixels));
