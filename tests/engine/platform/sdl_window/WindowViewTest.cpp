@@ -11,7 +11,7 @@ using namespace eng;
 
 namespace {
 
-constexpr PixelSize kDesign{1080, 1920};
+constexpr PixelSize kDesignSize{1080, 1920};
 
 TEST(WindowViewTest, TheScreenIsTheLargestDesignShapeCentredInTheWindowsPixels) {
     struct Case {
@@ -30,7 +30,7 @@ TEST(WindowViewTest, TheScreenIsTheLargestDesignShapeCentredInTheWindowsPixels) 
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::PrintToString(c.pixels));
-        const WindowView view(c.points, c.pixels, kDesign);
+        const WindowView view(c.points, c.pixels, kDesignSize);
         EXPECT_EQ(view.area(), c.area);
         EXPECT_EQ(view.screen(), (PixelSize{c.area.width, c.area.height}));
     }
@@ -39,17 +39,17 @@ TEST(WindowViewTest, TheScreenIsTheLargestDesignShapeCentredInTheWindowsPixels) 
 // Window points come from the top left; the engine's screen has its origin at the lower left of
 // the screen area, in drawn pixels.
 TEST(WindowViewTest, WindowPointsMapOntoTheScreenAreaInItsPixels) {
-    const WindowView wide({1366, 768}, {1366, 768}, kDesign);
+    const WindowView wide({1366, 768}, {1366, 768}, kDesignSize);
     EXPECT_EQ(wide.ToScreen(467, 0), (Vec2{0, 768}));
     EXPECT_EQ(wide.ToScreen(467 + 432, 768), (Vec2{432, 0}));
     EXPECT_EQ(wide.ToScreen(100, 300).x, -367) << "a point over a bar is off the screen";
     EXPECT_EQ(wide.TouchToScreen(0.5f, 0.5f), (Vec2{216, 384}));
 
-    const WindowView dense({683, 384}, {1366, 768}, kDesign);
+    const WindowView dense({683, 384}, {1366, 768}, kDesignSize);
     EXPECT_EQ(dense.ToScreen(300, 100), (Vec2{133, 568})) << "points are two pixels each";
     EXPECT_EQ(dense.TouchToScreen(0.5f, 0.5f), (Vec2{216, 384}));
 
-    const WindowView tall({720, 1600}, {720, 1600}, kDesign);
+    const WindowView tall({720, 1600}, {720, 1600}, kDesignSize);
     EXPECT_EQ(tall.ToScreen(10, 160 + 1280), (Vec2{10, 0}));
 }
 
