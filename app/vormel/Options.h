@@ -19,8 +19,11 @@ struct Options {
     std::optional<int> previewMod;
     std::optional<int> stageMod;
     bool help = false;
+    bool version = false;
 
     // Parses argv; on a bad option returns nullopt and fills error.
     static std::optional<Options> Parse(const std::vector<std::string>& args, std::string& error);
     static std::string Usage();
+    // "vormel <version>", the version of the build (the shipped settings' app.version).
+    static std::string Version();
 };
