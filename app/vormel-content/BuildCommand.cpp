@@ -42,6 +42,8 @@ void PrintTree(const char* what, const ContentBuilder::Tree& tree, size_t tables
 
 }  // namespace
 
+const char* const BuildUsage = kUsage;
+
 int RunBuild(const std::vector<std::string>& args) {
     BuildArgs parsed;
     if (!Parse(args, parsed)) {

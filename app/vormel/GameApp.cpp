@@ -37,7 +37,7 @@ bool GameApp::SetUp(const std::filesystem::path& exeDir) {
     eng::Settings::WarnMissingSections({"app", "content", "links", "analytics", "host"});
     eng::Settings::KeepOnlyWebAddresses(
         {"content.server_url", "content.cdn_url", "links.country_lookup", "links.install_country_list"});
-    const auto contentRoot = exeDir / ".." / "content";
+    const auto contentRoot = eng::Paths::DefaultContentPath(exeDir);
     const auto streaming =
         _options.streamingAssets.empty() ? contentRoot / "StreamingAssets" : _options.streamingAssets;
     eng::Paths::Init(dataDir, streaming, contentRoot / "Resources");

@@ -22,8 +22,11 @@ struct Options {
     std::optional<int> stageMod;
     std::optional<eng::PixelSize> size;  // headless: the screen; in a window: its starting size
     bool help = false;
+    bool version = false;
 
     // Parses argv; on a bad option returns nullopt and fills error.
     static std::optional<Options> Parse(const std::vector<std::string>& args, std::string& error);
     static std::string Usage();
+    // "vormel <version>", the version of the build (the shipped settings' app.version).
+    static std::string Version();
 };

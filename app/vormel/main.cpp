@@ -17,6 +17,10 @@ int main(int argc, char** argv) {
         std::cout << Options::Usage();
         return 0;
     }
+    if (options->version) {
+        std::cout << Options::Version();
+        return 0;
+    }
     const auto exeDir = std::filesystem::canonical("/proc/self/exe").parent_path();
     return GameApp(std::move(*options)).Run(exeDir);
 }

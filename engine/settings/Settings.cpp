@@ -6,6 +6,7 @@
 #include <sstream>
 #include <stdexcept>
 
+#include "engine/files/Paths.h"
 #include "engine/log/Log.h"
 
 namespace eng {
@@ -160,6 +161,7 @@ std::optional<std::filesystem::path> Settings::Find(const std::filesystem::path&
     if (!dataDir.empty()) candidates.push_back(dataDir / kFileName);
     if (!exeDir.empty()) {
         candidates.push_back(exeDir / kFileName);
+        candidates.push_back(Paths::DefaultContentPath(exeDir) / kFileName);
         candidates.push_back((exeDir / ".." / ".." / kFileName).lexically_normal());
     }
     candidates.push_back(kFileName);

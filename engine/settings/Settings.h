@@ -42,8 +42,10 @@ public:
     static void Set(const std::string& key, double value);
     static void Set(const std::string& key, bool value);
 
-    // First existing of: explicitFile (when given it must exist: no fallback), dataDir/vormel.toml,
-    // exeDir/vormel.toml, exeDir/../../vormel.toml (build/bin -> repo root), ./vormel.toml.
+    // First existing of: explicitFile (when given it must exist: no fallback), dataDir/vormel.toml
+    // (the player's own), exeDir/vormel.toml, the shipped one in Paths::DefaultContentPath(exeDir)
+    // (/usr/share/vormel when installed), exeDir/../../vormel.toml (build/bin -> repo root),
+    // ./vormel.toml.
     static std::optional<std::filesystem::path> Find(const std::filesystem::path& explicitFile,
                                                      const std::filesystem::path& dataDir,
                                                      const std::filesystem::path& exeDir);
