@@ -38,7 +38,8 @@ TEST_F(GameLayerTest, FourSoundsRestartOnTheBoundarySampleWithNoGapOrRepeat) {
     Drop(1, 1);
     Frames(20);
     EXPECT_TRUE(Slot(1)->GetData().IsMute);  // placed while the clock runs: waits for a boundary
-    EXPECT_TRUE(Slot(1)->performer()->Find("pause")->activeSelf());
+    EXPECT_TRUE(Slot(1)->performer()->Find("wait")->activeSelf());
+    EXPECT_FALSE(Slot(1)->performer()->Find("pause")->activeSelf());
     Drop(2, 2);
     Drop(4, 3);  // the two-loop clip
     Until([&] { return !Slot(3)->GetData().IsMute && !Slot(3)->isAniPlaying(); }, 200);

@@ -273,7 +273,7 @@ private:
                     prefix + "Prefab/" + sound.name + "_0",
                     fmt::format(R"({{"name": "{0}_0", "rect": {{"sizeDelta": [240, 300]}}, "children": [
                 {{"name": "mask", "components": [{{"type": "RectMask2D"}}], "children": [{{"name": "image", "components": [{{"type": "Image"}}]}}]}},
-                {{"name": "pause", "active": false}}]}})",
+                {{"name": "pause", "active": false}}, {{"name": "wait", "active": false}}]}})",
                                 sound.name));
                 audioEntries.push_back("\"" + prefix + "Audio/" + sound.name + ".ogg\":{\"file\":\"" + sound.name +
                                        ".wav\",\"kind\":\"audio\"}");
