@@ -126,8 +126,6 @@ private:
     void PlaceByKey();
     void ScrollPaletteTo(ModItem* item);
     void ClearDropTarget();
-    // The slot is soloed and its sound is the only one heard.
-    bool Solos(const ModPlayerItem* slot) const;
     void RefreshListenUI();
     eng::Routine SaveSong();
     // Loops of the song still to record, the one under way included.

@@ -303,17 +303,11 @@ void GameLayer::ScrollPaletteTo(ModItem* item) {
         std::clamp(scroll->horizontalNormalizedPosition() + shift / room, 0.0f, 1.0f));
 }
 
-bool GameLayer::Solos(const ModPlayerItem* slot) const {
-    const ModPlayerItemData& d = slot->GetData();
-    if (!d.IsSetData || !d.IsOnlyListen || d.IsMute) return false;
-    return std::none_of(_gamePlayerItems.begin(), _gamePlayerItems.end(), [slot](const auto& entry) {
-        const ModPlayerItemData& other = entry.second->GetData();
-        return entry.second != slot && other.IsSetData && !other.IsMute;
-    });
-}
-
+// Listen is a toggle, and shows it: on while a press would end the selected performer's solo.
 void GameLayer::RefreshListenUI() {
-    if (listenOnObj) listenOnObj->SetActive(_curSelectItem && Solos(_curSelectItem));
+    if (!listenOnObj) return;
+    const ModPlayerItemData* d = _curSelectItem ? &_curSelectItem->GetData() : nullptr;
+    listenOnObj->SetActive(d && d->IsSetData && d->IsOnlyListen && !d->IsMute);
 }
 
 // The mix from the next boundary on, for kSongLoops whole loops, as the mixer renders it.
