@@ -1,6 +1,6 @@
 // The stage controls of GameLayer: selection, listen, mute, out, clear, home, the variant switch,
-// the song export, the keyboard (drops included), and the removal rules every way of taking a sound off the stage
-// goes through.
+// the song export, the keyboard (drops included), and the removal rules every way of taking a
+// sound off the stage goes through.
 #include <fmt/format.h>
 
 #include <algorithm>
@@ -244,9 +244,9 @@ void GameLayer::OnKeys() {
     if (eng::Keyboard::GetKeyDown(eng::Key::Escape)) Click(homeBtn);
 }
 
-// The slot is where Enter drops, highlighted as a drag over it would be. Only a performer can be
-// clicked: an empty slot has nothing to select, and choosing it is a press away from the one
-// that was.
+// Enter drops on the chosen slot, which shows the highlight a drag over it would. A performer is
+// selected as a click would select it; an empty slot has nothing to select, and choosing it is a
+// press away from the performer that was.
 void GameLayer::ChooseSlotByKey(ModPlayerItem* slot) {
     for (const auto& [key, other] : _gamePlayerItems) other->SetInSize(other == slot);
     if (slot->GetData().IsSetData && slot->performer()) SelectPlayerMod(slot);
