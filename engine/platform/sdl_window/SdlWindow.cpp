@@ -68,7 +68,7 @@ bool SdlWindow::PumpEvents() {
         if (e.type == SDL_QUIT) open = false;
         // Mouse is pointer 0; touches that SDL also reports as mouse events are taken once, as touches.
         if (e.type == SDL_MOUSEBUTTONDOWN && e.button.which != SDL_TOUCH_MOUSEID && e.button.button == SDL_BUTTON_LEFT)
-            EventSystem::PointerDown(0, mouse(e.button.x, e.button.y));
+            EventSystem::PointerDown(0, mouse(e.button.x, e.button.y), PointerKind::Mouse);
         if (e.type == SDL_MOUSEMOTION && e.motion.which != SDL_TOUCH_MOUSEID)
             EventSystem::PointerMove(0, mouse(e.motion.x, e.motion.y));
         if (e.type == SDL_MOUSEBUTTONUP && e.button.which != SDL_TOUCH_MOUSEID && e.button.button == SDL_BUTTON_LEFT)
@@ -79,7 +79,8 @@ bool SdlWindow::PumpEvents() {
                                 Vec2{e.wheel.preciseX * flip, e.wheel.preciseY * flip});
         }
         if (e.type == SDL_FINGERDOWN)
-            EventSystem::PointerDown(1 + static_cast<int>(e.tfinger.fingerId % 1000), finger(e.tfinger.x, e.tfinger.y));
+            EventSystem::PointerDown(1 + static_cast<int>(e.tfinger.fingerId % 1000), finger(e.tfinger.x, e.tfinger.y),
+                                     PointerKind::Touch);
         if (e.type == SDL_FINGERMOTION)
             EventSystem::PointerMove(1 + static_cast<int>(e.tfinger.fingerId % 1000), finger(e.tfinger.x, e.tfinger.y));
         if (e.type == SDL_FINGERUP)
