@@ -144,7 +144,8 @@ class Package(unittest.TestCase):
             log = f.read()
         self.assertIn(f"vormel {ARGS.version} starting; data folder {data}, settings {self.share}/vormel.toml", log)
         self.assertIn(f"file://{self.share}/StreamingAssets/aa/catalog.json", log)
-        self.assertIn("stopped after 120 frames", log)
+        # Frames follow the wall clock while the boot waits on the network, so their count varies.
+        self.assertRegex(log, r"stopped after \d+ frames")
         self.assertTrue(os.path.isfile(os.path.join(data, "prefs.db")))
 
         with open(os.path.join(self.share, "vormel.toml")) as f:
