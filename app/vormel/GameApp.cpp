@@ -15,6 +15,7 @@
 #include "engine/settings/Settings.h"
 #include "engine/store/Prefs.h"
 #include "engine/ui/VisibleSprites.h"
+#include "game/ads/AdHideWatchdog.h"
 #include "game/analytics/AnalyticsBoot.h"
 
 namespace {
@@ -37,6 +38,7 @@ bool GameApp::SetUp(const std::filesystem::path& exeDir) {
     eng::Settings::WarnMissingSections({"app", "content", "links", "analytics", "host"});
     eng::Settings::KeepOnlyWebAddresses(
         {"content.server_url", "content.cdn_url", "links.country_lookup", "links.install_country_list"});
+    AdHideWatchdog::CheckSetting();
     const auto contentRoot = exeDir / ".." / "content";
     const auto streaming =
         _options.streamingAssets.empty() ? contentRoot / "StreamingAssets" : _options.streamingAssets;
