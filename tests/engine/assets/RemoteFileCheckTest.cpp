@@ -148,7 +148,8 @@ protected:
             const std::string file =
                 fs::relative(entry.path(), AddressableCatalogue::RemoteCacheFolder()).generic_string();
             ASSERT_TRUE(fs::exists(cdn / file)) << "not a published file: " << file;
-            EXPECT_EQ(testsupport::ReadFile(entry.path()), testsupport::ReadFile(cdn / file)) << file;
+            EXPECT_TRUE(testsupport::ReadFile(entry.path()) == testsupport::ReadFile(cdn / file))
+                << "other bytes: " << file;
         }
     }
 
