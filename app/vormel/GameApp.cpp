@@ -35,10 +35,10 @@ bool GameApp::SetUp(const std::filesystem::path& exeDir) {
         eng::Log::Error("no usable settings file (vormel.toml); see --config");
         return false;
     }
+    AdHideWatchdog::CheckSetting();
     eng::Settings::WarnMissingSections({"app", "content", "links", "analytics", "host"});
     eng::Settings::KeepOnlyWebAddresses(
         {"content.server_url", "content.cdn_url", "links.country_lookup", "links.install_country_list"});
-    AdHideWatchdog::CheckSetting();
     const auto contentRoot = exeDir / ".." / "content";
     const auto streaming =
         _options.streamingAssets.empty() ? contentRoot / "StreamingAssets" : _options.streamingAssets;
