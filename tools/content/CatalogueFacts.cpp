@@ -17,8 +17,9 @@ namespace {
 // The size and hash members of one file, named in errors as the entry's address.
 nlohmann::json FactsOf(const fs::path& cdn, const std::string& file, const std::string& address) {
     const auto path = eng::SafePath::Resolve(cdn, file);
-    std::ifstream in(path.value_or(fs::path()), std::ios::binary);
-    if (!path || !in) throw std::runtime_error("catalogue entry " + address + ": no file " + (cdn / file).string());
+    std::ifstream in;
+    if (path) in.open(*path, std::ios::binary);
+    if (!in.is_open()) throw std::runtime_error("catalogue entry " + address + ": no file " + (cdn / file).string());
     const std::vector<uint8_t> bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
     return {{"size", bytes.size()}, {"hash", eng::Hash::Sha1Base64(bytes)}};
 }
