@@ -2,9 +2,9 @@
 // keeps the published file or nothing, and the next run with a good server loads everything.
 #include <httplib.h>
 
-#include <atomic>
-#include <map>
 #include <mutex>
+#include <string>
+#include <vector>
 
 #include "engine/crypto/Hash.h"
 #include "engine/log/Log.h"
@@ -52,11 +52,11 @@ public:
 
 private:
     void Answer(const std::string& file, httplib::Response& response) {
-        std::string body = testsupport::ReadFile(_folder / file);
-        if (!fs::exists(_folder / file)) {
+        if (!fs::is_regular_file(_folder / file)) {
             response.status = 404;
             return;
         }
+        std::string body = testsupport::ReadFile(_folder / file);
         std::lock_guard lock(_mutex);
         const Fault fault = file == _target ? _fault : Fault::None;
         const char* type = "application/octet-stream";
