@@ -15,6 +15,7 @@
 #include "engine/settings/Settings.h"
 #include "engine/store/Prefs.h"
 #include "engine/ui/VisibleSprites.h"
+#include "game/ads/AdHideWatchdog.h"
 #include "game/analytics/AnalyticsBoot.h"
 
 namespace {
@@ -34,6 +35,7 @@ bool GameApp::SetUp(const std::filesystem::path& exeDir) {
         eng::Log::Error("no usable settings file (vormel.toml); see --config");
         return false;
     }
+    AdHideWatchdog::CheckSetting();
     eng::Settings::WarnMissingSections({"app", "content", "links", "analytics", "host"});
     eng::Settings::KeepOnlyWebAddresses(
         {"content.server_url", "content.cdn_url", "links.country_lookup", "links.install_country_list"});

@@ -2,6 +2,7 @@
 
 #include <toml++/toml.h>
 
+#include <cmath>
 #include <shared_mutex>
 #include <sstream>
 #include <stdexcept>
@@ -53,6 +54,25 @@ void Assign(const std::string& key, T value) {
         rest.remove_prefix(dot + 1);
     }
     table->insert_or_assign(rest, std::move(value));
+}
+
+// The value at key as the settings file writes it; "" when there is none.
+std::string TomlText(const std::string& key) {
+    auto& state = State();
+    std::shared_lock lock(state.mutex);
+    const toml::node* node = state.root.at_path(key).node();
+    if (!node) return "";
+    std::ostringstream text;
+    node->visit([&text](const auto& value) { text << value; });
+    return text.str();
+}
+
+void Erase(const std::string& key) {
+    auto& state = State();
+    std::unique_lock lock(state.mutex);
+    const size_t dot = key.rfind('.');
+    toml::table* table = dot == std::string::npos ? &state.root : state.root.at_path(key.substr(0, dot)).as_table();
+    if (table) table->erase(dot == std::string::npos ? key : key.substr(dot + 1));
 }
 
 bool IsFile(const std::filesystem::path& path) {
@@ -140,6 +160,16 @@ void Settings::KeepOnlyWebAddresses(const std::vector<std::string>& keys) {
         Log::Warning("Settings: " + key + " is not an http or https address, ignored: " + value);
         Set(key, "");
     }
+}
+
+void Settings::KeepOnlyNumbersWithin(const std::string& key, double least, double most) {
+    if (!Has(key)) return;
+    const double value = GetDouble(key, std::nan(""));
+    if (value >= least && value <= most) return;
+    std::ostringstream range;
+    range << least << " to " << most;
+    Log::Warning("Settings: " + key + " must be a number from " + range.str() + ", ignored: " + TomlText(key));
+    Erase(key);
 }
 
 void Settings::Set(const std::string& key, const std::string& value) { Assign(key, value); }

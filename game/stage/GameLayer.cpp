@@ -59,7 +59,7 @@ void GameLayer::Awake() {
     StartCoroutine(StartAdsTimer());
     if (loadPanel && !loadPanel->GetComponent<LoadPanel>()) loadPanel->AddComponent<LoadPanel>();
     const int entered = GameData::EnterGameCnt();
-    GameData::SetEnterGameCnt(entered + 1);
+    GameData::RaiseEnterGameCnt();
     _firstStageEver = entered == 0;
     if (GameData::IsShowRate()) {
         const bool english = GameData::SystemLanguage() == eng::SystemLanguage::English;

@@ -122,7 +122,7 @@ void ModPlayerItem::SetTableData(std::shared_ptr<const ModTableData> row) {
     isFirstPlay = false;
     _isFirst = true;
     if (GameData::SetModCnt() == 0) AnalyticDataHelper::Track("nu_ingame_taptoplay");
-    GameData::SetSetModCnt(GameData::SetModCnt() + 1);
+    GameData::RaiseSetModCnt();
     AnalyticDataHelper::Track("ingame_taptoplay", {{"mod_id", _data.ArrayIndex}});
 }
 
