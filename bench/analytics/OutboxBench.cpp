@@ -2,21 +2,19 @@
 // 100k rows, half of them delivered; the time to post a backlog of 100k events to a loopback
 // receiver that only answers 200; and the rate at which the tool's receiver stores the
 // uploader's batches.
-#include <httplib.h>
 #include <unistd.h>
 
 #include <algorithm>
-#include <atomic>
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "engine/analytics/OutboxUploader.h"
 #include "engine/net/WebRequestPump.h"
 #include "engine/store/Outbox.h"
+#include "tests/support/TestServer.h"
 #include "tools/content/EventReceiver.h"
 
 namespace {
@@ -83,24 +81,16 @@ double Upload(const fs::path& file, const std::string& baseUrl) {
 class NullReceiver {
 public:
     NullReceiver() {
-        _server.set_tcp_nodelay(true);
-        _server.Post("/batch/", [](const httplib::Request&, httplib::Response& res) {
+        _server.server().set_tcp_nodelay(true);
+        _server.server().Post("/batch/", [](const httplib::Request&, httplib::Response& res) {
             res.set_content(R"({"status":1})", "application/json");
         });
-        _port = _server.bind_to_any_port("127.0.0.1");
-        _thread = std::thread([this] { _server.listen_after_bind(); });
-        while (!_server.is_running()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        _server.Start();
     }
-    ~NullReceiver() {
-        _server.stop();
-        _thread.join();
-    }
-    std::string Url() const { return "http://127.0.0.1:" + std::to_string(_port); }
+    std::string Url() const { return _server.Url(""); }
 
 private:
-    httplib::Server _server;
-    std::thread _thread;
-    int _port = 0;
+    nettest::TestServer _server;
 };
 
 }  // namespace

@@ -10,6 +10,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "engine/net/TransferThread.h"
 #include "engine/net/WebRequest.h"
 
 namespace eng {
@@ -26,6 +27,10 @@ struct PumpState {
     std::vector<std::shared_ptr<WebRequest>> paused;    // out of budget, in the order they stopped
     std::chrono::steady_clock::time_point pollStart;
     bool performing = false;
+    // Requests the transfer thread runs, by the id their events carry.
+    std::unique_ptr<TransferThread> thread;
+    std::unordered_map<uint64_t, std::shared_ptr<WebRequest>> wired;
+    uint64_t lastId = 0;
 
     ~PumpState() { WebRequestPump::Shutdown(); }
 };
@@ -47,6 +52,7 @@ bool IsFileUrl(std::string_view url) {
 
 void WebRequestPump::Add(std::shared_ptr<WebRequest> request) {
     auto& state = State();
+    if (request->_sink && !IsFileUrl(request->url())) return AddWired(std::move(request));
     if (state.performing) {
         state.pending.push_back(std::move(request));
         return;
@@ -63,9 +69,28 @@ void WebRequestPump::Add(std::shared_ptr<WebRequest> request) {
     state.active.emplace(easy, std::move(request));
 }
 
+void WebRequestPump::AddWired(std::shared_ptr<WebRequest> request) {
+    auto& state = State();
+    const uint64_t id = ++state.lastId;
+    auto transfer = request->HandOver(id, request->_sink);
+    if (!state.thread) state.thread = std::make_unique<TransferThread>();
+    state.wired.emplace(id, std::move(request));
+    state.thread->Add(std::move(transfer));
+}
+
 void WebRequestPump::Abort(WebRequest& request) {
     auto& state = State();
     auto self = request.shared_from_this();
+    if (request._wire) {
+        // The sink takes nothing more from here on, whenever the thread lets the transfer go.
+        request._wire->Cancel();
+        state.thread->Remove(request._wire->id());
+        state.wired.erase(request._wire->id());
+        request.DropWire();
+        request.Finish(WebResult::ConnectionError, "Request aborted");
+        state.finished.push_back(std::move(self));
+        return;
+    }
     std::erase(state.paused, self);
     if (auto it = std::find(state.pending.begin(), state.pending.end(), self); it != state.pending.end()) {
         state.pending.erase(it);
@@ -116,8 +141,31 @@ void WebRequestPump::Poll() {
         for (auto& request : std::exchange(state.pending, {})) Add(std::move(request));
         curl_multi_poll(state.multi, nullptr, 0, 0, nullptr);
     }
+    ReceiveTransferEvents();
     // Callbacks may send or abort requests; they see the pump in a settled state.
     for (auto& request : std::exchange(state.finished, {})) request->Notify();
+}
+
+// Handler steps may abort or send requests, so nothing is held across them but the request.
+void WebRequestPump::ReceiveTransferEvents() {
+    auto& state = State();
+    if (!state.thread) return;
+    TransferEvent event;
+    while (state.thread->NextEvent(event)) {
+        auto it = state.wired.find(event.id);
+        if (it == state.wired.end()) continue;  // aborted meanwhile
+        auto request = it->second;
+        if (event.kind == TransferEvent::Kind::Head) {
+            request->ApplyHead(event.head);
+            continue;
+        }
+        state.wired.erase(it);
+        request->ApplyDone(event);
+        state.finished.push_back(std::move(request));
+    }
+    std::vector<std::shared_ptr<WebRequest>> running;
+    for (const auto& [id, request] : state.wired) running.push_back(request);
+    for (auto& request : running) request->ReportProgress();
 }
 
 bool WebRequestPump::PauseForBudget(WebRequest& request) {
@@ -140,11 +188,17 @@ void WebRequestPump::ResumePaused() {
 
 bool WebRequestPump::Idle() {
     auto& state = State();
-    return state.active.empty() && state.pending.empty() && state.finished.empty();
+    return state.active.empty() && state.pending.empty() && state.finished.empty() && state.wired.empty();
 }
 
 void WebRequestPump::Shutdown() {
     auto& state = State();
+    state.thread.reset();
+    for (auto& [id, request] : state.wired) {
+        request->DropWire();
+        request->Finish(WebResult::ConnectionError, "Request aborted");
+    }
+    state.wired.clear();
     for (auto& [easy, request] : state.active) {
         curl_multi_remove_handle(state.multi, easy);
         request->Finish(WebResult::ConnectionError, "Request aborted");

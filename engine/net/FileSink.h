@@ -1,0 +1,65 @@
+#pragma once
+#include <atomic>
+#include <cstdint>
+#include <filesystem>
+#include <fstream>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "engine/net/HashPipe.h"
+#include "engine/net/TransferSink.h"
+
+namespace eng {
+
+// Appends a body to a temporary file that survives interrupted attempts: only a 206 continues
+// the part on disk, at the offset its Content-Range names; any other success carries the whole
+// file, so the part starts over; error pages are never written. The file is hashed (SHA-1, on
+// its own worker) as it is written, the part on disk included, and a body that starts at byte 0
+// and stays within DownloadHandler::kMaxReserve is also kept in memory.
+class FileSink : public TransferSink {
+public:
+    // Opens temp for appending; url only names the download in log lines.
+    FileSink(std::filesystem::path temp, std::string url);
+
+    bool Begin(const ResponseHead& head) override;
+    bool Write(std::span<const uint8_t> data) override;
+    void End() override { Close(); }
+    void Cancel() override { Close(); }
+    float Progress() const override;
+
+    // Bytes in the file when the attempt began (after a restart: where it restarted).
+    uint64_t localSize() const { return _localSize; }
+    uint64_t currentSize() const { return _currentSize; }
+    // The part on disk plus the answer's length; 0 until the length is known.
+    uint64_t totalSize() const { return _totalSize; }
+    const std::filesystem::path& temp() const { return _temp; }
+    // Base64 SHA-1 of the bytes written so far, the earlier part included, and how many those are
+    // (-1 when the part on disk could not be read back).
+    std::string DigestBase64() { return _hash.DigestBase64(); }
+    int64_t hashedSize() { return _hash.ok() ? static_cast<int64_t>(_hash.size()) : -1; }
+    // The whole file when it was kept; once the request is done.
+    std::vector<uint8_t>& data() { return _data; }
+
+private:
+    void Open();
+    void Close();
+    bool StartBody(const ResponseHead& head);
+    void RestartAt(uint64_t offset, long code);
+
+    const std::filesystem::path _temp;
+    const std::string _url;
+    std::mutex _mutex;  // the stream, between the writing thread and Cancel
+    std::ofstream _stream;
+    std::vector<uint8_t> _data;
+    HashPipe _hash;
+    std::atomic<uint64_t> _localSize{0};
+    std::atomic<uint64_t> _currentSize{0};
+    std::atomic<uint64_t> _totalSize{0};
+    bool _begun = false;
+    bool _usable = true;
+    bool _keepInMemory = false;
+};
+
+}  // namespace eng
