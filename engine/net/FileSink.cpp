@@ -1,5 +1,6 @@
 #include "engine/net/FileSink.h"
 
+#include <algorithm>
 #include <charconv>
 #include <string_view>
 #include <system_error>
@@ -28,7 +29,13 @@ std::optional<uint64_t> ContentRangeStart(const ResponseHead& head) {
 
 }  // namespace
 
-FileSink::FileSink(std::filesystem::path temp, std::string url) : _temp(std::move(temp)), _url(std::move(url)) {
+FileSink::FileSink(std::filesystem::path temp, std::string url)
+    : _temp(std::move(temp)),
+      _url(std::move(url)),
+      _hasher([this](const ChunkPipe::Chunk& chunk) { return _hash.Update(chunk), true; },
+              [this](ChunkPipe::Chunk chunk) { Recycle(std::move(chunk)); }),
+      _writer([this](const ChunkPipe::Chunk& chunk) { return AppendToFile(chunk); },
+              [this](ChunkPipe::Chunk chunk) { _hasher.Push(std::move(chunk)); }) {
     std::error_code error;
     std::filesystem::create_directories(_temp.parent_path(), error);
     Open();
@@ -44,12 +51,72 @@ void FileSink::Open() {
     if (!_stream.is_open()) Log::Error("cannot open download file " + _temp.string());
 }
 
-void FileSink::Close() {
+FileSink::~FileSink() { Close(); }
+
+// Nothing is taken from here on, and what was taken is in the file before it closes.
+bool FileSink::Close() {
     std::lock_guard lock(_mutex);
     _usable = false;
-    if (!_stream.is_open()) return;
-    _stream.flush();
-    _stream.close();
+    _writer.Wait();
+    if (_stream.is_open()) {
+        _stream.flush();
+        _stream.close();
+    }
+    return _writer.ok();
+}
+
+bool FileSink::End() { return Close(); }
+
+void FileSink::Drain() {
+    _writer.Wait();
+    _hasher.Wait();
+}
+
+std::string FileSink::DigestBase64() {
+    Drain();
+    return _hash.DigestBase64();
+}
+
+int64_t FileSink::hashedSize() {
+    Drain();
+    return _hasher.ok() ? static_cast<int64_t>(_hash.size()) : -1;
+}
+
+bool FileSink::AppendToFile(const ChunkPipe::Chunk& chunk) {
+    _stream.write(reinterpret_cast<const char*>(chunk.data()), static_cast<std::streamsize>(chunk.size()));
+    if (_stream) return true;
+    Log::Error("cannot write download file " + _temp.string());
+    return false;
+}
+
+bool FileSink::HashFilePart(uint64_t bytes) {
+    constexpr size_t kReadChunk = 1u << 20;
+    std::ifstream in(_temp, std::ios::binary);
+    std::vector<uint8_t> chunk(kReadChunk);
+    for (uint64_t left = bytes; left > 0;) {
+        const auto want = static_cast<std::streamsize>(std::min<uint64_t>(left, chunk.size()));
+        if (!in.read(reinterpret_cast<char*>(chunk.data()), want)) {
+            Log::Error("cannot read download file " + _temp.string());
+            return false;
+        }
+        _hash.Update({chunk.data(), static_cast<size_t>(want)});
+        left -= static_cast<uint64_t>(want);
+    }
+    return true;
+}
+
+ChunkPipe::Chunk FileSink::SpareChunk() {
+    std::lock_guard lock(_spareMutex);
+    if (_spare.empty()) return {};
+    ChunkPipe::Chunk chunk = std::move(_spare.back());
+    _spare.pop_back();
+    return chunk;
+}
+
+// Chunks are large enough that each new buffer would be fresh pages from the system.
+void FileSink::Recycle(ChunkPipe::Chunk chunk) {
+    std::lock_guard lock(_spareMutex);
+    _spare.push_back(std::move(chunk));
 }
 
 bool FileSink::Begin(const ResponseHead& head) {
@@ -77,7 +144,7 @@ bool FileSink::StartBody(const ResponseHead& head) {
     if (start < local) RestartAt(start, head.code);
     // A body that carries the whole file is kept as it arrives, so the finished file need not be read back.
     _keepInMemory = _localSize == 0;
-    _hash.UpdateFromFile(_temp, _localSize);
+    if (const uint64_t part = _localSize; part > 0) _hasher.Post([this, part] { return HashFilePart(part); });
     return _usable = _stream.is_open();
 }
 
@@ -95,18 +162,15 @@ void FileSink::RestartAt(uint64_t offset, long code) {
 bool FileSink::Write(std::span<const uint8_t> data) {
     if (data.empty()) return false;
     std::lock_guard lock(_mutex);
-    if (!_begun || !_usable) return false;
-    _stream.write(reinterpret_cast<const char*>(data.data()), static_cast<std::streamsize>(data.size()));
-    if (!_stream) {
-        Log::Error("cannot write download file " + _temp.string());
-        return false;
-    }
+    if (!_begun || !_usable || !_writer.ok()) return false;
+    ChunkPipe::Chunk chunk = SpareChunk();
+    chunk.assign(data.begin(), data.end());
+    _writer.Push(std::move(chunk));
     if (_keepInMemory && _data.size() + data.size() > DownloadHandler::kMaxReserve) {
         _keepInMemory = false;
         std::vector<uint8_t>().swap(_data);
     }
     if (_keepInMemory) _data.insert(_data.end(), data.begin(), data.end());
-    _hash.Update(data);
     _currentSize += data.size();
     return true;
 }

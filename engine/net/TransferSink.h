@@ -20,8 +20,8 @@ public:
     virtual bool Begin(const ResponseHead& head) = 0;
     // False refuses the rest of the body and ends the transfer.
     virtual bool Write(std::span<const uint8_t> data) = 0;
-    // The whole body arrived.
-    virtual void End() {}
+    // The whole body arrived; false when it could not be kept after all.
+    virtual bool End() { return true; }
     virtual void Cancel() {}
     // 0 to 1; safe from any thread.
     virtual float Progress() const = 0;

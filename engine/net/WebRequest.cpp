@@ -229,7 +229,7 @@ void WebRequest::Complete(int curlCode) {
     if (curlCode == CURLE_OK && _sink && !_handlerRefused) {
         // An empty body still decides what becomes of what the sink had.
         BeginSink();
-        _sink->End();
+        if (!_sink->End()) _handlerRefused = true;
     }
     Settle(curlCode, TransportError(curlCode));
 }
@@ -240,6 +240,8 @@ void WebRequest::Settle(int curlCode, const std::string& transportError) {
         Finish(WebResult::ProtocolError, HttpStatus::ErrorText(_responseCode));
     } else if (curlCode != CURLE_OK) {
         Finish(_handlerRefused ? WebResult::DataProcessingError : WebResult::ConnectionError, transportError);
+    } else if (_handlerRefused) {
+        Finish(WebResult::DataProcessingError, "the download could not be stored");
     } else if (std::string failure; !Guarded(
                    "download handler", [&] { _handler->CompleteContent(); }, &failure)) {
         Finish(WebResult::DataProcessingError, "download handler failed to complete the content: " + failure);

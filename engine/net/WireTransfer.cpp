@@ -74,7 +74,7 @@ TransferEvent WireTransfer::Finish(int curlCode) {
         _head.code = done.responseCode;
         BeginBody();
     }
-    if (curlCode == CURLE_OK && !_cancelled && !_refused) _sink->End();
+    if (curlCode == CURLE_OK && !_cancelled && !_refused) _refused = !_sink->End();
     else _sink->Cancel();
     done.refused = _refused;
     if (curlCode != CURLE_OK)
