@@ -276,8 +276,9 @@ void WebRequest::ApplyDone(const TransferEvent& done) {
     Settle(done.curlCode, done.error);
 }
 
+// Only once the head is known here: the body may run ahead of the event that carries it.
 void WebRequest::ReportProgress() {
-    if (!_wire || _wire->downloaded() == _reportedBytes) return;
+    if (!_wire || !_headersFinal || _wire->downloaded() == _reportedBytes) return;
     _reportedBytes = _wire->downloaded();
     Guarded("download handler", [&] { _handler->ReceiveProgress(); });
 }
