@@ -211,7 +211,7 @@ size_t WebRequest::OnWrite(char* data, size_t size, size_t count, void* self) {
     if (request._abortRequested) return 0;
     request.CheckContentLength();
     if (request._handlerRefused) return 0;
-    if (request._pausable && WebRequestPump::PauseForBudget(request)) return CURL_WRITEFUNC_PAUSE;
+    if (WebRequestPump::PauseForBudget(request)) return CURL_WRITEFUNC_PAUSE;
     if (!request.Deliver({reinterpret_cast<const uint8_t*>(data), length})) return 0;
     request._downloaded += length;
     return length;

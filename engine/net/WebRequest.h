@@ -21,10 +21,10 @@ struct TransferEvent;
 
 enum class WebResult { InProgress, Success, ConnectionError, ProtocolError, DataProcessingError };
 
-// One HTTP(S) or file:// request, advanced by WebRequestPump: on the main thread, or for the
-// engine's own receivers over HTTP(S) on the transfer thread. Either way every call on it and
-// every handler step and callback it makes happen on the main thread. Configure it, Send() it,
-// then read the outcome once isDone() (or in OnComplete).
+// One HTTP(S) or file:// request, advanced by WebRequestPump (on the transfer thread for the
+// engine's own receivers over HTTP(S)); every call on it and every handler step and callback it
+// makes happen on the main thread. Configure it, Send() it, then read the outcome once isDone()
+// (or in OnComplete). A file:// read is done by the time Send returns.
 class WebRequest : public std::enable_shared_from_this<WebRequest> {
     struct Token {};  // keeps construction to Get and Post
 
@@ -108,7 +108,6 @@ private:
     bool _lengthChecked = false;
     bool _handlerRefused = false;
     bool _abortRequested = false;
-    bool _pausable = false;  // driven by the pump over HTTP(S); file:// reads run in one go
     bool _sinkBegun = false;
     WebResult _result = WebResult::InProgress;
     long _responseCode = 0;

@@ -40,7 +40,6 @@ PumpState& State() {
     return state;
 }
 
-// A file:// read hands over the whole file in one step and cannot wait half-way.
 bool IsFileUrl(std::string_view url) {
     constexpr std::string_view scheme = "file:";
     return url.size() >= scheme.size() && std::equal(scheme.begin(), scheme.end(), url.begin(), [](char a, char b) {
@@ -52,7 +51,8 @@ bool IsFileUrl(std::string_view url) {
 
 void WebRequestPump::Add(std::shared_ptr<WebRequest> request) {
     auto& state = State();
-    if (request->_sink && !IsFileUrl(request->url())) return AddWired(std::move(request));
+    const bool file = IsFileUrl(request->url());
+    if (request->_sink && !file) return AddWired(std::move(request));
     if (state.performing) {
         state.pending.push_back(std::move(request));
         return;
@@ -60,7 +60,13 @@ void WebRequestPump::Add(std::shared_ptr<WebRequest> request) {
     if (!state.multi) state.multi = curl_multi_init();
     if (!state.multi) throw std::runtime_error("cannot create the transfer multiplexer");
     auto* easy = static_cast<CURL*>(request->Prepare());
-    request->_pausable = !IsFileUrl(request->url());
+    if (file) {
+        // A local read, as quick as a step of the multiplexer: done at once, so the caller may
+        // see it finished in the same frame; its callbacks still run from the next Poll.
+        request->Complete(curl_easy_perform(easy));
+        state.finished.push_back(std::move(request));
+        return;
+    }
     if (CURLMcode code = curl_multi_add_handle(state.multi, easy); code != CURLM_OK) {
         request->Finish(WebResult::ConnectionError, curl_multi_strerror(code));
         state.finished.push_back(std::move(request));

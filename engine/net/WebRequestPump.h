@@ -5,15 +5,16 @@ namespace eng {
 
 class WebRequest;
 
-// Drives every web request; the engine calls Poll once per frame, and every handler step and
-// completion callback runs from inside it, on the main thread, in the order things happened.
+// Drives every web request; the engine calls Poll once per frame, and completion callbacks run
+// from inside it, on the main thread, in the order the requests ended.
 //
 // Threads: HTTP(S) requests whose receiver is one of the engine's own (memory, file) run on the
 // transfer thread (TransferThread), which receives, writes and hashes their bodies whatever the
-// frame rate and crosses back only with heads and completions. Poll applies those. The rest
-// (file:// reads, and receivers whose data steps are the program's own) stay on the main
-// thread's multiplexer, which Poll advances without blocking: one Poll hands such receivers data
-// for about kPollBudgetMs, and a fast download pauses there and goes on in the next Poll.
+// frame rate and crosses back only with heads and ends; Poll hands those to the receivers.
+// HTTP(S) requests whose receiver's data steps are the program's own stay on the main thread's
+// multiplexer, which Poll advances without blocking: one Poll hands such receivers data for
+// about kPollBudgetMs, and a fast download pauses there and goes on in the next Poll. A file://
+// read is local and is done at once, when it is sent.
 class WebRequestPump {
 public:
     static constexpr double kPollBudgetMs = 2.0;
