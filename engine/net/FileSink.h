@@ -62,7 +62,7 @@ private:
 
     const std::filesystem::path _temp;
     const std::string _url;
-    std::mutex _mutex;  // taking chunks and closing, between the feeding thread and Cancel
+    std::mutex _mutex;      // taking chunks and closing, between the feeding thread and Cancel
     std::ofstream _stream;  // the writer's once chunks flow
     std::vector<uint8_t> _data;
     Hash::Sha1Stream _hash;  // the hasher's

@@ -46,7 +46,8 @@ bool ResponseHead::AddLine(std::string_view raw) {
     } else if (auto colon = line.find(':'); colon != std::string_view::npos) {
         std::string name = Lower(Trim(line.substr(0, colon)));
         std::string value(Trim(line.substr(colon + 1)));
-        auto it = std::find_if(headers.begin(), headers.end(), [&](const auto& header) { return header.first == name; });
+        auto it =
+            std::find_if(headers.begin(), headers.end(), [&](const auto& header) { return header.first == name; });
         if (it == headers.end()) headers.emplace_back(std::move(name), std::move(value));
         else it->second += ", " + value;
     }

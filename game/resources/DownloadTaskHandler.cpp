@@ -71,7 +71,8 @@ void DownloadTaskHandler::SaveTemp() {
     if (!error && size == kept.size()) return;
     kept.clear();
     // A resumed download has its first part only on disk; a large one is used from there.
-    if (!error && size <= kMaxReserve) kept = FileUtility::LoadFile(path().string(), true).value_or(std::vector<uint8_t>{});
+    if (!error && size <= kMaxReserve)
+        kept = FileUtility::LoadFile(path().string(), true).value_or(std::vector<uint8_t>{});
 }
 
 void DownloadTaskHandler::Clean() {

@@ -69,9 +69,9 @@ TEST(OutboxPendingTest, AnOlderFileGetsTheIndexThatSkipsDeliveredRows) {
     ASSERT_EQ(outbox->Pending(2).size(), 2u);
     EXPECT_EQ(outbox->Pending("app", 10).size(), 2u);
 
-    const std::string plan = QueryPlan(
-        file, "SELECT seq, event_id, service, kind, name, properties, time, state FROM outbox"
-              " WHERE state = 0 ORDER BY seq LIMIT 50");
+    const std::string plan = QueryPlan(file,
+                                       "SELECT seq, event_id, service, kind, name, properties, time, state FROM outbox"
+                                       " WHERE state = 0 ORDER BY seq LIMIT 50");
     EXPECT_NE(plan.find("USING INDEX outbox_state (state=?)"), std::string::npos) << plan;
     EXPECT_EQ(plan.find("TEMP B-TREE"), std::string::npos) << plan;
 }
