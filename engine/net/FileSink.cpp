@@ -65,7 +65,12 @@ bool FileSink::Close() {
     return _writer.ok();
 }
 
-bool FileSink::End() { return Close(); }
+// The digest is ready before the end is told, so the main thread never waits for it.
+bool FileSink::End() {
+    const bool written = Close();
+    _hasher.Wait();
+    return written;
+}
 
 void FileSink::Drain() {
     _writer.Wait();
