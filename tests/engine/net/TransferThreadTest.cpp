@@ -16,7 +16,7 @@
 #include "tests/support/TempDir.h"
 #include "tests/support/TestServer.h"
 
-namespace {
+namespace transferthreadtest {
 
 namespace fs = std::filesystem;
 using eng::WebRequest;
@@ -232,4 +232,4 @@ TEST_F(TransferThreadTest, ShutdownMidTransferEndsEverythingWithoutCallbacks) {
     EXPECT_EQ(calls, 0);
 }
 
-}  // namespace
+}  // namespace transferthreadtest

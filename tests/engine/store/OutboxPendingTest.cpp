@@ -7,7 +7,7 @@
 #include "engine/store/Outbox.h"
 #include "tests/support/TempDir.h"
 
-namespace {
+namespace outboxpendingtest {
 
 using eng::OutboxRow;
 using eng::OutboxState;
@@ -76,4 +76,4 @@ TEST(OutboxPendingTest, AnOlderFileGetsTheIndexThatSkipsDeliveredRows) {
     EXPECT_EQ(plan.find("TEMP B-TREE"), std::string::npos) << plan;
 }
 
-}  // namespace
+}  // namespace outboxpendingtest
