@@ -3,8 +3,6 @@
 #include <curl/curl.h>
 
 #include <algorithm>
-#include <cctype>
-#include <charconv>
 #include <exception>
 #include <mutex>
 #include <stdexcept>
@@ -260,7 +258,7 @@ std::shared_ptr<WireTransfer> WebRequest::HandOver(uint64_t id, std::shared_ptr<
 void WebRequest::ApplyHead(const ResponseHead& head) {
     _head = head;
     _responseCode = head.code;
-    _headersFinal = _lengthChecked = _sinkBegun = true;
+    _headersFinal = _lengthChecked = true;
     _contentLength = head.contentLength;
     if (_contentLength && !Guarded("download handler", [&] { _handler->ReceiveContentLength(*_contentLength); })) {
         // Refused on the main thread: the sink stops taking the body, which ends the transfer.
