@@ -169,7 +169,9 @@ void WebRequestPump::ReceiveTransferEvents() {
         request->ApplyDone(event);
         state.finished.push_back(std::move(request));
     }
+    if (state.wired.empty()) return;
     std::vector<std::shared_ptr<WebRequest>> running;
+    running.reserve(state.wired.size());
     for (const auto& [id, request] : state.wired) running.push_back(request);
     for (auto& request : running) request->ReportProgress();
 }
