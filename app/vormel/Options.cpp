@@ -16,6 +16,7 @@ std::string Options::Usage() {
            "  --record FILE        write the mix as a WAV file when the run ends\n"
            "  --preview-mod ID     show one mod's characters, performers and icons and play all its loops\n"
            "  --stage-mod ID       open the stage for one mod directly (with --record: the whole mix)\n"
+           "  --verbose            echo the whole log (vormel.log in the data folder) on the terminal\n"
            "  --help               this text\n";
 }
 
@@ -53,6 +54,8 @@ std::optional<Options> Options::Parse(const std::vector<std::string>& args, std:
         } else if (in.Is("--stage-mod")) {
             int id = 0;
             if (in.Number(id, "a mod id")) o.stageMod = id;
+        } else if (in.Is("--verbose")) {
+            o.verbose = true;
         } else {
             in.Unknown();
         }

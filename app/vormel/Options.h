@@ -18,6 +18,7 @@ struct Options {
     std::filesystem::path record;
     std::optional<int> previewMod;
     std::optional<int> stageMod;
+    bool verbose = false;  // the terminal echoes the whole log, not only its problems and notices
     bool help = false;
 
     // Parses argv; on a bad option returns nullopt and fills error.
