@@ -28,8 +28,9 @@ public:
         std::string typeName;  // as error messages name it: Int32, Single, Double, Byte, String
 
         // Converts a non-empty cell and stores it; throws CellFormatError. The member's own type
-        // picks the conversion, with no call through a pointer for the plain types.
-        void Store(T& row, std::string_view cell) const {
+        // picks the conversion, with no call through a pointer for the plain types; and it is
+        // inlined into the parser's walk, where a call per cell costs more than most conversions.
+        [[gnu::always_inline]] void Store(T& row, std::string_view cell) const {
             switch (_member.index()) {
                 case 0: Member<0>(row) = TableCell::ToInt32(cell); break;
                 case 1: TableCell::ToText(cell, Member<1>(row)); break;
