@@ -42,6 +42,8 @@ void PrintTree(const char* what, const ContentBuilder::Tree& tree, size_t tables
 
 }  // namespace
 
+const char* const BuildUsage = kUsage;
+
 int RunBuild(const std::vector<std::string>& args) {
     BuildArgs parsed;
     if (!Parse(args, parsed)) {
@@ -63,5 +65,6 @@ int RunBuild(const std::vector<std::string>& args) {
         std::cerr << "vormel-content build: warning: " << warning << "\n";
     PrintTree("packaged", builder.packaged(), builder.tableCount());
     PrintTree("server", builder.server(), builder.tableCount());
+    std::cout << "catalogue: sizes and hashes of " << builder.remoteFileCount() << " remote files\n";
     return 0;
 }

@@ -15,6 +15,7 @@
 #include "engine/settings/Settings.h"
 #include "engine/store/Prefs.h"
 #include "engine/ui/VisibleSprites.h"
+#include "game/ads/AdHideWatchdog.h"
 #include "game/analytics/AnalyticsBoot.h"
 
 namespace {
@@ -34,10 +35,11 @@ bool GameApp::SetUp(const std::filesystem::path& exeDir) {
         eng::Log::Error("no usable settings file (vormel.toml); see --config");
         return false;
     }
+    AdHideWatchdog::CheckSetting();
     eng::Settings::WarnMissingSections({"app", "content", "links", "analytics", "host"});
     eng::Settings::KeepOnlyWebAddresses(
         {"content.server_url", "content.cdn_url", "links.country_lookup", "links.install_country_list"});
-    const auto contentRoot = exeDir / ".." / "content";
+    const auto contentRoot = eng::Paths::DefaultContentPath(exeDir);
     const auto streaming =
         _options.streamingAssets.empty() ? contentRoot / "StreamingAssets" : _options.streamingAssets;
     eng::Paths::Init(dataDir, streaming, contentRoot / "Resources");
@@ -47,7 +49,7 @@ bool GameApp::SetUp(const std::filesystem::path& exeDir) {
     eng::InputScript::RegisterCommand("ads", &eng::DesktopAdHost::Command);
     // "focus on|off" and "pause on|off" are the platform's (AppPlatform).
     eng::Log::Notice("vormel " + eng::Device::appVersion() + " starting; data folder " + dataDir.string() +
-                     " (log, saved songs), settings " + config->string());
+                     ", settings " + config->string());
     eng::Prefs::Open(dataDir / "prefs.db");
     return eng::Prefs::IsOpen();
 }
@@ -66,6 +68,7 @@ bool GameApp::RunScene() {
                                                               .realtime = _options.realtime,
                                                               .record = !_options.record.empty(),
                                                               .drawHeadless = _scene->drawsHeadless(),
+                                                              .size = _options.size,
                                                               .title = _scene->title()});
     if (!_options.record.empty() && _platform->windowed())
         eng::Log::Warning("--record keeps the mix of headless runs only; nothing is recorded");

@@ -18,6 +18,10 @@ int main(int argc, char** argv) {
         std::cout << Options::Usage();
         return 0;
     }
+    if (options->version) {
+        std::cout << Options::Version();
+        return 0;
+    }
     // A player at the terminal sees the log's problems and where the files are; vormel.log has the rest.
     eng::Log::SetVerbose(options->verbose);
     const auto exeDir = std::filesystem::canonical("/proc/self/exe").parent_path();

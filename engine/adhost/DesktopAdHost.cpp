@@ -44,6 +44,15 @@ DesktopAdHost& Max() {
 
 double Setting(const std::string& key, double fallback) { return Settings::GetDouble("ads." + key, fallback); }
 
+// Like the SDKs, a failed load waits at least a second before it tries again: a zero delay with no
+// fill would report a failure every frame.
+constexpr double kShortestRetrySeconds = 1.0;
+
+double RetryDelay() {
+    const double seconds = Setting("retry_delay_s", 10.0);
+    return seconds >= kShortestRetrySeconds ? seconds : kShortestRetrySeconds;
+}
+
 // In the banner canvas's units.
 float BannerHeight() { return static_cast<float>(Setting("banner_height", 120.0)); }
 
@@ -194,8 +203,7 @@ void DesktopAdHost::FinishLoad(const std::string& kind) {
         if (kind == "bannerAd" && _bannerWanted) ShowBanner();
     } else {
         Send(kLoadFail, kind, "No fill.");
-        // Like the SDKs, try again later.
-        slot.loadDue = Now() + Setting("retry_delay_s", 10.0);
+        slot.loadDue = Now() + RetryDelay();
     }
 }
 

@@ -116,6 +116,12 @@ InputScript InputScript::Parse(const std::string& text) {
             }
         } else if (word == "release") {
             step.kind = InputStep::Kind::Release;
+        } else if (word == "pointer") {
+            step.kind = InputStep::Kind::Pointer;
+            std::string kind;
+            in >> kind;
+            if (kind != "mouse" && kind != "touch") Fail(lineNo, "pointer needs mouse or touch");
+            step.pointerKind = kind == "mouse" ? PointerKind::Mouse : PointerKind::Touch;
         } else if (word == "key") {
             step.kind = InputStep::Kind::Key;
             if (!(in >> step.text)) Fail(lineNo, "key needs a key name");

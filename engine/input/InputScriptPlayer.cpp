@@ -75,7 +75,7 @@ void InputScriptPlayer::Run(const InputStep& step) {
             if (!at) return;
             pointer.position = *at;
             if (pointer.pressed) EventSystem::PointerUp(step.pointer, pointer.position);
-            EventSystem::PointerDown(step.pointer, pointer.position);
+            EventSystem::PointerDown(step.pointer, pointer.position, _pointerKind);
             pointer.pressed = true;
             break;
         }
@@ -92,6 +92,7 @@ void InputScriptPlayer::Run(const InputStep& step) {
             if (pointer.pressed) EventSystem::PointerUp(step.pointer, pointer.position);
             pointer.pressed = false;
             break;
+        case InputStep::Kind::Pointer: _pointerKind = step.pointerKind; break;
         case InputStep::Kind::Wheel:
             if (const auto at = step.text.empty() ? ToScreen(step.point) : CentreOf(step.text))
                 EventSystem::Scroll(*at, step.scroll);

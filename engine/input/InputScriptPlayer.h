@@ -47,6 +47,7 @@ private:
     size_t _next = 0;
     int _hook = 0;
     std::array<Pointer, 2> _pointers;
+    PointerKind _pointerKind = PointerKind::Touch;
     bool _moving = false;
     int _movePointer = 0;
     Vec2 _moveFrom, _moveTo;

@@ -59,7 +59,7 @@ void GameLayer::Awake() {
     StartCoroutine(StartAdsTimer());
     if (loadPanel && !loadPanel->GetComponent<LoadPanel>()) loadPanel->AddComponent<LoadPanel>();
     const int entered = GameData::EnterGameCnt();
-    GameData::SetEnterGameCnt(entered + 1);
+    GameData::RaiseEnterGameCnt();
     _firstStageEver = entered == 0;
     if (GameData::IsShowRate()) {
         const bool english = GameData::SystemLanguage() == eng::SystemLanguage::English;
@@ -178,6 +178,7 @@ void GameLayer::Update() {
         }
     }
     if (_isStartTime) LoopClockStep();
+    RefreshListenUI();
 }
 
 void GameLayer::ShowRate(int showTime) {
@@ -267,6 +268,8 @@ bool GameLayer::AnySlotAboutToStart() const {
 // --- drag and drop with the palette ---
 
 void GameLayer::ItemBeginDrag(ModItem*) {
+    // A press starts with no drop target: a tap must not land on the slot a number key chose.
+    ClearDropTarget();
     for (const auto& [key, item] : _gameItems) {
         item->SetIsRay(false);
         item->gameObject()->SetParent(gameObject(), true);
@@ -296,6 +299,10 @@ void GameLayer::ItemEndDrag(ModItem*) {
         }
     }
     ReturnItems();
+}
+
+void GameLayer::ClearDropTarget() {
+    for (const auto& [key, slot] : _gamePlayerItems) slot->SetInSize(false);
 }
 
 void GameLayer::ReturnItems() {

@@ -43,6 +43,7 @@ public:
     eng::ObjectRef clickBtnMask;
     eng::ObjectRef adObj;
     eng::Ref<eng::Button> listenBtn, muteBtn, outBtn, clearBtn, homeBtn, switchBtn, saveBtn;
+    eng::ObjectRef listenOnObj;  // the listen button's look while the selected performer solos
     eng::Ref<eng::ui::Image> progerssImg;
     eng::Ref<eng::ui::Image> switchBtnIcon;
     eng::Ref<Blocker> blocker;
@@ -118,6 +119,14 @@ private:
     bool AnySlotAboutToStart() const;
     void OnKeys();
     bool KeysBlocked() const;
+    // The keyboard's way to drop: a number key chooses the slot, the arrows or Tab the sound
+    // (the used ones are passed over), and Enter drops it there.
+    void ChooseSlotByKey(ModPlayerItem* slot);
+    void MoveKeyFocus(int step);
+    void PlaceByKey();
+    void ScrollPaletteTo(ModItem* item);
+    void ClearDropTarget();
+    void RefreshListenUI();
     eng::Routine SaveSong();
     // Loops of the song still to record, the one under way included.
     int SongLoopsLeft() const;
@@ -133,6 +142,7 @@ private:
     std::map<int, ModItem*> _gameItems;
     std::map<int, ModPlayerItem*> _gamePlayerItems;
     ModItem* _curDragItem = nullptr;
+    int _keyItem = -1;  // the icon the keyboard's highlight is on; -1 before the first arrow or Tab
     int _curState = 0;
     bool _isStartTime = false;
     bool _isAdStartTime = false;

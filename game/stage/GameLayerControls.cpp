@@ -1,6 +1,6 @@
 // The stage controls of GameLayer: selection, listen, mute, out, clear, home, the variant switch,
-// the song export, the keyboard, and the removal rules every way of taking a sound off the stage
-// goes through.
+// the song export, the keyboard (drops included), and the removal rules every way of taking a
+// sound off the stage goes through.
 #include <fmt/format.h>
 
 #include <algorithm>
@@ -15,6 +15,7 @@
 #include "engine/log/Log.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/ScrollRect.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UiLayout.h"
 #include "game/ads/AdsManager.h"
@@ -233,14 +234,80 @@ void GameLayer::OnKeys() {
     if (eng::Keyboard::GetKeyDown(eng::Key::L)) Click(listenBtn);
     for (int k = 0; k < 8; ++k) {
         const auto key = static_cast<eng::Key>(static_cast<int>(eng::Key::Num1) + k);
-        if (!eng::Keyboard::GetKeyDown(key)) continue;
-        // Only a performer can be clicked; an empty slot has nothing to select.
         const auto it = _gamePlayerItems.find(k);
-        if (it != _gamePlayerItems.end() && it->second->GetData().IsSetData && it->second->performer())
-            SelectPlayerMod(it->second);
+        if (eng::Keyboard::GetKeyDown(key) && it != _gamePlayerItems.end()) ChooseSlotByKey(it->second);
     }
+    if (eng::Keyboard::GetKeyDown(eng::Key::Right) || eng::Keyboard::GetKeyDown(eng::Key::Tab)) MoveKeyFocus(1);
+    if (eng::Keyboard::GetKeyDown(eng::Key::Left)) MoveKeyFocus(-1);
+    if (eng::Keyboard::GetKeyDown(eng::Key::Enter)) PlaceByKey();
     // Last: going home closes the stage.
     if (eng::Keyboard::GetKeyDown(eng::Key::Escape)) Click(homeBtn);
+}
+
+// Enter drops on the chosen slot, which shows the highlight a drag over it would. A performer is
+// selected as a click would select it; an empty slot has nothing to select, and choosing it is a
+// press away from the performer that was.
+void GameLayer::ChooseSlotByKey(ModPlayerItem* slot) {
+    for (const auto& [key, other] : _gamePlayerItems) other->SetInSize(other == slot);
+    if (slot->GetData().IsSetData && slot->performer()) SelectPlayerMod(slot);
+    else BlockerCallBack();
+}
+
+void GameLayer::MoveKeyFocus(int step) {
+    const int n = static_cast<int>(_gameItems.size());
+    int k = _keyItem;
+    for (int tries = 0; tries < n; ++tries) {
+        k = k < 0 ? (step > 0 ? 0 : n - 1) : (k + step + n) % n;
+        const auto it = _gameItems.find(k);
+        if (it == _gameItems.end() || it->second->GetData().IsSet) continue;
+        if (const auto old = _gameItems.find(_keyItem); old != _gameItems.end()) old->second->SetFocus(false);
+        _keyItem = k;
+        it->second->SetFocus(true);
+        ScrollPaletteTo(it->second);
+        return;
+    }
+}
+
+// As the highlighted icon's press and release over the chosen slot would: a locked icon asks
+// for its ad, and the drop keeps every rule and event of a drag's.
+void GameLayer::PlaceByKey() {
+    const auto it = _gameItems.find(_keyItem);
+    if (it == _gameItems.end() || it->second->GetData().IsSet) return;
+    ModItem* item = it->second;
+    if (item->Locked()) {
+        item->AskForUnlock();
+        return;
+    }
+    const bool chosen = std::any_of(_gamePlayerItems.begin(), _gamePlayerItems.end(),
+                                    [](const auto& entry) { return entry.second->isInSize; });
+    if (!chosen) return;
+    _curDragItem = item;
+    ItemEndDrag(item);
+}
+
+// The palette scrolls the least that shows the whole icon.
+void GameLayer::ScrollPaletteTo(ModItem* item) {
+    eng::ScrollRect* scroll = nullptr;
+    for (eng::GameObject* o = gameItemRoot.get(); o && !scroll; o = o->parent())
+        scroll = o->GetComponent<eng::ScrollRect>();
+    if (!scroll || !scroll->viewport) return;
+    const eng::Rect view = eng::UiLayout::CanvasRect(scroll->viewport.get());
+    const eng::Rect content = eng::UiLayout::CanvasRect(gameItemRoot.get());
+    const eng::Rect icon = eng::UiLayout::CanvasRect(item->gameObject());
+    const float room = content.width - view.width;
+    float shift = 0;
+    if (icon.x < view.x) shift = icon.x - view.x;
+    else if (icon.max().x > view.max().x) shift = icon.max().x - view.max().x;
+    if (room <= 0 || shift == 0) return;
+    scroll->SetHorizontalNormalizedPosition(
+        std::clamp(scroll->horizontalNormalizedPosition() + shift / room, 0.0f, 1.0f));
+}
+
+// Listen is a toggle, and shows it: on while a press would end the selected performer's solo.
+void GameLayer::RefreshListenUI() {
+    if (!listenOnObj) return;
+    const ModPlayerItemData* d = _curSelectItem ? &_curSelectItem->GetData() : nullptr;
+    listenOnObj->SetActive(d && d->IsSetData && d->IsOnlyListen && !d->IsMute);
 }
 
 // The mix from the next boundary on, for kSongLoops whole loops, as the mixer renders it.

@@ -23,6 +23,7 @@ void StageTypes::Register() {
         .Field("clickBtnMask", &GameLayer::clickBtnMask)
         .Field("adObj", &GameLayer::adObj)
         .Field("listenBtn", &GameLayer::listenBtn)
+        .Field("listenOnObj", &GameLayer::listenOnObj)
         .Field("muteBtn", &GameLayer::muteBtn)
         .Field("outBtn", &GameLayer::outBtn)
         .Field("clearBtn", &GameLayer::clearBtn)
@@ -50,5 +51,6 @@ void StageTypes::Register() {
         .Field("itemRT", &ModItem::itemRT)
         .Field("canvasGroup", &ModItem::canvasGroup)
         .Field("adObj", &ModItem::adObj)
-        .Field("bgObj", &ModItem::bgObj);
+        .Field("bgObj", &ModItem::bgObj)
+        .Field("focusObj", &ModItem::focusObj);
 }

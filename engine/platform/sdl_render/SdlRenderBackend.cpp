@@ -182,8 +182,8 @@ void SdlRenderBackend::BeginFrame(int width, int height, Color clear) {
     Impl& s = *_impl;
     if (s.surface && (width != s.width || height != s.height)) s.MakeSoftware(width, height);
     if (!s.renderer) return;
-    if (!s.surface && (width != s.width || height != s.height)) {
-        SDL_RenderSetLogicalSize(s.renderer, width, height);
+    // A window's frame is drawn pixel for pixel into the viewport its window keeps.
+    if (!s.surface) {
         s.width = width;
         s.height = height;
     }
@@ -280,11 +280,12 @@ std::shared_ptr<Image> SdlRenderBackend::ReadPixels() {
     int w = 0, h = 0;
     if (!s.renderer || SDL_GetRendererOutputSize(s.renderer, &w, &h) != 0 || w <= 0 || h <= 0) return nullptr;
     std::vector<uint8_t> pixels(static_cast<size_t>(w) * static_cast<size_t>(h) * 4);
-    // The whole output, not the logical frame: a window may be letterboxed.
-    const SDL_Rect all{0, 0, w, h};
-    SDL_RenderSetLogicalSize(s.renderer, 0, 0);
-    const int read = SDL_RenderReadPixels(s.renderer, &all, SDL_PIXELFORMAT_RGBA32, pixels.data(), w * 4);
-    if (!s.surface) SDL_RenderSetLogicalSize(s.renderer, s.width, s.height);
+    // The whole output, not the viewport: a window may be letterboxed.
+    SDL_Rect viewport{};
+    SDL_RenderGetViewport(s.renderer, &viewport);
+    SDL_RenderSetViewport(s.renderer, nullptr);
+    const int read = SDL_RenderReadPixels(s.renderer, nullptr, SDL_PIXELFORMAT_RGBA32, pixels.data(), w * 4);
+    SDL_RenderSetViewport(s.renderer, &viewport);
     if (read != 0) {
         Log::Error(std::string("cannot read the frame back: ") + SDL_GetError());
         return nullptr;

@@ -15,8 +15,8 @@ class SdlTextEngine;
 // image revision and text once per line, font and size; what is not drawn for a while is freed.
 class SdlRenderBackend : public RenderBackend {
 public:
-    // Draws through a renderer it does not own (SdlWindow::nativeRenderer()); frames are scaled
-    // to the window's output.
+    // Draws through a renderer it does not own (SdlWindow::nativeRenderer()), pixel for pixel into
+    // the viewport the window sets.
     static std::unique_ptr<SdlRenderBackend> ForRenderer(void* sdlRenderer, SdlTextEngine& text);
     // Draws in software on a width x height surface, resized when a frame asks for another size.
     // Null (with a log line) when SDL cannot make one.

@@ -42,7 +42,7 @@ protected:
 TEST_F(TerminalRunTest, TheTerminalShowsProblemsAndWhereTheFilesAreAndVerboseShowsTheWholeLog) {
     const fs::path data = _dir / "data";
     const std::vector<std::string> problemsAndFiles = {
-        "starting; data folder " + data.string() + " (log, saved songs)",
+        "starting; data folder " + data.string() + ", settings ",
         "stage: saved the song to " + (data / "song_mod2_").string(),
         "IP Code start :",                                 // a warning
         "获取到 MainActivity checkIsFirstInstall : True",  // an error

@@ -4,6 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
+
 #include <nlohmann/json.hpp>
 
 #include "engine/core/Engine.h"
@@ -173,6 +176,27 @@ TEST_F(DesktopAdHostTest, NoFillFailsTheNextLoadWithAnErrorAndRetries) {
     EXPECT_TRUE(Query("isAvailableInter"));
     Run(5);
     EXPECT_TRUE(Query("isAvailableNative"));
+}
+
+// Without fill, a failed load tries again after the retry delay, and never sooner than a second.
+TEST_F(DesktopAdHostTest, RetriesOfALoadWithoutFillComeAtMostOnceASecond) {
+    struct Case {
+        double delay;
+        size_t failures;  // in 10 s
+    };
+    for (const Case c : {Case{0, 10}, Case{-5, 10}, Case{std::nan(""), 10}, Case{0.2, 10}, Case{2.5, 4}}) {
+        SCOPED_TRACE(c.delay);
+        DesktopAdHost::ResetForTests();
+        eng::Settings::Set("ads.fill_rate", 0.0);
+        eng::Settings::Set("ads.load_delay_s", 0.0);
+        eng::Settings::Set("ads.retry_delay_s", c.delay);
+        JavaBridge::CurrentActivity().Call("InitAdmob", std::string("A"));
+        Run(0.01);
+        Heard();
+        Run(10);
+        const auto all = Heard();
+        EXPECT_EQ(static_cast<size_t>(std::count(all.begin(), all.end(), "3:rewardAd")), c.failures);
+    }
 }
 
 TEST_F(DesktopAdHostTest, HeadlessAShowClosesItselfAndSkipEndsItEarlyWithoutAReward) {

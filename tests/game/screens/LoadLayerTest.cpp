@@ -15,6 +15,7 @@
 #include "game/resources/ResourceManager.h"
 #include "tests/game/screens/ScreensFixture.h"
 #include "tests/support/TestServer.h"
+#include "tests/support/TickUntil.h"
 
 namespace {
 
@@ -128,8 +129,8 @@ TEST_P(LoadLayerCatalogueTest, ThePackagedCatalogueIsUsed) {
     ASSERT_EQ(eng::AddressableCatalogue::Instance().LoadedVersion(), "1.5.0");
     eng::LogCapture log;
     Boot();
-    Until([] { return LoadLayer::s_instance->mResInitSucceed; });
-    EXPECT_TRUE(LoadLayer::s_instance->mResInitSucceed);
+    // Paced, so the loopback answers arrive also on a busy machine.
+    EXPECT_TRUE(testsupport::TickUntil(engine, [] { return LoadLayer::s_instance->mResInitSucceed; }, 3000));
     EXPECT_EQ(eng::AddressableCatalogue::Instance().LoadedVersion(), "1.0.0");
     EXPECT_EQ(cdnRequests, c.checkFails ? 2 : 1);
     const auto& lines = log.lines();

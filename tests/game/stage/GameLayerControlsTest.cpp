@@ -5,68 +5,25 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <fstream>
-#include <sstream>
+#include <functional>
 
-#include "app/vormel/BootScene.h"
 #include "engine/adhost/DesktopAdHost.h"
-#include "engine/anim/AnimTypes.h"
-#include "engine/assets/AddressableCatalogue.h"
-#include "engine/audio/AudioSource.h"
-#include "engine/audio/AudioSystem.h"
-#include "engine/audio/WavWriter.h"
-#include "engine/core/Clock.h"
-#include "engine/core/Engine.h"
 #include "engine/device/Device.h"
-#include "engine/files/Paths.h"
 #include "engine/host/DesktopHost.h"
 #include "engine/host/JavaBridge.h"
-#include "engine/input/InputScriptPlayer.h"
-#include "engine/input/Keyboard.h"
 #include "engine/settings/Settings.h"
-#include "engine/store/Prefs.h"
 #include "engine/ui/Button.h"
-#include "engine/ui/EventSystem.h"
 #include "engine/ui/Image.h"
-#include "engine/ui/Text.h"
-#include "engine/ui/UiLayout.h"
-#include "game/ads/AdTypes.h"
 #include "game/ads/AdsEventExecutor.h"
 #include "game/ads/AdsManager.h"
 #include "game/ads/RewardAdEntry.h"
 #include "game/ads/SdkCallback.h"
-#include "game/analytics/AnalyticDataHelper.h"
-#include "game/assets/AddressableUtil.h"
-#include "game/assets/GameResourceManager.h"
-#include "game/core/GameData.h"
 #include "game/core/IAdsManager.h"
-#include "game/core/TimerUtil.h"
 #include "game/core/VormelGlobalFunc.h"
-#include "game/screens/ScreenTypes.h"
-#include "game/stage/GameLayer.h"
-#include "game/stage/ModItem.h"
-#include "game/stage/ModPlayerItem.h"
-#include "game/stage/StageTypes.h"
-#include "game/tables/LanguagesTable.h"
-#include "game/tables/ModListTable.h"
-#include "game/tables/ModTable.h"
-#include "game/ui/GameUiTypes.h"
-#include "game/ui/LayerManager.h"
-#include "game/ui/TipWindow.h"
-#include "tests/support/CatalogueWriter.h"
-#include "tests/support/TableTexts.h"
-#include "tests/support/TempDir.h"
+#include "tests/game/stage/StageFixture.h"
 
 // Named, so the unity batch it shares with the other stage tests keeps their helpers apart.
 namespace controlstest {
-
-constexpr int kRate = 48000;
-constexpr float kStep = 1.0f / 60;
-constexpr float kLoopSeconds = 0.5f;
-
-std::string Source(const std::string& relative) {
-    return testsupport::ReadFile(std::filesystem::path(VORMEL_SOURCE_DIR) / relative);
-}
 
 // Hears the interstitial requests, by the stage time they came at.
 struct RecordingAds : IAdsManager {
@@ -85,11 +42,22 @@ struct Receiver : IAdRewarded {
 // variant 6 is listed but has no assets. Every mod has the two sounds a and b. Loads are
 // immediate and every kind fills but natives (unless nativeFill says so); a shown ad stays until
 // the test ends it.
-class GameLayerControlsTest : public ::testing::Test {
+class GameLayerControlsTest : public stagetest::StageFixture {
 protected:
     virtual double NativeFill() const { return 0; }
 
-    void SetUp() override {
+    stagetest::StageContent Content() const override {
+        return {.loopSeconds = 0.5f,
+                .mods = {{.id = 1, .mod2ID = 2},
+                         {.id = 2, .mod2ID = 1},
+                         {.id = 3},
+                         {.id = 4, .mod2ID = 9},
+                         {.id = 5, .mod2ID = 6},
+                         {.id = 6, .mod2ID = 5, .assets = false}},
+                .sounds = {{"a"}, {"b"}},
+                .layers = {"GameLayer", "RateLayer"}};
+    }
+    void Configure() override {
         eng::Settings::Clear();
         eng::Settings::LoadFromString(fmt::format(R"(
 [ads]
@@ -103,57 +71,14 @@ headless_close_s = 0
 nativeAd = {0}
 )",
                                                   NativeFill()));
-        eng::Paths::Init(dir / "data", dir / "streaming", dir / "resources");
-        eng::Prefs::Open(dir / "prefs.db");
-        GameData::ResetForTests();
-        AnalyticDataHelper::ResetForTests();
-        TipWindow::ResetForTests();
-        eng::Keyboard::Reset();
         eng::Device::SetScreenSize(1080, 1920);
-        std::string list =
-            "SortID\tmodID\tmodName\tmodCover\tunlockType\tloopTime\tlockSlot\tmod2ID\tdefaultType\ttags\tp1\n";
-        for (const auto& [mod, variant] : {std::pair{1, 2}, {2, 1}, {3, 0}, {4, 9}, {5, 6}, {6, 5}}) {
-            list += fmt::format("{0}\t{0}\tMod{0}\tc\t0\t{1}\t\t{2}\t0\t1\t0\n", mod, kLoopSeconds, variant);
-            tables.Set(fmt::format("modTable_{0}", mod),
-                       "index\tmodName\tstateMod\tunlockType\n1\ta\t1\t0\n2\tb\t1\t0\n");
-        }
-        tables.Set("modMain", list);
-        tables.Set("modMain_o", list);
+        UseManualClock();
+    }
+    void AfterBoot() override {
         LanguagesTable::Instance().localizedText = std::unordered_map<std::string, std::string>{
             {"nonet", "No connection"},      {"swap_normal", "Daytime band"},   {"swap_horror", "Spooky band"},
             {"AD Break", "Ad break in {0}"}, {"save_button", "Save song"},      {"save_recording", "Recording {0}"},
             {"save_song", "Saved {0}"},      {"Ads not ready", "Not ready yet"}};
-
-        testsupport::CatalogueWriter catalogue(dir / "streaming");
-        for (const char* layer : {"GameLayer", "RateLayer"})
-            catalogue.AddTemplate(
-                std::string("LocalUI/Prefabs/Layers/") + layer,
-                Source(std::string("content/templates/LocalUI/Prefabs/Layers/") + layer + ".prefab.json"));
-        catalogue.AddTemplate(
-            TipWindow::kPrefab,
-            R"({"name": "TipWindow", "children": [{"name": "Text", "components": [{"type": "Text"}]}]})");
-        for (int mod = 1; mod <= 5; ++mod) AddMod(catalogue, mod);
-        catalogue.Write();
-        std::string text = testsupport::ReadFile(dir / "streaming" / "aa" / "catalog.json");
-        for (const std::string& entry : audioEntries) text.insert(text.find("\"assets\":{") + 10, entry + ",");
-        testsupport::WriteFile(dir / "streaming" / "aa" / "catalog.json", text);
-        eng::AddressableCatalogue::ResetForTests();
-        AddressableUtil::ResetForTests();
-        GameResourceManager::ResetForTests();
-        ModTable::ResetForTests();
-        ModListTable::ResetForTests();
-
-        auto clock = std::make_unique<eng::ManualClock>(eng::DateTime::FromParts(2026, 3, 1, 12));
-        wall = clock.get();
-        engine.SetClock(std::move(clock));
-        BootScene::Build();
-        GameUiTypes::Register();
-        StageTypes::Register();
-        AdTypes::Register();
-        ScreenTypes::Register();
-        eng::RegisterAnimTypes();
-        auto init = eng::AddressableCatalogue::Instance().InitializeAsync();
-        Until([&] { return init.IsCompleted(); });
         eng::JavaBridge::ResetForTests();
         eng::DesktopHost::Install();
         eng::DesktopAdHost::Install();
@@ -161,11 +86,9 @@ nativeAd = {0}
         AdsManager::Install();
         AdsManager::Instance().Init();
         Frames(10);  // the host starts 0.1 s later, then its loads report
-
-        auto load = GameResourceManager::Instance().InitData(Row(1));
-        OpenStage();
-        Until([&] { return load.IsCompleted(); });
-        stage->Init(Row(1));
+    }
+    void SetUp() override {
+        StageFixture::SetUp();
         Frames(2);
     }
     void TearDown() override {
@@ -176,117 +99,12 @@ nativeAd = {0}
         AdsEventExecutor::ResetForTests();
         RewardAdEntry::ResetForTests();
         VormelGlobalFunc::SetRewardAdHandler(nullptr);
-        TipWindow::ResetForTests();
-        TimerUtil::ResetForTests();
-        LanguagesTable::ResetForTests();
-        eng::Keyboard::Reset();
-        GameResourceManager::ResetForTests();
-        AddressableUtil::ResetForTests();
-        eng::AddressableCatalogue::ResetForTests();
-        ModTable::ResetForTests();
-        ModListTable::ResetForTests();
+        StageFixture::TearDown();
         eng::JavaBridge::ResetForTests();
-        eng::AudioListener::SetPause(false);
-        eng::Time::SetTimeScale(1);
-        GameData::ResetForTests();
-        AnalyticDataHelper::ResetForTests();
-        eng::Prefs::Close();
         eng::Settings::Clear();
         eng::Device::LoadFromSettings();
     }
-
-    void AddMod(testsupport::CatalogueWriter& catalogue, int mod) {
-        const std::string prefix = fmt::format("Mod{0}/", mod);
-        catalogue.AddTemplate(prefix + "Prefab/bg_0", R"({"name": "bg_0", "rect": {"stretch": true}})");
-        catalogue.AddTemplate(prefix + "Prefab/default_0",
-                              R"({"name": "default_0", "children": [{"name": "select", "active": false},
-            {"name": "image", "components": [{"type": "Animator", "controller": {"default": "1", "states": [{"name": "1"}, {"name": "2"}],
-              "clips": {"1": {"length": 1, "tracks": []}, "2": {"length": 1, "tracks": []}}}}]}]})");
-        for (const char* name : {"a", "b"}) {
-            catalogue.AddTemplate(prefix + "Prefab/" + name + "_0",
-                                  fmt::format(R"({{"name": "{0}_0", "rect": {{"sizeDelta": [240, 300]}}, "children": [
-                {{"name": "mask", "components": [{{"type": "RectMask2D"}}], "children": [{{"name": "image", "components": [{{"type": "Image"}}]}}]}},
-                {{"name": "pause", "active": false}}]}})",
-                                              name));
-            const std::string file = fmt::format("mod{0}_{1}.wav", mod, name);
-            const std::vector<float> loop(static_cast<size_t>(2 * kRate * kLoopSeconds), 0.1f);
-            ASSERT_TRUE(
-                eng::WavWriter::Write(dir / "streaming" / "aa" / file, loop, kRate, eng::WavSampleFormat::Float32));
-            audioEntries.push_back("\"" + prefix + "Audio/" + name + ".ogg\":{\"file\":\"" + file +
-                                   "\",\"kind\":\"audio\"}");
-        }
-    }
-    // A new stage, as the loading layer opens it; createdAt is when it came.
-    void OpenStage() {
-        auto shown = LayerManager::ShowLayer(Layer::GameLayer);
-        Until([&] { return shown.IsCompleted(); });
-        createdAt = eng::Time::unscaledTime();
-        stage = GameLayer::s_instance;
-        ASSERT_NE(stage, nullptr);
-    }
-    static ModListTableData Row(int mod) { return *ModListTable::Instance().GetItem(mod); }
-
-    template <class Done>
-    void Until(Done done, int frames = 600) {
-        for (int i = 0; i < frames && !done(); ++i) Frames(1);
-    }
-    // Frames of game time; the wall clock, which the ad gates read, moves with them.
-    void Frames(int n) {
-        for (int i = 0; i < n; ++i) {
-            if (wall) wall->AdvanceSeconds(kStep);
-            engine.Tick(kStep);
-        }
-    }
-    void Key(const std::string& name) {
-        eng::InputScriptPlayer player(engine, eng::InputScript::Parse("key " + name + "\n"));
-        Frames(2);
-        EXPECT_TRUE(player.finished()) << name;
-    }
-    void Press(eng::GameObject* object) {
-        const eng::Vec2 at = eng::UiLayout::ScreenRect(object).center();
-        eng::EventSystem::PointerDown(0, at);
-        eng::EventSystem::PointerUp(0, at);
-        Frames(1);
-    }
-    ModPlayerItem* Slot(int k) const { return stage->gamePlayerItems().at(k); }
-    ModItem* Item(int k) const { return stage->gameItems().at(k); }
-    void Drop(int item, int slot) {
-        ModPlayerItem* s = Slot(slot);
-        stage->ItemBeginDrag(Item(item));
-        stage->ItemDrag(Item(item), (s->minX() + s->maxX()) / 2, (s->minY() + s->maxY()) / 2);
-        stage->ItemEndDrag(Item(item));
-    }
-    std::string Toast() {
-        eng::GameObject* toast = engine.scene().Find("Canvas_High")->Find("TipWindow/Text");
-        return toast ? toast->GetComponent<eng::Text>()->text : "";
-    }
-    // No toast on screen, and none pending.
-    void ClearToast() {
-        TipWindow::ResetForTests();
-        if (eng::GameObject* toast = engine.scene().Find("Canvas_High/TipWindow")) eng::DestroyImmediate(toast);
-    }
-    static bool Tracked(const std::string& name) { return Last(name) != nullptr; }
-    static const ReportBuffer* Last(const std::string& name) {
-        const auto& events = AnalyticDataHelper::reportDatas;
-        for (auto it = events.rbegin(); it != events.rend(); ++it)
-            if (it->eventName == name) return &*it;
-        return nullptr;
-    }
-    static std::string Property(const ReportBuffer* e, const std::string& key) {
-        if (!e || !e->datas) return "<none>";
-        const AnalyticValue* v = e->datas->Find(key);
-        return v ? AnalyticProperties::TextOf(*v) : "<missing>";
-    }
     eng::DesktopAdHost& host() { return eng::DesktopAdHost::Admob(); }
-
-    testsupport::TempDir dir;
-    eng::Engine engine;
-    eng::AudioSystem audio{engine, {.offline = true, .rate = kRate}};
-    eng::ManualClock* wall = nullptr;
-    TableTexts tables;
-    std::vector<std::string> audioEntries;
-    GameLayer* stage = nullptr;
-    double createdAt = 0;
 };
 
 class GameLayerControlsNativeTest : public GameLayerControlsTest {

@@ -21,7 +21,7 @@ class SdlWindowTest : public ::testing::Test {
 protected:
     void SetUp() override {
         setenv("SDL_VIDEODRIVER", "dummy", 1);
-        window = SdlWindow::Open("test", 64, 64);
+        window = SdlWindow::Open("test", {64, 64}, PixelSize{64, 64});
         if (!window) GTEST_SKIP() << "SDL has no dummy video driver here";
         window->PumpEvents();  // what opening the window said
         window->SetChangeListener([this](SdlWindow::Change c) { changes.push_back(c); });
@@ -52,7 +52,6 @@ TEST_F(SdlWindowTest, MinimiseRestoreAndFocusBecomeChangesInTheirOrder) {
 // flips the numbers and says so); one over nothing scrollable moves nothing.
 TEST_F(SdlWindowTest, TheWheelScrollsTheViewUnderTheMouse) {
     Engine engine;
-    Device::SetScreenSize(window->width(), window->height());
     GameObject* canvas = GameObject::Create("Canvas");
     canvas->AddComponent<Canvas>();
     GameObject* view = GameObject::Create("Row", canvas);
@@ -88,7 +87,7 @@ TEST_F(SdlWindowTest, TheWheelScrollsTheViewUnderTheMouse) {
     wheel(10, 10, -1, SDL_MOUSEWHEEL_FLIPPED);
     window->PumpEvents();
     EXPECT_FLOAT_EQ(crt.anchoredPosition.x, -10);
-    wheel(10, window->height() - 10, -3, SDL_MOUSEWHEEL_NORMAL);  // below the row
+    wheel(10, window->view().screen().height - 10, -3, SDL_MOUSEWHEEL_NORMAL);  // below the row
     window->PumpEvents();
     EXPECT_FLOAT_EQ(crt.anchoredPosition.x, -10);
     Device::SetScreenSize(1080, 1920);
