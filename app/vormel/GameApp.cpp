@@ -48,8 +48,8 @@ bool GameApp::SetUp(const std::filesystem::path& exeDir) {
     eng::DesktopAdHost::Install();
     eng::InputScript::RegisterCommand("ads", &eng::DesktopAdHost::Command);
     // "focus on|off" and "pause on|off" are the platform's (AppPlatform).
-    eng::Log::Info("vormel " + eng::Device::appVersion() + " starting; data folder " + dataDir.string() +
-                   ", settings " + config->string());
+    eng::Log::Notice("vormel " + eng::Device::appVersion() + " starting; data folder " + dataDir.string() +
+                     ", settings " + config->string());
     eng::Prefs::Open(dataDir / "prefs.db");
     return eng::Prefs::IsOpen();
 }

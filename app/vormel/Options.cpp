@@ -34,6 +34,7 @@ std::string Options::Usage() {
            "  --preview-mod ID     show one mod's characters, performers and icons and play all its loops\n"
            "  --stage-mod ID       open the stage for one mod directly (with --record: the whole mix)\n"
            "  --size WxH           headless: the screen in pixels (default 1080x1920); in a window: its size at start\n"
+           "  --verbose            echo the whole log (vormel.log in the data folder) on the terminal\n"
            "  --help               this text\n"
            "  --version            print the version\n"
            "script lines (--script), one step a line, each may start with 'at S' or 'frame N'; '#' comments:\n"
@@ -90,6 +91,8 @@ std::optional<Options> Options::Parse(const std::vector<std::string>& args, std:
                 error = "--size needs WIDTHxHEIGHT in pixels, not '" + text + "'";
                 return std::nullopt;
             }
+        } else if (in.Is("--verbose")) {
+            o.verbose = true;
         } else {
             in.Unknown();
         }

@@ -21,6 +21,7 @@ struct Options {
     std::optional<int> previewMod;
     std::optional<int> stageMod;
     std::optional<eng::PixelSize> size;  // headless: the screen; in a window: its starting size
+    bool verbose = false;                // the terminal echoes the whole log, not only its problems and notices
     bool help = false;
     bool version = false;
 

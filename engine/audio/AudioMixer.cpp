@@ -85,6 +85,8 @@ void AudioMixer::SetMasterVolume(float volume) {
     Current().push_back({.kind = AudioCommandKind::SetMasterVolume, .value = Unit(volume)});
 }
 
+void AudioMixer::SetOutputVolume(float volume) { _outputVolume.store(Unit(volume), std::memory_order_relaxed); }
+
 void AudioMixer::SetMasterPause(bool paused) {
     Current().push_back({.kind = AudioCommandKind::SetMasterPause, .value = paused ? 1.0f : 0.0f});
 }
@@ -194,6 +196,7 @@ void AudioMixer::Render(float* out, int frames) {
     _limiter.Process(out, frames);
     // The capture takes the block as it leaves the mixer, lined up with the samples it was mixed on.
     _capture.Feed(out, done, _clock - _limiter.latency());
+    ApplyOutputVolume(out, frames);
     // Paused silence is no part of the timeline: the sample clock, and every loop grid and
     // scheduled batch counted on it, stands still with the voices and goes on where it stopped.
     _clock += done;
@@ -319,6 +322,24 @@ void AudioMixer::ApplyMasterGain(float* out, int frames) {
         if (_masterRampLeft > 0) _masterGain = --_masterRampLeft == 0 ? _masterVolume : _masterGain + _masterStep;
         out[2 * k] *= g;
         out[2 * k + 1] *= g;
+    }
+}
+
+void AudioMixer::ApplyOutputVolume(float* out, int frames) {
+    const float target = _outputVolume.load(std::memory_order_relaxed);
+    if (_outputGain == target) {
+        if (target != 1.0f) {
+            for (int i = 0; i < 2 * frames; ++i) out[i] *= target;
+        }
+        return;
+    }
+    // The whole way from silence to full takes fadeFrames().
+    const float step = 1.0f / static_cast<float>(_fadeFrames);
+    for (int k = 0; k < frames; ++k) {
+        _outputGain =
+            _outputGain < target ? std::min(target, _outputGain + step) : std::max(target, _outputGain - step);
+        out[2 * k] *= _outputGain;
+        out[2 * k + 1] *= _outputGain;
     }
 }
 

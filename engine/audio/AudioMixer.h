@@ -55,6 +55,11 @@ public:
     void SetVolume(VoiceId voice, float volume);
     void SetLoop(VoiceId voice, bool loop);
     void SetMasterVolume(float volume);
+    // The level at the speakers (the player's own volume), clamped to 0..1: applied after the
+    // capture, so a saved song keeps the mix's level. Heard from the next block on, outside the
+    // frame's batch, gliding there within fadeFrames() so it never clicks.
+    void SetOutputVolume(float volume);
+    float outputVolume() const { return _outputVolume.load(std::memory_order_relaxed); }
     // Paused: fades out over fadeFrames(), then silence with every voice held where it was and
     // the sample clock standing still until the pause ends.
     void SetMasterPause(bool paused);
@@ -122,6 +127,7 @@ private:
     // Returns the frames mixed: fewer than asked once the master pause has faded out.
     int MixSegment(float* out, int frames);
     void ApplyMasterGain(float* out, int frames);
+    void ApplyOutputVolume(float* out, int frames);
     void Publish();
 
     int _rate;
@@ -153,6 +159,7 @@ private:
     bool _masterPaused = false;
     int _pauseEnvelope;
     MasterLimiter _limiter;
+    float _outputGain = 1.0f;
 
     // Written by the audio thread after each block, read by the main thread.
     std::unique_ptr<VoiceStatus[]> _status;
@@ -164,6 +171,7 @@ private:
     std::atomic<uint64_t> _heldBatchesDone{0};
     std::atomic<uint64_t> _lateBatches{0};
     std::atomic<int64_t> _worstLateness{0};
+    std::atomic<float> _outputVolume{1.0f};
     MixCapture _capture;
 };
 

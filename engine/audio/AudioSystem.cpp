@@ -21,6 +21,7 @@ AudioSystem::AudioSystem(Engine& engine, AudioOptions options) : _engine(engine)
     // The listener may have been set before any sound could play (settings read at boot).
     if (AudioListener::pause()) _mixer.SetMasterPause(true);
     if (AudioListener::volume() != 1.0f) _mixer.SetMasterVolume(AudioListener::volume());
+    _mixer.SetOutputVolume(AudioListener::outputVolume());
     _mixer.Commit();
 }
 

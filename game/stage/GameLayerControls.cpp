@@ -358,7 +358,7 @@ eng::Routine GameLayer::SaveSong() {
         audio->mixer().capture().Take();
     }
     if (audio && error.empty() && audio->WriteCapture(file, &error)) {
-        eng::Log::Info("stage: saved the song to " + file);
+        eng::Log::Notice("stage: saved the song to " + file);
         TipWindow::Instance().Show("save_song", _songFile.filename().string());
     } else {
         eng::Log::Error("stage: cannot save the song to " + file + ": " + error);
