@@ -21,7 +21,8 @@
 
 namespace {
 constexpr int kDemoFrames = 600;  // a bare headless run is a 10 s demo
-constexpr int kMaxScriptFrames = 60 * 60 * 10;  // a headless script that never quits ends after ten minutes
+// A headless script that never quits ends after ten minutes.
+constexpr int kMaxScriptFrames = 60 * 60 * 10;
 constexpr const char* kBootScreen = "aa/LocalUI/Prefabs/Layers/LoadLayer.prefab.json";
 }  // namespace
 
