@@ -1,5 +1,7 @@
 #include "app/vormel/GameApp.h"
 
+#include <iostream>
+
 #include "app/vormel/AppPlatform.h"
 #include "app/vormel/GameBuilder.h"
 #include "app/vormel/PreviewBuilder.h"
@@ -60,7 +62,7 @@ bool GameApp::ShouldStop(int frames, double seconds) const {
     return _scene->Done(frames);
 }
 
-bool GameApp::RunScene() {
+int GameApp::RunScene() {
     if (_options.previewMod) _scene = std::make_unique<PreviewBuilder>(*_options.previewMod);
     else if (_options.stageMod) _scene = std::make_unique<StageBuilder>(_options);
     else _scene = std::make_unique<GameBuilder>(_options);
@@ -70,6 +72,11 @@ bool GameApp::RunScene() {
                                                               .drawHeadless = _scene->drawsHeadless(),
                                                               .size = _options.size,
                                                               .title = _scene->title()});
+    if (!ScriptReadable()) {
+        _scene.reset();
+        _platform.reset();
+        return 2;
+    }
     if (!_options.record.empty() && _platform->windowed())
         eng::Log::Warning("--record keeps the mix of headless runs only; nothing is recorded");
     _scene->Build(*_platform);
@@ -80,7 +87,19 @@ bool GameApp::RunScene() {
     eng::Log::Info("stopped after " + std::to_string(frames) + " frames");
     _scene.reset();
     _platform.reset();
-    return ok;
+    return ok ? 0 : 1;
+}
+
+// Parsed once the platform has registered its own script words, before the scene is built.
+bool GameApp::ScriptReadable() const {
+    if (_options.script.empty()) return true;
+    try {
+        eng::InputScript::Load(_options.script.string());
+        return true;
+    } catch (const std::exception& e) {
+        std::cerr << "vormel: " << e.what() << "\n";
+        return false;
+    }
 }
 
 bool GameApp::TakeScreenshot() {
@@ -101,10 +120,10 @@ void GameApp::WaitForSprites() {
 
 int GameApp::Run(const std::filesystem::path& exeDir) {
     if (!SetUp(exeDir)) return 1;
-    const bool ok = RunScene();
+    const int code = RunScene();
     AnalyticsBoot::Shutdown();
     eng::WebRequestPump::Shutdown();
     eng::Prefs::Close();
     eng::Log::Shutdown();
-    return ok ? 0 : 1;
+    return code;
 }

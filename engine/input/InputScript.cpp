@@ -1,8 +1,9 @@
 #include "engine/input/InputScript.h"
 
-#include <map>
-
+#include <charconv>
+#include <cmath>
 #include <fstream>
+#include <map>
 #include <sstream>
 #include <stdexcept>
 
@@ -15,9 +16,15 @@ namespace {
     throw std::runtime_error("input script line " + std::to_string(line) + ": " + problem);
 }
 
+// The next word, whole: "2s" is no number of seconds.
 double Number(std::istringstream& in, int line, const char* what) {
+    std::string word;
+    if (!(in >> word)) Fail(line, std::string("expected ") + what);
     double v = 0;
-    if (!(in >> v)) Fail(line, std::string("expected ") + what);
+    const char* end = word.data() + word.size();
+    const auto [stop, problem] = std::from_chars(word.data(), end, v);
+    if (problem != std::errc{} || stop != end || !std::isfinite(v))
+        Fail(line, std::string("expected ") + what + ", not '" + word + "'");
     return v;
 }
 

@@ -12,8 +12,12 @@
 
 namespace eng {
 
-InputScriptPlayer::InputScriptPlayer(Engine& engine, InputScript script) : _engine(engine), _script(std::move(script)) {
-    _hook = _engine.AddFrameHook(FramePhase::Input, [this] { Step(); });
+InputScriptPlayer::InputScriptPlayer(Engine& engine, InputScript script)
+    : _engine(engine), _script(std::move(script)), _clock(engine.time().unscaledTime) {
+    _hook = _engine.AddFrameHook(FramePhase::Input, [this] {
+        AdvanceClock();
+        Step();
+    });
 }
 
 InputScriptPlayer::~InputScriptPlayer() { _engine.RemoveFrameHook(_hook); }
@@ -34,12 +38,19 @@ std::optional<Vec2> InputScriptPlayer::CentreOf(const std::string& path) const {
 
 bool InputScriptPlayer::Due(const InputStep& step) const {
     if (step.frame) return _engine.time().frameCount >= *step.frame;
-    return _engine.time().unscaledTime + 1e-9 >= step.time;
+    return _clock + 1e-9 >= step.time;
+}
+
+// A paused application runs frames in which no time passes; the script's waits go on through
+// them, one frame at the target rate each, so "pause on" followed by "wait" ends.
+void InputScriptPlayer::AdvanceClock() {
+    const TimeState& time = _engine.time();
+    _clock += time.unscaledDeltaTime > 0 ? time.unscaledDeltaTime : 1.0 / time.targetFrameRate;
 }
 
 void InputScriptPlayer::Step() {
     if (_moving) {
-        const double t = _moveDuration > 0 ? (_engine.time().unscaledTime - _moveStart) / _moveDuration : 1.0;
+        const double t = _moveDuration > 0 ? (_clock - _moveStart) / _moveDuration : 1.0;
         const float f = static_cast<float>(std::clamp(t, 0.0, 1.0));
         Pointer& moving = _pointers[static_cast<size_t>(_movePointer)];
         moving.position = _moveFrom + (_moveTo - _moveFrom) * f;
@@ -55,7 +66,7 @@ void InputScriptPlayer::Step() {
 
 bool InputScriptPlayer::Holds(const InputStep& step) {
     if (step.kind != InputStep::Kind::Screenshot) return false;
-    const double now = _engine.time().unscaledTime;
+    const double now = _clock;
     if (!_holdingSince) _holdingSince = now;
     const int missing = VisibleSprites::Missing();
     if (missing > 0 && now - *_holdingSince < VisibleSprites::WaitSeconds) return true;
@@ -84,7 +95,7 @@ void InputScriptPlayer::Run(const InputStep& step) {
             _movePointer = step.pointer;
             _moveFrom = pointer.position;
             _moveTo = ToScreen(step.point);
-            _moveStart = _engine.time().unscaledTime;
+            _moveStart = _clock;
             _moveDuration = step.duration;
             if (step.duration <= 0) Step();
             break;

@@ -57,7 +57,8 @@ TEST(InputScriptTest, ParsesStepsWithTimesFramesAndWaits) {
     EXPECT_EQ(*s[3].frame, 90);
     EXPECT_EQ(*s[4].frame, 90);
     EXPECT_EQ(s[5].kind, InputStep::Kind::Quit);
-    for (const char* bad : {"jump 1 2", "press 1", "at x press 1 2", "move 1 2 during 3", "screenshot"})
+    for (const char* bad : {"jump 1 2", "press 1", "at x press 1 2", "move 1 2 during 3", "screenshot", "wait 2s",
+                            "press 10 2o", "at nan quit", "wheel up 1 2 3x"})
         EXPECT_THROW(InputScript::Parse(bad), std::runtime_error) << bad;
 }
 
@@ -91,6 +92,17 @@ TEST(InputScriptTest, ReplaysThroughThePointerPathAndClicksANamedObject) {
     EXPECT_EQ(g_seen.back(), "drag 200");
     EXPECT_EQ(clicks, 1);
     EventSystem::Reset();
+}
+
+TEST(InputScriptTest, WaitsGoOnThroughFramesInWhichNoTimePasses) {
+    Engine engine;
+    InputScriptPlayer player(engine, InputScript::Parse("wait 0.5\nquit\n"));
+    int frames = 0;
+    while (frames < 600 && !engine.quitRequested()) {
+        engine.Tick(frames < 10 ? 1.0f / 60 : 0.0f);  // then paused
+        ++frames;
+    }
+    EXPECT_EQ(frames, 30) << "one frame at the target rate each";
 }
 
 TEST(InputScriptTest, ParsesASecondPointerAndKeys) {
