@@ -59,12 +59,14 @@ TEST_F(ScreensRunTest, TheHeadlessDemoPlacesFourSoundsAndComesHome) {
 namespace {
 
 // In the background no time passes: the frames come, but the mix (and the game's clock) wait.
-// The run ends at 2 s of game time, not at a frame: frames that wait on a request follow the wall
-// clock, so a busy machine gives them longer steps, and a frame count would not say how long the mix is.
+// The run ends at a script time, not at a frame: frames that wait on a request follow the wall
+// clock, so a busy machine gives them longer steps, and a frame count would not say how long the mix
+// is. Script time goes on while paused, one frame's worth a paused frame, so the 169 paused frames
+// (31 to 200) take 169/60 s of it and the mix is the rest.
 TEST_F(ScreensRunTest, ScriptedPauseStopsGameTimeAndFocusIsTold) {
     WriteFile(_dir / "pause.txt",
               "frame 30 focus off\nframe 31 pause on\nframe 200 pause off\nframe 201 focus on\n"
-              "frame 210 pause maybe\nat 2 quit\n");
+              "frame 210 pause maybe\nat 4.9 quit\n");
     const fs::path wav = _dir / "mix.wav";
     ASSERT_EQ(Game({"--script", (_dir / "pause.txt").string(), "--record", wav.string()}), 0) << Output();
     const std::string out = Output();
@@ -78,11 +80,10 @@ TEST_F(ScreensRunTest, ScriptedPauseStopsGameTimeAndFocusIsTold) {
     const size_t stopped = At(out, "stopped after ");
     ASSERT_NE(stopped, std::string::npos) << out;
     EXPECT_GT(std::stoi(out.substr(stopped + 14)), 210) << "the paused frames came";
-    // Had the 169 paused frames moved time on, game time would be past 2 s at frame 210 already,
-    // and the mix that long.
+    // Had the paused frames moved the game's time on, the mix would be 4.9 s long.
     const Wav mix = ReadWav(wav);
     ASSERT_GT(mix.rate, 0);
-    EXPECT_NEAR(static_cast<double>(mix.frames), 2.0 * mix.rate, mix.rate / 60.0);
+    EXPECT_NEAR(static_cast<double>(mix.frames), (4.9 - 169.0 / 60) * mix.rate, mix.rate / 30.0);
 }
 
 }  // namespace
