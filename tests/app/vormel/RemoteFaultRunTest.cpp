@@ -9,13 +9,14 @@
 #include <set>
 
 #include "tests/app/vormel/GameRun.h"
+#include "tests/support/BodyFault.h"
 #include "tests/support/TestServer.h"
 
 namespace {
 
 using namespace gamerun;
 
-enum class Fault { None, HtmlPage, FlippedByte, ShortBody, LongBody, Bad206, ServerError };
+using Fault = testsupport::BodyFault;
 
 // Serves the built cdn/ tree and spoils the answers for mod 5's files that `spoils` picks.
 class HostileCdn {
@@ -43,21 +44,7 @@ private:
         std::string body = ReadFile(path);
         std::lock_guard lock(_mutex);
         const Fault fault = file.starts_with("Mod5/") && _spoils && _spoils(file) ? _fault : Fault::None;
-        switch (fault) {
-            case Fault::None: break;
-            case Fault::HtmlPage: body = "<html><body>Our servers are down for maintenance</body></html>"; break;
-            case Fault::FlippedByte: body[body.size() / 2] ^= 0x20; break;
-            case Fault::ShortBody: body.resize(body.size() / 2); break;
-            case Fault::LongBody: body += std::string(4u << 20, 'x'); break;
-            case Fault::Bad206:
-                response.status = 206;
-                response.set_header("Content-Range",
-                                    "bytes 10-" + std::to_string(body.size() - 1) + "/" + std::to_string(body.size()));
-                body.erase(0, 10);
-                break;
-            case Fault::ServerError: response.status = 500; return;
-        }
-        response.set_content(body, fault == Fault::HtmlPage ? "text/html" : "application/octet-stream");
+        testsupport::AnswerSpoilt(fault, std::move(body), response, 4u << 20);
     }
 
     std::mutex _mutex;

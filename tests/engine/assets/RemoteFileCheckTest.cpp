@@ -10,6 +10,7 @@
 #include "engine/log/Log.h"
 #include "engine/settings/Settings.h"
 #include "tests/engine/assets/CatalogueFixture.h"
+#include "tests/support/BodyFault.h"
 #include "tests/support/TestServer.h"
 
 using namespace eng;
@@ -20,19 +21,8 @@ namespace {
 
 namespace fs = std::filesystem;
 
-enum class Fault { None, HtmlPage, FlippedByte, ShortBody, LongBody, Bad206, ServerError };
-
-const char* Name(Fault fault) {
-    switch (fault) {
-        case Fault::None: return "none";
-        case Fault::HtmlPage: return "html page";
-        case Fault::FlippedByte: return "flipped byte";
-        case Fault::ShortBody: return "short body";
-        case Fault::LongBody: return "too-long body";
-        case Fault::Bad206: return "bad 206";
-        default: return "server error";
-    }
-}
+using Fault = testsupport::BodyFault;
+using testsupport::Name;
 
 // Serves a folder under /cdn and spoils the answer for one file the way it is told.
 class HostileCdn {
@@ -59,25 +49,7 @@ private:
         std::string body = testsupport::ReadFile(_folder / file);
         std::lock_guard lock(_mutex);
         const Fault fault = file == _target ? _fault : Fault::None;
-        const char* type = "application/octet-stream";
-        switch (fault) {
-            case Fault::None: break;
-            case Fault::HtmlPage:
-                body = "<html><body>Our servers are down for maintenance</body></html>";
-                type = "text/html";
-                break;
-            case Fault::FlippedByte: body[body.size() / 2] ^= 0x20; break;
-            case Fault::ShortBody: body.resize(body.size() / 2); break;
-            case Fault::LongBody: body += std::string(8u << 20, 'x'); break;
-            case Fault::Bad206:
-                response.status = 206;
-                response.set_header("Content-Range",
-                                    "bytes 10-" + std::to_string(body.size() - 1) + "/" + std::to_string(body.size()));
-                body.erase(0, 10);
-                break;
-            case Fault::ServerError: response.status = 500; return;
-        }
-        response.set_content(body, type);
+        testsupport::AnswerSpoilt(fault, std::move(body), response, 8u << 20);
     }
 
     fs::path _folder;
