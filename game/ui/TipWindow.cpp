@@ -65,6 +65,11 @@ void TipWindow::Present(const std::shared_ptr<eng::Template>& prefab, const std:
     TimerUtil::Instance().AddTimeEvent(_destroyEvent);
 }
 
+// The timer keeps the event past this service; its action must not reach a freed toast service.
+TipWindow::~TipWindow() {
+    if (_destroyEvent) _destroyEvent->action = [] {};
+}
+
 void TipWindow::CancelPendingDestroy() {
     if (!_destroyEvent) return;
     TimerUtil::Instance().RemoveTimeEvent(_destroyEvent);

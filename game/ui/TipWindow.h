@@ -16,6 +16,7 @@ class TimeEvent;
 // toast replaces the one shown at once.
 class TipWindow : public Singleton<TipWindow> {
 public:
+    ~TipWindow();
     static constexpr const char* kPrefab = "LocalUI/Prefabs/Layers/TipWindow";
     static constexpr float kShowSeconds = 1;
 
