@@ -405,6 +405,7 @@ TEST_F(GameLayerControlsTest, SwitchReportsTheModLeftAndStartsItsCountersAgain) 
     EXPECT_EQ(Property(left, "mod_id"), "2");
     EXPECT_EQ(Property(left, "apply_times"), "1");
     EXPECT_NEAR(std::stod(Property(left, "duration")), onSecond, 1e-3);
+    Frames(30);  // the home screen's load ends (it has no template here) before the test does
 }
 
 // A native rewarded advertisement earns the switch when it closes: the pair is unlocked and the
