@@ -71,6 +71,7 @@ struct SdlRenderBackend::Impl {
     int width = 0;
     int height = 0;
     uint64_t frame = 0;
+    SDL_Point drawnOutput{0, 0};  // the output's size when the last frame ended
     std::unordered_map<uint64_t, Cached> images;  // by image revision
     std::unordered_map<std::string, Cached> lines;
 
@@ -80,6 +81,7 @@ struct SdlRenderBackend::Impl {
     void Release() {
         Clear(images);
         Clear(lines);
+        drawnOutput = {0, 0};
         if (surface) {
             if (renderer) SDL_DestroyRenderer(renderer);
             SDL_FreeSurface(surface);
@@ -268,11 +270,19 @@ void SdlRenderBackend::EndFrame() {
     if (!s.renderer) return;
     SDL_RenderSetClipRect(s.renderer, nullptr);
     SDL_RenderFlush(s.renderer);
+    SDL_GetRendererOutputSize(s.renderer, &s.drawnOutput.x, &s.drawnOutput.y);
     ++s.frame;
     if (s.frame % 60 == 0) {
         Sweep(s.images, s.frame);
         Sweep(s.lines, s.frame);
     }
+}
+
+bool SdlRenderBackend::KeepsLastFrame() const {
+    const Impl& s = *_impl;
+    SDL_Point output{0, 0};
+    if (!s.renderer || SDL_GetRendererOutputSize(s.renderer, &output.x, &output.y) != 0) return false;
+    return s.drawnOutput.x > 0 && output.x == s.drawnOutput.x && output.y == s.drawnOutput.y;
 }
 
 std::shared_ptr<Image> SdlRenderBackend::ReadPixels() {

@@ -30,6 +30,9 @@ public:
     void DrawTriangles(const TrianglesCommand& triangles) override;
     void DrawText(const TextCommand& text) override;
     void EndFrame() override;
+    // Whether the output still holds what the last frame drew: not before the first frame, nor
+    // once the output changed size.
+    bool KeepsLastFrame() const;
 
     // What has been drawn so far, at the renderer's output size, top row first.
     std::shared_ptr<Image> ReadPixels();
