@@ -152,8 +152,16 @@ struct SdlRenderBackend::Impl {
         return dest.w == w && dest.h == h && Whole(dest.x) && Whole(dest.y) && OutputUnscaled();
     }
 
+    // Whether dest paints every pixel the clear would: the clear takes the whole output, bars
+    // around a letterboxed frame too.
     bool CoversFrame(const SDL_FRect& dest, const std::optional<Rect>& clip) const {
-        return !clip && dest.x <= 0 && dest.y <= 0 && dest.x + dest.w >= width && dest.y + dest.h >= height;
+        int w = 0, h = 0;
+        SDL_Rect viewport{};
+        SDL_RenderGetViewport(renderer, &viewport);
+        const bool frameIsOutput = SDL_GetRendererOutputSize(renderer, &w, &h) == 0 && w == width && h == height &&
+                                   viewport.x == 0 && viewport.y == 0 && OutputUnscaled();
+        return frameIsOutput && !clip && dest.x <= 0 && dest.y <= 0 && dest.x + dest.w >= width &&
+               dest.y + dest.h >= height;
     }
 
     // The frame's clear, unless its first draw paints every pixel over; the whole frame, whatever
