@@ -115,7 +115,7 @@ struct SdlRenderBackend::Impl {
         }
         width = w;
         height = h;
-        parts = std::make_unique<SpritePartCache>(renderer, kPartBytes);
+        parts = std::make_unique<SpritePartCache>(renderer, kPartBytes, false);
         return true;
     }
 
@@ -180,23 +180,33 @@ struct SdlRenderBackend::Impl {
         pendingClear.reset();
     }
 
-    // A whole-pixel part of image, unturned. Where it is stretched, it is copied from a copy at the
-    // drawn size, cut to whole pixels as the software renderer cuts: that renderer stretches and
-    // blends in one slow pass, and a processor-drawn GL samples a big texture slowly.
-    void Copy(const Image& image, SDL_Texture* texture, SDL_Rect src, SDL_FRect dest, SDL_Color c,
-              const std::optional<Rect>& clip) {
+    // A whole-pixel part of image. Where it is stretched, it is copied from a copy at the drawn
+    // size, cut to whole pixels as the software renderer cuts: that renderer stretches and blends in
+    // one slow pass, and a processor-drawn GL samples a big texture slowly. A turned part is
+    // stretched first and turned after, as the software renderer turns one.
+    void Copy(const Image& image, SDL_Texture* texture, SDL_Rect src, SDL_FRect dest, const QuadCommand& q) {
         const int w = static_cast<int>(dest.w), h = static_cast<int>(dest.h);
         SpritePartCache::Drawable part;
         if (w > 0 && h > 0 && OutputUnscaled()) part = parts->Get(image, {src.x, src.y, src.w, src.h}, w, h, frame);
+        const bool plain = q.rotation == 0 && !q.flipVertical;
         if (part.copy) {
             texture = part.copy;
             src = {0, 0, w, h};
-            dest.w = static_cast<float>(w);
-            dest.h = static_cast<float>(h);
+            // A turned part turns about the centre of its uncut size.
+            if (plain) {
+                dest.w = static_cast<float>(w);
+                dest.h = static_cast<float>(h);
+            }
         }
-        ClearUnless(part.opaque && c.a == 255 && CoversFrame(dest, clip));
-        Prepare(texture, c, PixelForPixel(dest, src.w, src.h), part.opaque);
-        SDL_RenderCopyF(renderer, texture, &src, &dest);
+        const SDL_Color c = ToSdl(q.color);
+        // Turned, even an opaque part leaves corners to blend.
+        const bool opaque = plain && part.opaque;
+        ClearUnless(opaque && c.a == 255 && CoversFrame(dest, q.clip));
+        Prepare(texture, c, plain && PixelForPixel(dest, src.w, src.h), opaque);
+        if (plain) SDL_RenderCopyF(renderer, texture, &src, &dest);
+        else
+            SDL_RenderCopyExF(renderer, texture, &src, &dest, -q.rotation, nullptr,
+                              q.flipVertical ? SDL_FLIP_VERTICAL : SDL_FLIP_NONE);
     }
 
     // Engine screens grow upward, SDL's downward.
@@ -244,7 +254,8 @@ SdlRenderBackend::~SdlRenderBackend() = default;
 std::unique_ptr<SdlRenderBackend> SdlRenderBackend::ForRenderer(void* sdlRenderer, SdlTextEngine& text) {
     auto impl = std::make_unique<Impl>(text);
     impl->renderer = static_cast<SDL_Renderer*>(sdlRenderer);
-    impl->parts = std::make_unique<SpritePartCache>(impl->renderer, kPartBytes);
+    // A window's renderer stretches as it draws: only a size that stays is worth a copy.
+    impl->parts = std::make_unique<SpritePartCache>(impl->renderer, kPartBytes, true);
     return std::unique_ptr<SdlRenderBackend>(new SdlRenderBackend(std::move(impl)));
 }
 
@@ -287,15 +298,7 @@ void SdlRenderBackend::DrawQuad(const QuadCommand& q) {
         const SDL_Rect src{static_cast<int>(std::lround(q.source.x)), static_cast<int>(std::lround(q.source.y)),
                            static_cast<int>(std::lround(q.source.width)),
                            static_cast<int>(std::lround(q.source.height))};
-        const SDL_FRect dest = s.Flip(q.dest);
-        if (plain) {
-            s.Copy(*q.texture, texture, src, dest, c, q.clip);
-            return;
-        }
-        s.ClearUnless(false);
-        Prepare(texture, c);
-        SDL_RenderCopyExF(s.renderer, texture, &src, &dest, -q.rotation, nullptr,
-                          q.flipVertical ? SDL_FLIP_VERTICAL : SDL_FLIP_NONE);
+        s.Copy(*q.texture, texture, src, s.Flip(q.dest), q);
         return;
     }
     s.ClearUnless(false);

@@ -23,8 +23,8 @@ size_t BytesOf(int width, int height) { return static_cast<size_t>(width) * stat
 
 }  // namespace
 
-SpritePartCache::SpritePartCache(SDL_Renderer* renderer, size_t budgetBytes)
-    : _renderer(renderer), _budget(budgetBytes) {}
+SpritePartCache::SpritePartCache(SDL_Renderer* renderer, size_t budgetBytes, bool steadySizesOnly)
+    : _renderer(renderer), _budget(budgetBytes), _steadySizesOnly(steadySizesOnly) {}
 
 SpritePartCache::~SpritePartCache() {
     for (auto& [key, sizes] : _parts)
@@ -47,30 +47,55 @@ size_t SpritePartCache::copies() const {
 SpritePartCache::Drawable SpritePartCache::Get(const Image& image, Part part, int width, int height, uint64_t frame) {
     ForgetOlderRevision(image);
     const Key key{image.revision(), part};
-    if (auto it = _parts.find(key); it != _parts.end()) {
-        for (Size& size : it->second)
-            if (size.width == width && size.height == height) {
-                size.lastFrame = frame;
-                return size.drawable;
-            }
-        std::erase_if(it->second, [&](Size& size) {
-            if (size.lastFrame == frame) return false;
-            Free(size);
-            return true;
-        });
+    const bool stretched = width != part.width || height != part.height;
+    Size* size = Find(key, width, height);
+    if (size && (size->drawable.copy || !stretched)) {
+        size->lastFrame = frame;
+        return size->drawable;
     }
-    Drawable drawable;
-    if (width == part.width && height == part.height) {
-        drawable.opaque = Opaque(image.pixels().data() + BytesOf(part.x, 1) + BytesOf(image.width(), part.y),
-                                 part.width, part.height, BytesOf(image.width(), 1));
-    } else {
-        if (!Fits(BytesOf(width, height), frame)) return {};
-        drawable.copy = Stretch(image, part, width, height, &drawable.opaque);
-        if (!drawable.copy) return {};
-        _bytes += BytesOf(width, height);
+    const bool steady = size && size->lastFrame + 1 == frame;
+    if (!size) {
+        size = &Add(key, width, height, frame);
+        if (!stretched) {
+            size->drawable.opaque = Opaque(image.pixels().data() + BytesOf(part.x, 1) + BytesOf(image.width(), part.y),
+                                           part.width, part.height, BytesOf(image.width(), 1));
+            return size->drawable;
+        }
     }
-    _parts[key].push_back({width, height, drawable, frame});
-    return drawable;
+    size->lastFrame = frame;
+    if (_steadySizesOnly && !steady) return {};
+    return Copy(image, key, width, height, frame);
+}
+
+SpritePartCache::Size* SpritePartCache::Find(const Key& key, int width, int height) {
+    auto it = _parts.find(key);
+    if (it == _parts.end()) return nullptr;
+    for (Size& size : it->second)
+        if (size.width == width && size.height == height) return &size;
+    return nullptr;
+}
+
+SpritePartCache::Size& SpritePartCache::Add(const Key& key, int width, int height, uint64_t frame) {
+    std::vector<Size>& sizes = _parts[key];
+    std::erase_if(sizes, [&](Size& size) {
+        if (size.lastFrame == frame) return false;
+        Free(size);
+        return true;
+    });
+    return sizes.emplace_back(Size{width, height, {}, frame});
+}
+
+SpritePartCache::Drawable SpritePartCache::Copy(const Image& image, const Key& key, int width, int height,
+                                                uint64_t frame) {
+    const size_t bytes = BytesOf(width, height);
+    // Making room frees only what this frame did not draw, which keeps the size being copied.
+    if (!Fits(bytes, frame)) return {};
+    Drawable made;
+    made.copy = Stretch(image, key.part, width, height, &made.opaque);
+    if (!made.copy) return {};
+    Find(key, width, height)->drawable = made;
+    _bytes += bytes;
+    return made;
 }
 
 SDL_Texture* SpritePartCache::Stretch(const Image& image, Part part, int width, int height, bool* opaque) {

@@ -56,28 +56,34 @@ using Part = SpritePartCache::Part;
 }  // namespace
 
 // What a stretched sprite looked like when SDL stretched it while drawing, over a background, tinted
-// and half faded: the copy drawn pixel for pixel gives the same pixels.
+// and half faded, also turned and mirrored: the copy drawn at the same place gives the same pixels.
 TEST(SpritePartCacheTest, ACopyDrawsWhatSdlsOwnStretchDrew) {
     const auto image = Stripes();
     SoftwareTarget sdl, copied;
     SDL_Texture* texture = SDL_CreateTexture(sdl.renderer(), SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, 32, 32);
     SDL_UpdateTexture(texture, nullptr, image->pixels().data(), 32 * 4);
-    SpritePartCache cache(copied.renderer(), 1 << 20);
+    SpritePartCache cache(copied.renderer(), 1 << 20, false);
     SDL_Texture* copy = cache.Get(*image, {4, 2, 24, 28}, 57, 71, 1).copy;
     ASSERT_NE(copy, nullptr);
     const SDL_Rect part{4, 2, 24, 28}, whole{0, 0, 57, 71};
-    const SDL_FRect dest{9, 13, 57, 71};
-    for (auto [target, tex, src] : {std::tuple{&sdl, texture, &part}, std::tuple{&copied, copy, &whole}}) {
-        SDL_SetRenderDrawColor(target->renderer(), 30, 40, 50, 255);
-        SDL_RenderClear(target->renderer());
-        SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_BLEND);
-        SDL_SetTextureScaleMode(tex, SDL_ScaleModeLinear);
-        SDL_SetTextureColorMod(tex, 200, 255, 120);
-        SDL_SetTextureAlphaMod(tex, 180);
-        SDL_RenderCopyF(target->renderer(), tex, src, &dest);
+    // Where SDL cuts the size to whole pixels, and turns about the uncut size's centre.
+    const SDL_FRect dest{9.5f, 13.25f, 57.6f, 71.3f};
+    for (const auto& [angle, flip] :
+         {std::pair{0.0, SDL_FLIP_NONE}, {-30.0, SDL_FLIP_NONE}, {12.0, SDL_FLIP_VERTICAL}}) {
+        SCOPED_TRACE(angle);
+        for (auto [target, tex, src] : {std::tuple{&sdl, texture, &part}, std::tuple{&copied, copy, &whole}}) {
+            SDL_SetRenderDrawColor(target->renderer(), 30, 40, 50, 255);
+            SDL_RenderClear(target->renderer());
+            SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_BLEND);
+            SDL_SetTextureScaleMode(tex, SDL_ScaleModeLinear);
+            SDL_SetTextureColorMod(tex, 200, 255, 120);
+            SDL_SetTextureAlphaMod(tex, 180);
+            if (angle == 0 && flip == SDL_FLIP_NONE) SDL_RenderCopyF(target->renderer(), tex, src, &dest);
+            else SDL_RenderCopyExF(target->renderer(), tex, src, &dest, angle, nullptr, flip);
+        }
+        for (int y = 0; y < kSide; ++y)
+            for (int x = 0; x < kSide; ++x) ASSERT_EQ(copied.At(x, y), sdl.At(x, y)) << x << ", " << y;
     }
-    for (int y = 0; y < kSide; ++y)
-        for (int x = 0; x < kSide; ++x) ASSERT_EQ(copied.At(x, y), sdl.At(x, y)) << x << ", " << y;
     SDL_DestroyTexture(texture);
 }
 
@@ -112,7 +118,7 @@ TEST(SpritePartCacheTest, AClipCutsAStretchedSpriteWithoutMovingIt) {
 
 TEST(SpritePartCacheTest, KeepsOneCopyPerSizeDrawnAndKnowsOpaqueParts) {
     SoftwareTarget target;
-    SpritePartCache cache(target.renderer(), 1 << 20);
+    SpritePartCache cache(target.renderer(), 1 << 20, false);
     const auto image = Stripes();
     const auto first = cache.Get(*image, {0, 0, 16, 16}, 40, 40, 1);
     ASSERT_NE(first.copy, nullptr);
@@ -131,7 +137,7 @@ TEST(SpritePartCacheTest, KeepsOneCopyPerSizeDrawnAndKnowsOpaqueParts) {
 
 TEST(SpritePartCacheTest, LetsGoOfSizesNoLongerDrawnAndOfImagesThatChanged) {
     SoftwareTarget target;
-    SpritePartCache cache(target.renderer(), 1 << 20);
+    SpritePartCache cache(target.renderer(), 1 << 20, false);
     const auto image = Stripes();
     const Part part{0, 0, 16, 16};
     cache.Get(*image, part, 40, 40, 1);
@@ -151,9 +157,24 @@ TEST(SpritePartCacheTest, LetsGoOfSizesNoLongerDrawnAndOfImagesThatChanged) {
     EXPECT_EQ(cache.bytes(), 0u);
 }
 
+TEST(SpritePartCacheTest, CopiesOnlySizesThatStayWhenAskedTo) {
+    SoftwareTarget target;
+    SpritePartCache cache(target.renderer(), 1 << 20, true);
+    const auto image = Stripes();
+    const Part part{0, 0, 16, 16};
+    EXPECT_EQ(cache.Get(*image, part, 40, 40, 1).copy, nullptr);
+    EXPECT_EQ(cache.Get(*image, part, 40, 40, 1).copy, nullptr) << "twice in one frame is not steady";
+    EXPECT_NE(cache.Get(*image, part, 40, 40, 2).copy, nullptr);
+    for (uint64_t frame = 3; frame < 10; ++frame)
+        EXPECT_EQ(cache.Get(*image, {16, 0, 16, 16}, 30 + static_cast<int>(frame), 30, frame).copy, nullptr);
+    cache.Get(*image, part, 40, 40, 20);
+    EXPECT_EQ(cache.copies(), 1u);
+    EXPECT_TRUE(cache.Get(*image, part, 16, 16, 20).opaque) << "its own size needs no second frame";
+}
+
 TEST(SpritePartCacheTest, StaysWithinItsBudget) {
     SoftwareTarget target;
-    SpritePartCache cache(target.renderer(), 50 * 50 * 4);
+    SpritePartCache cache(target.renderer(), 50 * 50 * 4, false);
     const auto image = Stripes();
     EXPECT_NE(cache.Get(*image, {0, 0, 16, 16}, 50, 50, 1).copy, nullptr);
     const auto refused = cache.Get(*image, {16, 0, 16, 16}, 40, 40, 1);
