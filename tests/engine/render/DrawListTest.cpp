@@ -9,7 +9,7 @@
 
 using namespace eng;
 
-namespace {
+namespace drawlisttest {
 
 // A frame of a textured quad, a textured fan and a line of text.
 struct Frame {
@@ -30,8 +30,6 @@ struct Frame {
         return list;
     }
 };
-
-}  // namespace
 
 TEST(DrawListTest, AnyChangeToWhatIsDrawnMakesAnotherList) {
     const std::vector<std::pair<const char*, std::function<void(Frame&)>>> changes{
@@ -102,3 +100,5 @@ TEST(DrawListTest, ReplaysTheFrameInOrder) {
     EXPECT_EQ(std::get<TrianglesCommand>(backend.calls[1]).vertices, frame.fan.vertices);
     EXPECT_EQ(std::get<TextCommand>(backend.calls[2]).text, "Play");
 }
+
+}  // namespace drawlisttest

@@ -9,7 +9,7 @@
 
 using namespace eng;
 
-namespace {
+namespace framecleartest {
 
 constexpr Color kClear{0, 0, 1, 1};
 
@@ -30,8 +30,6 @@ protected:
     std::unique_ptr<SdlRenderBackend> backend;
     std::shared_ptr<Image> green = std::make_shared<Image>(4, 4);
 };
-
-}  // namespace
 
 TEST_F(FrameClearTest, ClearsWhatTheFirstDrawDoesNotCover) {
     backend->BeginFrame(40, 40, kClear);
@@ -65,3 +63,5 @@ TEST_F(FrameClearTest, AnOpaqueSpriteFadedStillBlendsWithTheClear) {
     EXPECT_NEAR(mixed.g, 128, 2);
     EXPECT_NEAR(mixed.b, 127, 2);
 }
+
+}  // namespace framecleartest

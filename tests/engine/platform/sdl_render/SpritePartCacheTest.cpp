@@ -9,7 +9,7 @@
 
 using namespace eng;
 
-namespace {
+namespace spritepartcachetest {
 
 constexpr int kSide = 100;
 constexpr Rgba8 kBlack{0, 0, 0, 255};
@@ -52,8 +52,6 @@ private:
 };
 
 using Part = SpritePartCache::Part;
-
-}  // namespace
 
 // What a stretched sprite looked like when SDL stretched it while drawing, over a background, tinted
 // and half faded, also turned and mirrored: the copy drawn at the same place gives the same pixels.
@@ -185,3 +183,5 @@ TEST(SpritePartCacheTest, StaysWithinItsBudget) {
     EXPECT_EQ(cache.bytes(), 40u * 40 * 4);
     EXPECT_EQ(cache.Get(*image, {0, 0, 32, 32}, 51, 51, 3).copy, nullptr) << "larger than the whole budget";
 }
+
+}  // namespace spritepartcachetest

@@ -15,7 +15,7 @@
 
 using namespace eng;
 
-namespace {
+namespace unchangedframetest {
 
 // A 40 x 40 frame: a 4 x 4 texture stretched over the left half, a label on the right.
 class UnchangedFrameTest : public ::testing::Test {
@@ -57,8 +57,6 @@ protected:
     Text* label = nullptr;
     std::unique_ptr<RenderSystem> render;
 };
-
-}  // namespace
 
 TEST_F(UnchangedFrameTest, StopsDrawingOnceTheScreenHoldsTheFrameAndStaysStopped) {
     render->RenderFrame();
@@ -111,3 +109,5 @@ TEST_F(UnchangedFrameTest, AScreenshotOfAnUnchangedFrameDrawsIt) {
     ASSERT_NE(saved, nullptr);
     EXPECT_EQ(saved->GetPixel(5, 20), (Rgba8{0, 0, 255, 255}));
 }
+
+}  // namespace unchangedframetest
