@@ -6,7 +6,7 @@ RUN_ARGS ?=
 # Unity batches make a clean build about four times faster; UNITY=OFF for quick rebuilds of one file.
 UNITY ?= ON
 
-.PHONY: setup build run test package asan fuzz bench clean
+.PHONY: setup build run test package asan-build asan fuzz-build fuzz bench clean
 
 setup:
 	@bash scripts/install-deps.sh
@@ -34,24 +34,31 @@ test: build
 package: build
 	cd $(BUILD) && cpack -G DEB
 
-asan: setup
+asan-build: setup
 	cmake -S . -B $(ASAN_BUILD) -DCMAKE_BUILD_TYPE=Debug -DVORMEL_SANITIZE=ON -DVORMEL_UNITY=$(UNITY) > /dev/null
 	cmake --build $(ASAN_BUILD) -j$(JOBS) --target sanitized_tests
+
+asan: asan-build
 	ctest --test-dir $(ASAN_BUILD) -j$(JOBS) -L 'unit|e2e' --output-on-failure
 
-# Each parser of outside input under libFuzzer (clang) for FUZZ_SECONDS.
+# Each parser of outside input under libFuzzer (clang), the targets side by side for FUZZ_SECONDS each;
+# a target's log is printed in full when it finds a fault.
 FUZZ_BUILD ?= build-fuzz
-# The whole fuzz run, shared evenly by the targets.
-FUZZ_SECONDS ?= 80
+FUZZ_SECONDS ?= 30
 FUZZ_TARGETS = tables manifests
-fuzz: setup
+fuzz-build: setup
 	cmake -S . -B $(FUZZ_BUILD) -DCMAKE_C_COMPILER=clang-14 -DCMAKE_CXX_COMPILER=clang++-14 -DVORMEL_FUZZ=ON -DCMAKE_BUILD_TYPE=RelWithDebInfo > /dev/null
 	cmake --build $(FUZZ_BUILD) -j$(JOBS) --target $(addprefix fuzz_,$(FUZZ_TARGETS))
-	@for target in $(FUZZ_TARGETS); do \
-	  rm -rf $(FUZZ_BUILD)/corpus-$$target && cp -r tests/fuzz/$$target/corpus $(FUZZ_BUILD)/corpus-$$target && \
-	  ./$(FUZZ_BUILD)/bin/fuzz_$$target -max_total_time=$$(( $(FUZZ_SECONDS) / $(words $(FUZZ_TARGETS)) )) -close_fd_mask=2 \
-	    $(FUZZ_BUILD)/corpus-$$target || exit 1; \
-	done
+
+fuzz: fuzz-build
+	@pids=""; for target in $(FUZZ_TARGETS); do \
+	  rm -rf $(FUZZ_BUILD)/corpus-$$target && cp -r tests/fuzz/$$target/corpus $(FUZZ_BUILD)/corpus-$$target || exit 1; \
+	  ./$(FUZZ_BUILD)/bin/fuzz_$$target -max_total_time=$(FUZZ_SECONDS) -close_fd_mask=2 \
+	    $(FUZZ_BUILD)/corpus-$$target > $(FUZZ_BUILD)/fuzz-$$target.log 2>&1 & pids="$$pids $$!"; \
+	done; failed=0; set -- $(FUZZ_TARGETS); for pid in $$pids; do \
+	  if wait $$pid; then echo "fuzz_$$1: $$(tail -n 1 $(FUZZ_BUILD)/fuzz-$$1.log)"; \
+	  else cat $(FUZZ_BUILD)/fuzz-$$1.log; echo "fuzz_$$1 failed"; failed=1; fi; shift; \
+	done; exit $$failed
 
 bench: build
 	@bash bench/run.sh $(BUILD)

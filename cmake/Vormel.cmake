@@ -7,8 +7,18 @@ set(VORMEL_ROOT ${CMAKE_CURRENT_SOURCE_DIR})
 # quarter of the time. Off by default, so editing one file rebuilds only that file.
 option(VORMEL_UNITY "Compile libraries and tests in unity batches" OFF)
 
+# Line tables only: backtraces and profiles still name file and line, and a clean build compiles a
+# third faster than with full debug info (a Debug build keeps it all).
+set(CMAKE_CXX_FLAGS_RELWITHDEBINFO "-O2 -g1 -DNDEBUG")
+set(CMAKE_C_FLAGS_RELWITHDEBINFO "-O2 -g1 -DNDEBUG")
+
 add_library(vormel_flags INTERFACE)
 target_compile_options(vormel_flags INTERFACE -Wall -Wextra -Wpedantic)
+if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+  # GCC starts collecting its garbage at 256 MB of heap instead of 128 MB: a batch compiles 5-10%
+  # faster for a few tens of MB more.
+  target_compile_options(vormel_flags INTERFACE --param=ggc-min-heapsize=262144)
+endif()
 if(VORMEL_UNITY AND CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
   # A batch includes each .cpp into another file, so GCC takes a file's own anonymous-namespace
   # types for header types that could be defined twice.
@@ -17,7 +27,8 @@ endif()
 target_include_directories(vormel_flags INTERFACE ${VORMEL_ROOT})
 target_compile_definitions(vormel_flags INTERFACE VORMEL_SOURCE_DIR="${VORMEL_ROOT}")
 if(VORMEL_SANITIZE)
-  target_compile_options(vormel_flags INTERFACE -fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
+  # Line tables are all a report needs to name file and line (see the optimised build's flags).
+  target_compile_options(vormel_flags INTERFACE -fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined -g1)
   target_link_options(vormel_flags INTERFACE -fsanitize=address,undefined)
 endif()
 
@@ -46,9 +57,12 @@ function(vormel_library target)
   set_target_properties(${target} PROPERTIES UNITY_BUILD ${VORMEL_UNITY} UNITY_BUILD_BATCH_SIZE 8)
 endfunction()
 
-# vormel_test(<name> SOURCES <files...> DEPS <targets...> [LABELS <labels...>])
+# vormel_test(<name> SOURCES <files...> DEPS <targets...> [LABELS <labels...>] [SHARDS <n>])
+# SHARDS splits a slow suite into the ctest entries <name>_1 .. <name>_<n>, each running every n-th
+# case (gtest sharding), so that ctest -j runs its parts side by side. The entries are listed in
+# <name>_TESTS for the caller.
 function(vormel_test name)
-  cmake_parse_arguments(ARG "" "" "SOURCES;DEPS;LABELS" ${ARGN})
+  cmake_parse_arguments(ARG "" "SHARDS" "SOURCES;DEPS;LABELS" ${ARGN})
   # A missing file or target stops the configuration: a test left out would pass unseen.
   # Sources are files of the calling folder; code shared between tests lives in tests/support.
   foreach(src ${ARG_SOURCES})
@@ -68,11 +82,31 @@ function(vormel_test name)
   add_executable(${name} ${ARG_SOURCES})
   set_target_properties(${name} PROPERTIES UNITY_BUILD ${VORMEL_UNITY} UNITY_BUILD_BATCH_SIZE 8)
   target_link_libraries(${name} PRIVATE vormel_flags ${ARG_DEPS} vormel_testsupport GTest::gtest GTest::gmock GTest::gtest_main)
-  add_test(NAME ${name} COMMAND ${name})
   if(NOT ARG_LABELS)
     set(ARG_LABELS unit)
   endif()
-  set_tests_properties(${name} PROPERTIES LABELS "${ARG_LABELS}" TIMEOUT 300)
+  # The runs of the real executables and the measuring of the demo content take the longest: ctest
+  # starts them first, and the short suites fill the other slots around them.
+  set(cost 0)
+  if("content" IN_LIST ARG_LABELS)
+    set(cost 20)
+  elseif("e2e" IN_LIST ARG_LABELS)
+    set(cost 10)
+  endif()
+  if(ARG_SHARDS)
+    set(tests)
+    foreach(shard RANGE 1 ${ARG_SHARDS})
+      math(EXPR index "${shard} - 1")
+      add_test(NAME ${name}_${shard} COMMAND ${name})
+      set_tests_properties(${name}_${shard} PROPERTIES ENVIRONMENT "GTEST_TOTAL_SHARDS=${ARG_SHARDS};GTEST_SHARD_INDEX=${index}")
+      list(APPEND tests ${name}_${shard})
+    endforeach()
+  else()
+    add_test(NAME ${name} COMMAND ${name})
+    set(tests ${name})
+  endif()
+  set_tests_properties(${tests} PROPERTIES LABELS "${ARG_LABELS}" TIMEOUT 300 COST ${cost})
+  set(${name}_TESTS ${tests} PARENT_SCOPE)
   if("unit" IN_LIST ARG_LABELS OR "e2e" IN_LIST ARG_LABELS)
     set_property(GLOBAL APPEND PROPERTY VORMEL_SANITIZED_TESTS ${name})
   endif()
