@@ -78,6 +78,26 @@ std::optional<double> ChildProcess::WaitForLine(const std::string& text, int cou
     return found;
 }
 
+std::optional<double> ChildProcess::WaitForLineIn(const std::filesystem::path& file, const std::string& text, int count,
+                                                  double timeoutSeconds) {
+    const auto until =
+        Clock::now() + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(timeoutSeconds));
+    while (Clock::now() < until) {
+        const auto at = Clock::now();
+        std::ifstream in(file);
+        int n = 0;
+        for (std::string line; std::getline(in, line);)
+            if (line.find(text) != std::string::npos && ++n == count)
+                return std::chrono::duration<double, std::milli>(at - _start).count();
+        {
+            std::lock_guard lock(_mutex);
+            if (_ended) return std::nullopt;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    return std::nullopt;
+}
+
 double ChildProcess::CpuSeconds() const {
     std::ifstream in("/proc/" + std::to_string(_pid) + "/stat");
     std::string stat((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());

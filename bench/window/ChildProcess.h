@@ -3,6 +3,7 @@
 
 #include <chrono>
 #include <condition_variable>
+#include <filesystem>
 #include <mutex>
 #include <optional>
 #include <string>
@@ -22,6 +23,9 @@ public:
     // Milliseconds from the start until the count-th line holding text came; none when it had not
     // within timeoutSeconds, or the program ended first.
     std::optional<double> WaitForLine(const std::string& text, int count, double timeoutSeconds);
+    // The same for a file it writes (a log), looked at every millisecond.
+    std::optional<double> WaitForLineIn(const std::filesystem::path& file, const std::string& text, int count,
+                                        double timeoutSeconds);
     // Processor seconds its threads have used so far.
     double CpuSeconds() const;
 

@@ -88,23 +88,26 @@ public:
 
     std::optional<double> GameStart() {
         ChildProcess game(GameArgs({}), _screen.Environment());
-        return game.WaitForLine(kHomeOpened, 1, kStartTimeout);
+        return game.WaitForLineIn(Log(), kHomeOpened, 1, kStartTimeout);
     }
 
     std::optional<double> HomeIdleCpu() {
         ChildProcess game(GameArgs({}), _screen.Environment());
-        if (!game.WaitForLine(kHomeOpened, 1, kStartTimeout)) return std::nullopt;
+        if (!game.WaitForLineIn(Log(), kHomeOpened, 1, kStartTimeout)) return std::nullopt;
         return CpuShare(game);
     }
 
     std::optional<double> StageCpu() {
         ChildProcess game(GameArgs({"--stage-mod", "1", "--script", (_work / "four-sounds.txt").string()}),
                           _screen.Environment());
-        if (!game.WaitForLine(kSoundPlaced, 4, kStartTimeout)) return std::nullopt;
+        if (!game.WaitForLineIn(Log(), kSoundPlaced, 4, kStartTimeout)) return std::nullopt;
         return CpuShare(game);
     }
 
 private:
+    // The whole log, whatever the terminal is shown.
+    fs::path Log() const { return _work / "data" / "vormel.log"; }
+
     std::vector<std::string> GameArgs(std::vector<std::string> more) {
         fs::remove_all(_work / "data");
         std::vector<std::string> args{VORMEL_GAME, "--data-dir", (_work / "data").string(), "--config",
