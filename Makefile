@@ -6,7 +6,7 @@ RUN_ARGS ?=
 # Unity batches make a clean build about four times faster; UNITY=OFF for quick rebuilds of one file.
 UNITY ?= ON
 
-.PHONY: setup build run test asan-build asan fuzz-build fuzz bench clean
+.PHONY: setup build run test package asan-build asan fuzz-build fuzz bench clean
 
 setup:
 	@bash scripts/install-deps.sh
@@ -29,6 +29,10 @@ run: build
 
 test: build
 	ctest --test-dir $(BUILD) -j$(JOBS) --output-on-failure
+
+# The Debian package: $(BUILD)/vormel_<version>_<arch>.deb.
+package: build
+	cd $(BUILD) && cpack -G DEB
 
 asan-build: setup
 	cmake -S . -B $(ASAN_BUILD) -DCMAKE_BUILD_TYPE=Debug -DVORMEL_SANITIZE=ON -DVORMEL_UNITY=$(UNITY) > /dev/null

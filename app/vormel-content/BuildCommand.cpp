@@ -5,6 +5,7 @@
 #include "app/cli/ArgReader.h"
 #include "tools/content/ContentBuilder.h"
 #include "tools/content/ContentSettings.h"
+#include "tools/content/ModListCheck.h"
 
 namespace {
 
@@ -41,6 +42,8 @@ void PrintTree(const char* what, const ContentBuilder::Tree& tree, size_t tables
 
 }  // namespace
 
+const char* const BuildUsage = kUsage;
+
 int RunBuild(const std::vector<std::string>& args) {
     BuildArgs parsed;
     if (!Parse(args, parsed)) {
@@ -58,7 +61,10 @@ int RunBuild(const std::vector<std::string>& args) {
         std::cerr << "vormel-content build: " << e.what() << "\n";
         return 1;
     }
+    for (const std::string& warning : ModListCheck::Warnings(parsed.options.src))
+        std::cerr << "vormel-content build: warning: " << warning << "\n";
     PrintTree("packaged", builder.packaged(), builder.tableCount());
     PrintTree("server", builder.server(), builder.tableCount());
+    std::cout << "catalogue: sizes and hashes of " << builder.remoteFileCount() << " remote files\n";
     return 0;
 }

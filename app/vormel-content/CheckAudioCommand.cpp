@@ -5,13 +5,24 @@
 
 #include "tools/gen/AudioCheck.h"
 
+namespace {
+
+constexpr const char* kUsage =
+    "usage: vormel-content check-audio [--src DIR] [--out DIR]\n"
+    "  --src DIR   content sources: tables and recipes (default: content)\n"
+    "  --out DIR   the folder gen wrote the loops into (default: build/content)\n";
+
+}  // namespace
+
+const char* const CheckAudioUsage = kUsage;
+
 int RunCheckAudio(const std::vector<std::string>& args) {
     std::filesystem::path src = "content", out = "build/content";
     for (size_t i = 0; i < args.size(); ++i) {
         if (args[i] == "--src" && i + 1 < args.size()) src = args[++i];
         else if (args[i] == "--out" && i + 1 < args.size()) out = args[++i];
         else {
-            std::cerr << "usage: vormel-content check-audio [--src DIR] [--out DIR]\n";
+            std::cerr << kUsage;
             return 2;
         }
     }

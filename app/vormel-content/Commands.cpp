@@ -10,14 +10,16 @@
 
 const std::vector<Command>& AllCommands() {
     static const std::vector<Command> commands = {
-        {"gen", "draw the demo art and synthesise the loops into the packaged catalogue", RunGen},
-        {"check-audio", "measure the generated loops: tuning, loudness, peaks, key, kicks, variety, DC", RunCheckAudio},
-        {"build", "encrypt the tables into the packaged and server trees with their manifests", RunBuild},
-        {"serve", "serve a content tree on 127.0.0.1 (byte ranges included) until Ctrl-C", RunServe},
-        {"sync", "run a client's boot against a content server and print what it fetched", RunSync},
-        {"events", "print the analytics outbox of a data folder in order", RunEvents},
-        {"receive", "receive uploaded analytics events on 127.0.0.1 into an SQLite file until Ctrl-C", RunReceive},
-        {"tables", "print the packaged tables' row counts and the mod lists in display order", RunTables},
+        {"gen", "draw the demo art and synthesise the loops into the packaged catalogue", GenUsage, RunGen},
+        {"check-audio", "measure the generated loops: tuning, loudness, peaks, key, kicks, variety, DC",
+         CheckAudioUsage, RunCheckAudio},
+        {"build", "encrypt the tables into the packaged and server trees with their manifests", BuildUsage, RunBuild},
+        {"serve", "serve a content tree on 127.0.0.1 (byte ranges included) until Ctrl-C", ServeUsage, RunServe},
+        {"sync", "run a client's boot against a content server and print what it fetched", SyncUsage, RunSync},
+        {"events", "print the analytics outbox of a data folder in order", EventsUsage, RunEvents},
+        {"receive", "receive uploaded analytics events on 127.0.0.1 into an SQLite file until Ctrl-C", ReceiveUsage,
+         RunReceive},
+        {"tables", "print the packaged tables' row counts and the mod lists in display order", TablesUsage, RunTables},
     };
     return commands;
 }

@@ -6,6 +6,7 @@
 struct Command {
     const char* name;
     const char* summary;
+    const char* usage;  // "usage: vormel-content NAME ..." and a line for each option
     int (*run)(const std::vector<std::string>& args);
 };
 

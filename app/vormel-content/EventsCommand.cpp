@@ -35,6 +35,8 @@ void Print(const eng::OutboxRow& row) {
 
 }  // namespace
 
+const char* const EventsUsage = kUsage;
+
 int RunEvents(const std::vector<std::string>& args) {
     EventsOptions options;
     if (!Parse(args, options)) {

@@ -18,15 +18,20 @@ std::string ToolIdentity() {
     return ec ? "" : std::to_string(size) + ":" + std::to_string(time);
 }
 
+constexpr const char* kUsage =
+    "usage: vormel-content gen [--src DIR] [--out DIR] [--force]\n"
+    "  --src DIR   content sources (default: content)\n"
+    "  --out DIR   gets StreamingAssets/aa, cdn and the program's icons (default: build/content)\n"
+    "  --force     regenerate even when the inputs are unchanged\n";
+
 int Usage() {
-    std::cerr << "usage: vormel-content gen [--src DIR] [--out DIR] [--force]\n"
-                 "  --src DIR   content sources (default: content)\n"
-                 "  --out DIR   gets StreamingAssets/aa and cdn (default: build/content)\n"
-                 "  --force     regenerate even when the inputs are unchanged\n";
+    std::cerr << kUsage;
     return 2;
 }
 
 }  // namespace
+
+const char* const GenUsage = kUsage;
 
 int RunGen(const std::vector<std::string>& args) {
     gen::GenOptions options{"content", "build/content", ToolIdentity(), false};

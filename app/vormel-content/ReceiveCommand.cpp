@@ -34,6 +34,8 @@ bool Parse(const std::vector<std::string>& args, ReceiveArgs& parsed) {
 
 }  // namespace
 
+const char* const ReceiveUsage = kUsage;
+
 int RunReceive(const std::vector<std::string>& args) {
     ReceiveArgs parsed;
     if (!Parse(args, parsed)) {

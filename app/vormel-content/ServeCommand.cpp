@@ -38,6 +38,8 @@ bool Parse(const std::vector<std::string>& args, ServeArgs& parsed) {
 
 }  // namespace
 
+const char* const ServeUsage = kUsage;
+
 int RunServe(const std::vector<std::string>& args) {
     ServeArgs parsed;
     if (!Parse(args, parsed)) {

@@ -36,6 +36,8 @@ bool Parse(const std::vector<std::string>& args, SyncArgs& parsed) {
 
 }  // namespace
 
+const char* const SyncUsage = kUsage;
+
 int RunSync(const std::vector<std::string>& args) {
     SyncArgs parsed;
     if (!Parse(args, parsed)) {

@@ -124,6 +124,8 @@ void PrintDisplayOrder(const std::string& list, const std::vector<ModListTableDa
 
 }  // namespace
 
+const char* const TablesUsage = kUsage;
+
 int RunTables(const std::vector<std::string>& args) {
     TablesOptions options;
     if (!Parse(args, options)) {

@@ -7,6 +7,7 @@
 #include "engine/platform/sdl_audio/SdlAudioDevice.h"
 #include "engine/platform/sdl_render/RenderSystem.h"
 #include "engine/platform/sdl_window/SdlWindow.h"
+#include "engine/store/Prefs.h"
 
 namespace {
 
@@ -24,15 +25,28 @@ eng::InputScript::CommandHandler OnOff(std::function<void(bool)> set) {
     };
 }
 
-// Opened before the engine exists, so the engine starts at the window's size.
+// The desktop shell's own preferences, apart from the game's keys.
+constexpr const char* kWindowWidthKey = "desktop.window_width";
+constexpr const char* kWindowHeightKey = "desktop.window_height";
+
+std::optional<eng::PixelSize> KeptWindowSize() {
+    if (!eng::Prefs::HasKey(kWindowWidthKey) || !eng::Prefs::HasKey(kWindowHeightKey)) return std::nullopt;
+    return eng::PixelSize{eng::Prefs::GetInt(kWindowWidthKey), eng::Prefs::GetInt(kWindowHeightKey)};
+}
+
+// Opened before the engine exists, so the engine starts at the screen's size: the window's, or
+// the one asked for headless.
 std::unique_ptr<eng::SdlWindow> OpenWindow(const PlatformOptions& options) {
-    if (options.headless) return nullptr;
-    auto window = eng::SdlWindow::Open(options.title, eng::Device::screenWidth() / 2, eng::Device::screenHeight() / 2);
+    std::unique_ptr<eng::SdlWindow> window;
+    if (!options.headless) {
+        const eng::PixelSize design{eng::Device::screenWidth(), eng::Device::screenHeight()};
+        window = eng::SdlWindow::Open(options.title, design, options.size ? options.size : KeptWindowSize());
+        if (!window) eng::Log::Info("falling back to a headless run");
+    }
     if (!window) {
-        eng::Log::Info("falling back to a headless run");
+        if (options.size) eng::Device::SetScreenSize(options.size->width, options.size->height);
         return nullptr;
     }
-    eng::Device::SetScreenSize(window->width(), window->height());
     // Headless runs only record the links they would open.
     eng::Device::SetOpensLinks(true);
     return window;
@@ -69,6 +83,10 @@ AppPlatform::AppPlatform(const PlatformOptions& options)
 }
 
 AppPlatform::~AppPlatform() {
+    if (_window && eng::Prefs::IsOpen()) {
+        eng::Prefs::SetInt(kWindowWidthKey, _window->normalSize().width);
+        eng::Prefs::SetInt(kWindowHeightKey, _window->normalSize().height);
+    }
     eng::InputScript::UnregisterCommand("focus");
     eng::InputScript::UnregisterCommand("pause");
 }
@@ -93,6 +111,7 @@ void AppPlatform::StartSound() {
         _audio.SetDevice(std::make_unique<eng::SdlAudioDevice>(_audio.mixer()));
     } catch (const std::exception& e) {
         eng::Log::Warning(std::string("no sound: ") + e.what());
+        _audio.RenderWithoutDevice();
     }
 }
 

@@ -8,6 +8,7 @@
 #include "app/vormel/WallClockPacer.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/core/Engine.h"
+#include "engine/platform/sdl_window/WindowFit.h"
 
 namespace eng {
 class RenderSystem;
@@ -19,12 +20,16 @@ struct PlatformOptions {
     bool realtime = false;      // headless frames follow the wall clock
     bool record = false;        // headless runs keep the mix
     bool drawHeadless = false;  // a software renderer, for screenshots and laid-out text
+    // Headless, the screen's size (else the settings'); in a window, the size it opens at.
+    std::optional<eng::PixelSize> size{};
     std::string title;
 };
 
 // Where one run's frames come from, chosen once: a window with a sound card, or headless with
-// sound rendered offline. The members are declared so that everything hooked into the engine
-// goes before it, and the window after it, on every path.
+// sound rendered offline (as in a window where no sound card opens). The members are declared so
+// that everything hooked into the engine goes before it, and the window after it, on every path.
+// A window opens at the size it had when the last run closed (kept in the preferences, which must
+// be open by then to keep it).
 class AppPlatform {
 public:
     explicit AppPlatform(const PlatformOptions& options);

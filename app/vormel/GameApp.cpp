@@ -1,5 +1,7 @@
 #include "app/vormel/GameApp.h"
 
+#include <iostream>
+
 #include "app/vormel/AppPlatform.h"
 #include "app/vormel/GameBuilder.h"
 #include "app/vormel/PreviewBuilder.h"
@@ -14,7 +16,13 @@
 #include "engine/platform/sdl_render/RenderSystem.h"
 #include "engine/settings/Settings.h"
 #include "engine/store/Prefs.h"
+#include "engine/ui/VisibleSprites.h"
+#include "game/ads/AdHideWatchdog.h"
 #include "game/analytics/AnalyticsBoot.h"
+
+namespace {
+constexpr float kSpriteWaitStep = 1.0f / 60.0f;
+}  // namespace
 
 GameApp::GameApp(Options options) : _options(std::move(options)) {}
 GameApp::~GameApp() = default;
@@ -29,10 +37,11 @@ bool GameApp::SetUp(const std::filesystem::path& exeDir) {
         eng::Log::Error("no usable settings file (vormel.toml); see --config");
         return false;
     }
+    AdHideWatchdog::CheckSetting();
     eng::Settings::WarnMissingSections({"app", "content", "links", "analytics", "host"});
     eng::Settings::KeepOnlyWebAddresses(
         {"content.server_url", "content.cdn_url", "links.country_lookup", "links.install_country_list"});
-    const auto contentRoot = exeDir / ".." / "content";
+    const auto contentRoot = eng::Paths::DefaultContentPath(exeDir);
     const auto streaming =
         _options.streamingAssets.empty() ? contentRoot / "StreamingAssets" : _options.streamingAssets;
     eng::Paths::Init(dataDir, streaming, contentRoot / "Resources");
@@ -41,8 +50,8 @@ bool GameApp::SetUp(const std::filesystem::path& exeDir) {
     eng::DesktopAdHost::Install();
     eng::InputScript::RegisterCommand("ads", &eng::DesktopAdHost::Command);
     // "focus on|off" and "pause on|off" are the platform's (AppPlatform).
-    eng::Log::Info("vormel " + eng::Device::appVersion() + " starting; data folder " + dataDir.string() +
-                   ", settings " + config->string());
+    eng::Log::Notice("vormel " + eng::Device::appVersion() + " starting; data folder " + dataDir.string() +
+                     ", settings " + config->string());
     eng::Prefs::Open(dataDir / "prefs.db");
     return eng::Prefs::IsOpen();
 }
@@ -53,7 +62,7 @@ bool GameApp::ShouldStop(int frames, double seconds) const {
     return _scene->Done(frames);
 }
 
-bool GameApp::RunScene() {
+int GameApp::RunScene() {
     if (_options.previewMod) _scene = std::make_unique<PreviewBuilder>(*_options.previewMod);
     else if (_options.stageMod) _scene = std::make_unique<StageBuilder>(_options);
     else _scene = std::make_unique<GameBuilder>(_options);
@@ -61,7 +70,13 @@ bool GameApp::RunScene() {
                                                               .realtime = _options.realtime,
                                                               .record = !_options.record.empty(),
                                                               .drawHeadless = _scene->drawsHeadless(),
+                                                              .size = _options.size,
                                                               .title = _scene->title()});
+    if (!ScriptReadable()) {
+        _scene.reset();
+        _platform.reset();
+        return 2;
+    }
     if (!_options.record.empty() && _platform->windowed())
         eng::Log::Warning("--record keeps the mix of headless runs only; nothing is recorded");
     _scene->Build(*_platform);
@@ -72,21 +87,43 @@ bool GameApp::RunScene() {
     eng::Log::Info("stopped after " + std::to_string(frames) + " frames");
     _scene.reset();
     _platform.reset();
-    return ok;
+    return ok ? 0 : 1;
+}
+
+// Parsed once the platform has registered its own script words, before the scene is built.
+bool GameApp::ScriptReadable() const {
+    if (_options.script.empty()) return true;
+    try {
+        eng::InputScript::Load(_options.script.string());
+        return true;
+    } catch (const std::exception& e) {
+        std::cerr << "vormel: " << e.what() << "\n";
+        return false;
+    }
 }
 
 bool GameApp::TakeScreenshot() {
     if (_options.screenshot.empty()) return true;
     eng::RenderSystem* render = _platform->render();
-    return render && render->Screenshot(_options.screenshot);
+    if (!render) return false;
+    WaitForSprites();
+    return render->Screenshot(_options.screenshot);
+}
+
+// Images first drawn for the picture ask for their sprites now; a few more frames bring them, as
+// they would have come to a player's screen.
+void GameApp::WaitForSprites() {
+    eng::Engine& engine = _platform->engine();
+    const double until = engine.time().unscaledTime + eng::VisibleSprites::WaitSeconds;
+    while (eng::VisibleSprites::Missing() > 0 && engine.time().unscaledTime < until) engine.Tick(kSpriteWaitStep);
 }
 
 int GameApp::Run(const std::filesystem::path& exeDir) {
     if (!SetUp(exeDir)) return 1;
-    const bool ok = RunScene();
+    const int code = RunScene();
     AnalyticsBoot::Shutdown();
     eng::WebRequestPump::Shutdown();
     eng::Prefs::Close();
     eng::Log::Shutdown();
-    return ok ? 0 : 1;
+    return code;
 }

@@ -17,10 +17,14 @@ public:
 
 private:
     bool SetUp(const std::filesystem::path& exeDir);
-    // Returns whether the run succeeded.
-    bool RunScene();
+    // The exit code: 0 for a run that succeeded, 1 for one that failed, 2 for an unreadable script.
+    int RunScene();
+    // A script that cannot be read is a usage error: said on stderr, with its line and reason.
+    bool ScriptReadable() const;
     bool ShouldStop(int frames, double seconds) const;
+    // The --screenshot picture, once what is on screen has its sprites (a bounded wait).
     bool TakeScreenshot();
+    void WaitForSprites();
 
     Options _options;
     // The scene goes before the platform whose engine it hooks into.

@@ -21,6 +21,8 @@
 
 namespace {
 constexpr int kDemoFrames = 600;  // a bare headless run is a 10 s demo
+// A headless script that never quits ends after ten minutes.
+constexpr int kMaxScriptFrames = 60 * 60 * 10;
 constexpr const char* kBootScreen = "aa/LocalUI/Prefabs/Layers/LoadLayer.prefab.json";
 }  // namespace
 
@@ -45,7 +47,9 @@ void GameBuilder::Build(AppPlatform& platform) {
     AnalyticsBoot::AddTo(engine.scene().Find("Global"));
     OpenBootScreen();
     if (!_options.script.empty()) LoadScript(platform);
-    _demo = !platform.windowed() && !_options.frames && !_options.seconds && _options.script.empty();
+    const bool unbounded = !platform.windowed() && !_options.frames && !_options.seconds;
+    _demo = unbounded && _options.script.empty();
+    _scriptBounded = unbounded && !_options.script.empty();
 }
 
 void GameBuilder::LoadScript(AppPlatform& platform) {
@@ -72,7 +76,13 @@ bool GameBuilder::OpenBootScreen() {
     }
 }
 
-bool GameBuilder::Done(int frames) { return _demo && frames >= kDemoFrames; }
+bool GameBuilder::Done(int frames) {
+    if (_demo) return frames >= kDemoFrames;
+    if (!_scriptBounded || frames < kMaxScriptFrames) return false;
+    eng::Log::Warning("the script did not quit; the headless run ends at its limit of " +
+                      std::to_string(kMaxScriptFrames) + " frames");
+    return true;
+}
 
 bool GameBuilder::Finish(AppPlatform& platform, const std::filesystem::path& record) {
     _script.reset();

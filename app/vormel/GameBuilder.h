@@ -9,7 +9,7 @@ class InputScriptPlayer;
 }
 
 // The whole game from its boot screen, with scripted input when asked; a bare headless run is a
-// demo of fixed length.
+// demo of fixed length, and a headless script that never quits ends at a frame limit.
 class GameBuilder : public SceneBuilder {
 public:
     explicit GameBuilder(const Options& options);
@@ -29,5 +29,6 @@ private:
 
     const Options& _options;
     bool _demo = false;
+    bool _scriptBounded = false;  // the frame limit ends the run
     std::unique_ptr<eng::InputScriptPlayer> _script;
 };

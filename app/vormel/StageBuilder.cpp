@@ -9,6 +9,7 @@
 #include "app/vormel/BootScene.h"
 #include "engine/anim/AnimTypes.h"
 #include "engine/assets/AddressableCatalogue.h"
+#include "engine/core/Guard.h"
 #include "engine/host/JavaBridge.h"
 #include "engine/input/InputScriptPlayer.h"
 #include "engine/log/Log.h"
@@ -104,8 +105,13 @@ void StageBuilder::StartLoading() {
     LanguagesTable::Instance().InitLanguage();
     AdsManager::Instance().Init();
     const auto row = ModListTable::Instance().GetItem(_modId);
-    if (!row) return Fail(fmt::format("stage: the mod list has no mod {0}", _modId));
-    _load = GameResourceManager::Instance().InitData(*row);
+    if (!row)
+        return Fail(fmt::format("stage: the mod list has no mod {0} (this run reads {1})", _modId,
+                                ModListTable::Instance().TableName()));
+    // The loading screen's rule: only a reported success puts the mod on stage.
+    _load = GameResourceManager::Instance().InitData(*row, [complete = _setComplete](bool ok) {
+        if (ok) *complete = true;
+    });
     _shown = LayerManager::ShowLayer(Layer::GameLayer);
     _phase = Phase::Loading;
 }
@@ -113,7 +119,11 @@ void StageBuilder::StartLoading() {
 void StageBuilder::Open(int frames) {
     if (_load.IsFaulted() || !GameLayer::s_instance)
         return Fail(fmt::format("stage: mod {0} or the stage template could not be loaded", _modId));
-    GameLayer::s_instance->Init(*ModListTable::Instance().GetItem(_modId));
+    if (!*_setComplete)
+        return Fail(fmt::format("stage: the asset set of mod {0} could not be loaded or downloaded", _modId));
+    const ModListTableData row = *ModListTable::Instance().GetItem(_modId);
+    if (!eng::Guard::Run("stage", [&row] { GameLayer::s_instance->Init(row); }))
+        return Fail(fmt::format("stage: mod {0} could not be put on stage", _modId));
     eng::Log::Info(fmt::format("stage: mod {0} on stage", _modId));
     _phase = Phase::OnStage;
     _openedAt = frames;

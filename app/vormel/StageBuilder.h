@@ -38,6 +38,8 @@ private:
     std::shared_ptr<bool> _tablesRead = std::make_shared<bool>(false);
     eng::Task<bool> _catalogue;
     eng::Task<> _load;
+    // Whether the asset set reported success; shared with the load's callback like _tablesRead.
+    std::shared_ptr<bool> _setComplete = std::make_shared<bool>(false);
     eng::Task<> _shown;
     int _modId = 0;
     std::unique_ptr<eng::InputScriptPlayer> _script;

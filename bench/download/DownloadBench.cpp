@@ -1,6 +1,7 @@
 // Download throughput of the client's queue against nginx on loopback, as a share of what the
-// curl tool reaches on the same file in the same run; the longest pump step of the main thread
-// while a large download runs at 60 frames a second, and the longest frame of the queue doing the
+// curl tool reaches on the same file in the same run, with frames as fast as they go and paced
+// at 60 frames a second as in the game; the longest pump step of the main thread while a large
+// download streams to a file at 60 frames a second, and the longest frame of the queue doing the
 // same; and the rate at which the boot reads and decrypts the table group into memory.
 #include <spawn.h>
 #include <sys/wait.h>
@@ -18,6 +19,7 @@
 #include "engine/core/Engine.h"
 #include "engine/files/Paths.h"
 #include "engine/log/Log.h"
+#include "engine/net/DownloadHandlerFile.h"
 #include "engine/net/WebRequest.h"
 #include "engine/net/WebRequestPump.h"
 #include "engine/settings/Settings.h"
@@ -39,6 +41,7 @@ constexpr int kTables = 30;
 constexpr size_t kTableGroupBytes = 5u << 20;
 constexpr int kRounds = 5;
 constexpr int kDownloadRounds = 15;
+constexpr int kPacedRounds = 5;
 constexpr double kFrameSeconds = 1.0 / 60;
 constexpr size_t kReceiveBufferSize = DownloadTaskHandler::kReceiveBufferSize;
 const fs::path kCurl = "/usr/bin/curl";
@@ -61,22 +64,6 @@ std::string TableText(int table, size_t bytes) {
             std::to_string(row) + "\tmod_" + std::to_string(table) + "_" + std::to_string(row) + "\t8.0\t0\t1,3,5\n";
     return text;
 }
-
-class FileReceiver : public eng::DownloadHandlerScript {
-public:
-    explicit FileReceiver(const fs::path& file) : DownloadHandlerScript(kReceiveBufferSize) {
-        _out.rdbuf()->pubsetbuf(nullptr, 0);
-        _out.open(file, std::ios::binary | std::ios::trunc);
-    }
-    bool ReceiveData(std::span<const uint8_t> data) override {
-        _out.write(reinterpret_cast<const char*>(data.data()), static_cast<std::streamsize>(data.size()));
-        return static_cast<bool>(_out);
-    }
-    void CompleteContent() override { _out.close(); }
-
-private:
-    std::ofstream _out;
-};
 
 class Bench {
 public:
@@ -139,26 +126,32 @@ public:
     }
 
     // Milliseconds of the longest Poll while one download of `url` streams to `out` at 60 frames a
-    // second; the receiver writes each chunk through, as the game's streaming receiver does.
+    // second, through the engine's file receiver as the game's streaming receiver does.
     double LongestPollAt60Fps(const std::string& url, const fs::path& out) {
+        const fs::path written = fs::path(out) += ".temp";
+        fs::remove(written);
         auto request = eng::WebRequest::Get(url);
-        request->SetDownloadHandler(std::make_unique<FileReceiver>(out));
+        auto receiver = std::make_unique<eng::DownloadHandlerFile>(out, *request, kReceiveBufferSize);
+        request->SetDownloadHandler(std::move(receiver));
         request->Send();
         _longestPoll = 0;
         bool done = false;
         request->OnComplete([&](eng::WebRequest&) { done = true; });
         RunUntil(done, kFrameSeconds);
-        if (request->result() != eng::WebResult::Success || fs::file_size(out) != kDownloadBytes)
+        if (request->result() != eng::WebResult::Success || fs::file_size(written) != kDownloadBytes)
             std::fprintf(stderr, "paced download failed: %s\n", request->error().c_str());
         return _longestPoll * 1000;
     }
 
-    // Milliseconds of the longest frame while the queue downloads `path` at 60 frames a second,
-    // the frame that checks and hands over the finished file included.
-    double LongestQueueFrameAt60Fps(const std::string& baseUrl, const std::string& path) {
+    // Seconds of the best of `rounds` queue downloads of `path` at 60 frames a second, and in
+    // longestFrameMs the longest frame of them all, the frames that check and hand over the
+    // finished file included.
+    double PacedDownload(const std::string& baseUrl, const std::string& path, int rounds, double& longestFrameMs) {
         _longestTick = 0;
-        Download(baseUrl, path, kFrameSeconds);
-        return _longestTick * 1000;
+        double best = 1e9;
+        for (int round = 0; round < rounds; ++round) best = std::min(best, Download(baseUrl, path, kFrameSeconds));
+        longestFrameMs = _longestTick * 1000;
+        return best;
     }
 
 private:
@@ -171,7 +164,9 @@ private:
             _engine.Tick(static_cast<float>(now - last));
             last = now;
             _longestTick = std::max(_longestTick, Now() - now);
-            if (frameSeconds > 0) std::this_thread::sleep_for(Seconds(std::max(0.0, last + frameSeconds - Now())));
+            // The frame that saw the end is where the time stops, not the rest of it.
+            if (frameSeconds > 0 && !flag)
+                std::this_thread::sleep_for(Seconds(std::max(0.0, last + frameSeconds - Now())));
         }
     }
 
@@ -231,10 +226,12 @@ int main() {
             ours = std::min(ours, bench.Download(nginx.Url("/server"), "big.bin"));
         }
         const double longestPoll = bench.LongestPollAt60Fps(nginx.Url("/server/big.bin"), root / "paced.bin");
-        const double longestQueueFrame = bench.LongestQueueFrameAt60Fps(nginx.Url("/server"), "big.bin");
+        double longestQueueFrame = 0;
+        const double paced = bench.PacedDownload(nginx.Url("/server"), "big.bin", kPacedRounds, longestQueueFrame);
         std::printf("download_mib_s: %.0f\n", MiBPerSecond(kDownloadBytes, ours));
         std::printf("curl_mib_s: %.0f\n", MiBPerSecond(kDownloadBytes, theirs));
         std::printf("download_ratio_vs_curl: %.2f\n", theirs / ours);
+        std::printf("download_paced_ratio_vs_curl: %.2f\n", theirs / paced);
         std::printf("web_pump_max_frame_ms: %.1f\n", longestPoll);
         std::printf("download_queue_max_frame_ms: %.1f\n", longestQueueFrame);
     }

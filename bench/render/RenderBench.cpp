@@ -1,5 +1,6 @@
 // Cost of drawing a stage-sized UI in software at 1080 x 1920: 200 objects (sliced panels,
-// sprites, fills, masked palette icons, labels and one text that changes every frame), ms per frame.
+// sprites, fills, masked palette icons, labels and one text that changes every frame), ms per frame;
+// and of a frame of the same UI that changes nothing, which is walked and compared but not drawn.
 #include <chrono>
 #include <cstdio>
 #include <memory>
@@ -114,5 +115,15 @@ int main() {
     }
     const std::chrono::duration<double, std::milli> elapsed = std::chrono::steady_clock::now() - start;
     std::printf("render_200_objects_ms: %.3f\n", elapsed.count() / kFrames);
+
+    for (int i = 0; i < kWarmUp; ++i) render->RenderFrame();
+    const auto idleStart = std::chrono::steady_clock::now();
+    for (int i = 0; i < kFrames; ++i) render->RenderFrame();
+    const std::chrono::duration<double, std::milli> idle = std::chrono::steady_clock::now() - idleStart;
+    if (render->frameDrawn()) {
+        std::fprintf(stderr, "render_idle_frame_ms: an unchanged frame was drawn\n");
+        return 1;
+    }
+    std::printf("render_idle_frame_ms: %.3f\n", idle.count() / kFrames);
     return 0;
 }

@@ -38,6 +38,7 @@ bool HomeWithin(int frames, const fs::path& work) {
                                   "--data-dir",   (work / "data").string(),
                                   "--config",     (work / "vormel.toml").string(),
                                   "--frames",     std::to_string(frames)};
+    args.push_back("--verbose");  // the whole log on the output read below
     std::vector<char*> argv;
     for (auto& a : args) argv.push_back(a.data());
     argv.push_back(nullptr);

@@ -15,6 +15,7 @@
 #include "engine/ui/CanvasScaler.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/LayoutGroup.h"
+#include "engine/ui/SafeArea.h"
 #include "engine/ui/Text.h"
 
 namespace eng {
@@ -42,6 +43,18 @@ DesktopAdHost& Max() {
 }
 
 double Setting(const std::string& key, double fallback) { return Settings::GetDouble("ads." + key, fallback); }
+
+// Like the SDKs, a failed load waits at least a second before it tries again: a zero delay with no
+// fill would report a failure every frame.
+constexpr double kShortestRetrySeconds = 1.0;
+
+double RetryDelay() {
+    const double seconds = Setting("retry_delay_s", 10.0);
+    return seconds >= kShortestRetrySeconds ? seconds : kShortestRetrySeconds;
+}
+
+// In the banner canvas's units.
+float BannerHeight() { return static_cast<float>(Setting("banner_height", 120.0)); }
 
 const char* DisplayName(const std::string& kind) {
     if (kind == "nativeAd") return "Native";
@@ -145,6 +158,7 @@ DesktopAdHost::DesktopAdHost(std::string platform)
 
 DesktopAdHost::~DesktopAdHost() {
     if (_engine && Engine::TryCurrent() == _engine) _engine->RemoveFrameHook(_hook);
+    if (_covering) SafeArea::SetCoveredBottom(0);
 }
 
 bool DesktopAdHost::loaded(const std::string& kind) const {
@@ -189,8 +203,7 @@ void DesktopAdHost::FinishLoad(const std::string& kind) {
         if (kind == "bannerAd" && _bannerWanted) ShowBanner();
     } else {
         Send(kLoadFail, kind, "No fill.");
-        // Like the SDKs, try again later.
-        slot.loadDue = Now() + Setting("retry_delay_s", 10.0);
+        slot.loadDue = Now() + RetryDelay();
     }
 }
 
@@ -270,9 +283,9 @@ void DesktopAdHost::ShowBanner() {
     rt.anchorMin = {0, 0};
     rt.anchorMax = {1, 0};
     rt.pivot = {0.5f, 0};
-    const float height = static_cast<float>(Setting("banner_height", 120.0));
+    const float height = BannerHeight();
     rt.sizeDelta = {0, height};
-    // Presses go through to the screen underneath, which was not laid out around a banner.
+    // The house banner offers nothing to press.
     auto* back = bar->AddComponent<ui::Image>();
     back->color = {0.09f, 0.07f, 0.16f, 0.92f};
     back->raycastTarget = false;
@@ -298,6 +311,7 @@ void DesktopAdHost::ShowBanner() {
     text->alignment = TextAnchor::MiddleLeft;
     text->raycastTarget = false;
     _banner = strip;
+    CoverBottom();
     Send(kRevenue, "bannerAd");
 }
 
@@ -305,9 +319,20 @@ void DesktopAdHost::HideBanner() {
     _bannerWanted = false;
     if (_banner) Destroy(_banner.get());
     _banner.Reset();
+    CoverBottom();
+}
+
+// In screen pixels, so it is worked out again each frame: the strip's canvas scales with the screen.
+void DesktopAdHost::CoverBottom() {
+    GameObject* strip = _banner.get();
+    if (!strip && !_covering) return;
+    _covering = strip != nullptr;
+    const Canvas* canvas = strip ? strip->GetComponent<Canvas>() : nullptr;
+    SafeArea::SetCoveredBottom(canvas ? BannerHeight() * canvas->scaleFactor() : 0);
 }
 
 void DesktopAdHost::Step() {
+    CoverBottom();
     const double now = Now();
     for (const char* kind : kKinds) {
         Slot& slot = _slots[kind];

@@ -16,10 +16,12 @@ class Engine;
 class GameObject;
 
 // The desktop stand-in for a mediation SDK behind a host ad wrapper class: after its init it
-// reports AD_INIT and loads each kind after [ads] load_delay_s with the fill rate, reloads
-// after every show, and reports show, revenue, click, reward and hide as JSON to
-// "SdkCallback" in the order such SDKs send them. A show is the AdPanel; headless it closes
-// itself after ads.headless_close_s unless a script closes it first.
+// reports AD_INIT and loads each kind after [ads] load_delay_s with the fill rate, tries a
+// failed load again after ads.retry_delay_s (at least a second), reloads after every show, and
+// reports show, revenue, click, reward and hide as JSON to "SdkCallback" in the order such SDKs
+// send them. A show is the AdPanel; headless it closes itself after ads.headless_close_s unless
+// a script closes it first. The banner is a strip along the bottom that the screens' safe areas
+// leave free while it shows.
 class DesktopAdHost {
 public:
     static constexpr const char* kAdmobClass = "com.tonefold.admobSDK.AdmobMgr";
@@ -73,6 +75,8 @@ private:
     std::optional<AdFault> TakeFault(AdFault wanted);
     double Now() const;
     void AttachToEngine();
+    // Tells the screens' safe areas how much of the screen the banner covers now.
+    void CoverBottom();
 
     std::string _platform;
     bool _initialised = false;
@@ -85,6 +89,7 @@ private:
     AdPanel _panel;
     ObjectRef _banner;
     bool _bannerWanted = false;
+    bool _covering = false;  // this host's banner is what the safe areas leave free
     Engine* _engine = nullptr;
     int _hook = 0;
 };

@@ -212,19 +212,25 @@ void AddressableCatalogue::Start(const std::string& address) {
         Post([this, address, entry] { Read(address, entry); });
         return;
     }
-    Fetch(address, entry.file, entry.path, [this, address, entry] {
+    Fetch(address, entry.file, entry.path, entry.facts, [this, address, entry] {
         if (entry.kind == AssetKind::Atlas) FetchAtlasImage(address, entry);
         else Read(address, entry);
     });
 }
 
-// Runs next once the remote file is in the cache: on the next frame when it already is.
+// Runs next once the remote file is in the cache: on the next frame when it already is. A cached
+// copy that is not the file the catalogue gives (a changed file, or one an older build kept) is
+// fetched again.
 void AddressableCatalogue::Fetch(const std::string& address, const std::string& file, const std::filesystem::path& path,
-                                 std::function<void()> next) {
+                                 const std::optional<FileFacts>& facts, std::function<void()> next) {
     std::error_code ec;
     if (std::filesystem::exists(path, ec)) {
-        Post(std::move(next));
-        return;
+        if (!facts || facts->Matches(path)) {
+            Post(std::move(next));
+            return;
+        }
+        Log::Warning("Cached " + path.string() + " is not the file the catalogue gives; fetched again");
+        std::filesystem::remove(path, ec);
     }
     const std::string base = Settings::GetString("content.cdn_url");
     if (base.empty()) {
@@ -234,7 +240,7 @@ void AddressableCatalogue::Fetch(const std::string& address, const std::string& 
         return;
     }
     RemoteFile::Download(
-        base, file, path,
+        base, file, path, facts,
         [this, generation = _generation, address, next = std::move(next)](bool ok, const std::string& error) {
             if (generation != _generation) return;
             if (ok) next();
@@ -251,7 +257,7 @@ void AddressableCatalogue::FetchAtlasImage(const std::string& address, const Cat
         Read(address, entry);
         return;
     }
-    Fetch(address, file, *path, [this, address, entry] { Read(address, entry); });
+    Fetch(address, file, *path, entry.imageFacts, [this, address, entry] { Read(address, entry); });
 }
 
 void AddressableCatalogue::Read(const std::string& address, const CatalogueEntry& entry) {

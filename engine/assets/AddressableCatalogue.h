@@ -26,6 +26,8 @@ namespace eng {
 // persistentData/aa/Android/catalog.json and resolves its packaged files against the packaged
 // catalogue's folder; remote files are cached under persistentData/aa/cache and fetched from the
 // setting content.cdn_url; a remote atlas brings the PNG its table names from beside the table.
+// Where the catalogue gives a remote file's size and hash, a download or a cached copy that
+// differs is never used: the download fails the load, the cached copy is fetched again.
 class AddressableCatalogue {
 public:
     using LoadCallback = std::function<void(const Asset& asset, bool ok)>;
@@ -90,7 +92,7 @@ private:
     void Load(const std::string& address, Waiter waiter);
     void Start(const std::string& address);
     void Fetch(const std::string& address, const std::string& file, const std::filesystem::path& path,
-               std::function<void()> next);
+               const std::optional<FileFacts>& facts, std::function<void()> next);
     void FetchAtlasImage(const std::string& address, const CatalogueEntry& entry);
     void Read(const std::string& address, const CatalogueEntry& entry);
     void Finish(const std::string& address, Outcome outcome);

@@ -31,6 +31,19 @@ std::string TextMember(const json& object, const char* key) {
     return it != object.end() && it->is_string() ? it->get<std::string>() : std::string();
 }
 
+// False when the object's "size" and "hash" are not a whole number of bytes and a text, given
+// together; facts stays empty when neither is there.
+bool ReadFacts(const json& object, std::optional<FileFacts>& facts) {
+    const auto size = object.find("size");
+    const auto hash = object.find("hash");
+    if (size == object.end() && hash == object.end()) return true;
+    if (size == object.end() || hash == object.end() || !size->is_number_unsigned() || !hash->is_string() ||
+        hash->get_ref<const std::string&>().empty())
+        return false;
+    facts = FileFacts{size->get<uint64_t>(), hash->get<std::string>()};
+    return true;
+}
+
 std::optional<CatalogueEntry> Skip(std::string& reason, std::string why) {
     reason = std::move(why);
     return std::nullopt;
@@ -53,6 +66,10 @@ std::optional<CatalogueEntry> ReadEntry(const json& value, const std::filesystem
     const auto path = SafePath::Resolve(base, entry.file);
     if (!path) return Skip(reason, "file name \"" + entry.file + "\" is not allowed");
     entry.path = *path;
+    if (!ReadFacts(value, entry.facts)) return Skip(reason, "size and hash must be a whole number and a text");
+    const auto image = value.find("image");
+    if (image != value.end() && (!image->is_object() || !ReadFacts(*image, entry.imageFacts) || !entry.imageFacts))
+        return Skip(reason, "image must give a size and a hash");
     return entry;
 }
 

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "engine/assets/Asset.h"
+#include "engine/assets/FileFacts.h"
 
 namespace eng {
 
@@ -15,6 +16,9 @@ struct CatalogueEntry {
     AssetLocation location = AssetLocation::Packaged;
     std::string file;            // the checked relative name; remote files are fetched under it
     std::filesystem::path path;  // where the file is read: the packaged folder, or the remote cache
+    // What a remote file and a remote atlas's image must be; without them any file is taken.
+    std::optional<FileFacts> facts;
+    std::optional<FileFacts> imageFacts;
 };
 
 // One catalogue:
@@ -22,10 +26,12 @@ struct CatalogueEntry {
 //     "assets": { "LocalUI/Prefabs/Layers/MainLayer.prefab":
 //                   { "file": "LocalUI/Prefabs/Layers/MainLayer.prefab.json", "kind": "template", "location":
 //                   "packaged" },
-//                 "Mod1/Audio/drum.ogg": { "file": "Mod1/drum.ogg", "kind": "audio", "location": "remote" } } }
+//                 "Mod1/Audio/drum.ogg": { "file": "Mod1/drum.ogg", "kind": "audio", "location": "remote",
+//                                          "size": 48213, "hash": "<Base64 SHA-1 of the file>" } } }
 // kind is template, audio or atlas; location defaults to packaged. Packaged files are relative to
 // packagedFolder, remote ones to the content-delivery address and cached under remoteCacheFolder.
-// An entry with a bad name, kind or location is logged and skipped; the rest still loads.
+// "size" and "hash" come together; a remote atlas gives its image's as "image": {"size", "hash"}.
+// An entry with a bad name, kind, location, size or hash is logged and skipped; the rest still loads.
 class CatalogueFile {
 public:
     // Nullopt when the text is not a catalogue at all, with the reason in *error.

@@ -1,6 +1,8 @@
 #include "engine/assets/RemoteFile.h"
 
+#include <algorithm>
 #include <cctype>
+#include <memory>
 
 #include "engine/assets/AtomicWrite.h"
 #include "engine/net/WebRequest.h"
@@ -43,17 +45,32 @@ void RemoteFile::Get(const std::string& url, Fetched done) {
 }
 
 void RemoteFile::Download(const std::string& baseUrl, const std::string& file, const std::filesystem::path& cachePath,
-                          Done done) {
-    Get(UrlFor(baseUrl, file),
-        [cachePath, done = std::move(done)](bool ok, const std::vector<uint8_t>& body, const std::string& error) {
-            if (!ok) {
-                done(false, error);
-                return;
-            }
-            std::string writeError;
-            const bool written = WriteFileAtomically(cachePath, body, &writeError);
-            done(written, writeError);
-        });
+                          const std::optional<FileFacts>& facts, Done done) {
+    const std::string url = UrlFor(baseUrl, file);
+    auto request = WebRequest::Get(url);
+    request->SetTimeout(kTimeoutSeconds);
+    // A limit of 0 would be none: an empty file may not take a byte either.
+    if (facts) request->SetDownloadHandler(std::make_unique<DownloadHandlerBuffer>(std::max<uint64_t>(facts->size, 1)));
+    request->OnComplete([url, cachePath, facts, done = std::move(done)](WebRequest& finished) {
+        // The buffer refuses only what passes its limit.
+        if (facts && finished.result() == WebResult::DataProcessingError) {
+            done(false, url + ": longer than the " + std::to_string(facts->size) + " bytes the catalogue gives");
+            return;
+        }
+        if (finished.result() != WebResult::Success) {
+            done(false, url + ": " + finished.error());
+            return;
+        }
+        const std::string mismatch = facts ? facts->Mismatch(finished.bytes()) : "";
+        if (!mismatch.empty()) {
+            done(false, url + ": " + mismatch);
+            return;
+        }
+        std::string writeError;
+        const bool written = WriteFileAtomically(cachePath, finished.bytes(), &writeError);
+        done(written, writeError);
+    });
+    request->Send();
 }
 
 }  // namespace eng

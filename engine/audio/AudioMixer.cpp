@@ -85,6 +85,8 @@ void AudioMixer::SetMasterVolume(float volume) {
     Current().push_back({.kind = AudioCommandKind::SetMasterVolume, .value = Unit(volume)});
 }
 
+void AudioMixer::SetOutputVolume(float volume) { _outputVolume.store(Unit(volume), std::memory_order_relaxed); }
+
 void AudioMixer::SetMasterPause(bool paused) {
     Current().push_back({.kind = AudioCommandKind::SetMasterPause, .value = paused ? 1.0f : 0.0f});
 }
@@ -194,10 +196,12 @@ void AudioMixer::Render(float* out, int frames) {
     _limiter.Process(out, frames);
     // The capture takes the block as it leaves the mixer, lined up with the samples it was mixed on.
     _capture.Feed(out, done, _clock - _limiter.latency());
+    ApplyOutputVolume(out, frames);
     // Paused silence is no part of the timeline: the sample clock, and every loop grid and
     // scheduled batch counted on it, stands still with the voices and goes on where it stopped.
     _clock += done;
     Publish();
+    _renderedFrames.fetch_add(frames, std::memory_order_release);
 }
 
 // Everything the main thread has sent: due batches apply now, later ones are held for their sample.
@@ -254,6 +258,9 @@ void AudioMixer::Apply(const AudioCommand& command) {
     }
     if (command.voice >= _voices.size()) return;
     _voices[command.voice].Apply(command);
+    // Nothing is heard while the pause is silent, so there is nothing to fade from either: a voice
+    // stopped or moved meanwhile must not sound its fade-out under the resume's fade-in.
+    if (_pauseEnvelope == 0) _voices[command.voice].DropFades();
     if (command.kind == AudioCommandKind::DestroyVoice) _held.ForgetVoice(command.voice);
 }
 
@@ -282,8 +289,12 @@ void AudioMixer::ApplyMaster(const AudioCommand& command) {
 int AudioMixer::MixSegment(float* out, int frames) {
     int done = 0;
     while (done < frames) {
-        // Fully paused: silence, and every voice holds its position.
-        if (_masterPaused && _pauseEnvelope == 0) return done;
+        // Fully paused: silence, and every voice holds its position; what was still fading out
+        // has been faded out by the pause.
+        if (_masterPaused && _pauseEnvelope == 0) {
+            for (Voice& voice : _voices) voice.DropFades();
+            return done;
+        }
         const int n = _masterPaused ? std::min(frames - done, _pauseEnvelope) : frames - done;
         for (Voice& voice : _voices) {
             if (voice.active()) voice.Mix(out + 2 * done, n);
@@ -303,15 +314,32 @@ void AudioMixer::ApplyMasterGain(float* out, int frames) {
     }
     const float fade = static_cast<float>(_fadeFrames);
     for (int k = 0; k < frames; ++k) {
+        // The resume mirrors the pause (1, ..., 1/F, then silence, then 1/F, ..., 1): every frame
+        // of the timeline is heard, so the song goes on exactly where it stopped.
+        if (!_masterPaused && _pauseEnvelope < _fadeFrames) ++_pauseEnvelope;
         const float g = _masterGain * static_cast<float>(_pauseEnvelope) / fade;
-        if (_masterPaused) {
-            --_pauseEnvelope;
-        } else if (_pauseEnvelope < _fadeFrames) {
-            ++_pauseEnvelope;
-        }
+        if (_masterPaused) --_pauseEnvelope;
         if (_masterRampLeft > 0) _masterGain = --_masterRampLeft == 0 ? _masterVolume : _masterGain + _masterStep;
         out[2 * k] *= g;
         out[2 * k + 1] *= g;
+    }
+}
+
+void AudioMixer::ApplyOutputVolume(float* out, int frames) {
+    const float target = _outputVolume.load(std::memory_order_relaxed);
+    if (_outputGain == target) {
+        if (target != 1.0f) {
+            for (int i = 0; i < 2 * frames; ++i) out[i] *= target;
+        }
+        return;
+    }
+    // The whole way from silence to full takes fadeFrames().
+    const float step = 1.0f / static_cast<float>(_fadeFrames);
+    for (int k = 0; k < frames; ++k) {
+        _outputGain =
+            _outputGain < target ? std::min(target, _outputGain + step) : std::max(target, _outputGain - step);
+        out[2 * k] *= _outputGain;
+        out[2 * k + 1] *= _outputGain;
     }
 }
 

@@ -55,6 +55,11 @@ public:
     void SetVolume(VoiceId voice, float volume);
     void SetLoop(VoiceId voice, bool loop);
     void SetMasterVolume(float volume);
+    // The level at the speakers (the player's own volume), clamped to 0..1: applied after the
+    // capture, so a saved song keeps the mix's level. Heard from the next block on, outside the
+    // frame's batch, gliding there within fadeFrames() so it never clicks.
+    void SetOutputVolume(float volume);
+    float outputVolume() const { return _outputVolume.load(std::memory_order_relaxed); }
     // Paused: fades out over fadeFrames(), then silence with every voice held where it was and
     // the sample clock standing still until the pause ends.
     void SetMasterPause(bool paused);
@@ -73,6 +78,8 @@ public:
     // The largest block rendered so far (0 before the first): a batch named for a sample before
     // sampleClock() + blockFrames() may already be too late for a sound card's callback.
     int blockFrames() const { return _blockFrames.load(std::memory_order_relaxed); }
+    // Frames Render has handed out so far, paused silence included: what the sound card was given.
+    int64_t renderedFrames() const { return _renderedFrames.load(std::memory_order_acquire); }
     // Scheduled batches that reached the audio thread after their sample, and the largest delay.
     uint64_t lateBatches() const { return _lateBatches.load(std::memory_order_relaxed); }
     int64_t worstLateness() const { return _worstLateness.load(std::memory_order_relaxed); }
@@ -120,6 +127,7 @@ private:
     // Returns the frames mixed: fewer than asked once the master pause has faded out.
     int MixSegment(float* out, int frames);
     void ApplyMasterGain(float* out, int frames);
+    void ApplyOutputVolume(float* out, int frames);
     void Publish();
 
     int _rate;
@@ -151,16 +159,19 @@ private:
     bool _masterPaused = false;
     int _pauseEnvelope;
     MasterLimiter _limiter;
+    float _outputGain = 1.0f;
 
     // Written by the audio thread after each block, read by the main thread.
     std::unique_ptr<VoiceStatus[]> _status;
     std::atomic<int64_t> _publishedClock{0};
     std::atomic<int> _blockFrames{0};
+    std::atomic<int64_t> _renderedFrames{0};
     // Scheduled commands and batches the audio thread no longer holds (applied or late).
     std::atomic<uint64_t> _heldCommandsDone{0};
     std::atomic<uint64_t> _heldBatchesDone{0};
     std::atomic<uint64_t> _lateBatches{0};
     std::atomic<int64_t> _worstLateness{0};
+    std::atomic<float> _outputVolume{1.0f};
     MixCapture _capture;
 };
 

@@ -11,6 +11,7 @@ namespace {
 
 bool g_paused = false;
 float g_volume = 1;
+float g_outputVolume = 1;
 
 }  // namespace
 
@@ -114,6 +115,13 @@ float AudioListener::volume() { return g_volume; }
 void AudioListener::SetVolume(float volume) {
     g_volume = volume;
     if (AudioSystem* audio = AudioSystem::Current()) audio->mixer().SetMasterVolume(volume);
+}
+
+float AudioListener::outputVolume() { return g_outputVolume; }
+
+void AudioListener::SetOutputVolume(float volume) {
+    g_outputVolume = volume;
+    if (AudioSystem* audio = AudioSystem::Current()) audio->mixer().SetOutputVolume(volume);
 }
 
 }  // namespace eng

@@ -59,13 +59,16 @@ private:
     std::optional<Pending> _pendingPosition;
 };
 
-// The global pause flag and volume of everything that sounds.
+// The global pause flag and volume of everything that sounds, and the player's own level at the
+// speakers (see AudioMixer::SetOutputVolume), which the game's volume changes leave alone.
 class AudioListener {
 public:
     static bool pause();
     static void SetPause(bool paused);
     static float volume();
     static void SetVolume(float volume);
+    static float outputVolume();
+    static void SetOutputVolume(float volume);
 };
 
 }  // namespace eng

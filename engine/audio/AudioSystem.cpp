@@ -1,5 +1,8 @@
 #include "engine/audio/AudioSystem.h"
 
+#include <chrono>
+#include <thread>
+
 #include "engine/audio/AudioSource.h"
 #include "engine/audio/WavWriter.h"
 
@@ -18,12 +21,16 @@ AudioSystem::AudioSystem(Engine& engine, AudioOptions options) : _engine(engine)
     // The listener may have been set before any sound could play (settings read at boot).
     if (AudioListener::pause()) _mixer.SetMasterPause(true);
     if (AudioListener::volume() != 1.0f) _mixer.SetMasterVolume(AudioListener::volume());
+    _mixer.SetOutputVolume(AudioListener::outputVolume());
     _mixer.Commit();
 }
 
 AudioSystem::~AudioSystem() {
     _engine.RemoveFrameHook(_hook);
-    if (_device) _device->Stop();
+    if (_device && !_devicePaused) {
+        FadeOutDevice();
+        _device->Stop();
+    }
     _device.reset();
     if (g_current == this) g_current = nullptr;
 }
@@ -35,10 +42,36 @@ void AudioSystem::SetDevice(std::unique_ptr<AudioDevice> device) {
     if (_device) _device->Start();
 }
 
+void AudioSystem::RenderWithoutDevice() {
+    if (_offline) return;
+    _offline = std::make_unique<OfflineAudioDevice>(_mixer, false);
+    _offline->Start();
+}
+
 void AudioSystem::SetDevicePaused(bool paused) {
-    if (!_device) return;
-    if (paused) _device->Stop();
-    else _device->Start();
+    if (!_device || paused == _devicePaused) return;
+    _devicePaused = paused;
+    if (paused) {
+        FadeOutDevice();
+        _device->Stop();
+        return;
+    }
+    // The pause faded out stays until the card pulls again; the listener may still want silence.
+    _mixer.SetMasterPause(AudioListener::pause());
+    _mixer.Commit();
+    _device->Start();
+}
+
+void AudioSystem::FadeOutDevice() {
+    _mixer.SetMasterPause(true);
+    _mixer.Commit();
+    // A block to take the change and render the fade, and two more to push it through the
+    // card's own buffering; a card that has stopped pulling is not waited for long.
+    const int64_t until = _mixer.renderedFrames() + _mixer.fadeFrames() + _mixer.latencyFrames() +
+                          3 * static_cast<int64_t>(_mixer.blockFrames());
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(250);
+    while (_mixer.renderedFrames() < until && std::chrono::steady_clock::now() < deadline)
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
 }
 
 void AudioSystem::CommitFrame() {

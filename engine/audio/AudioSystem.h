@@ -38,8 +38,12 @@ public:
     int64_t earliestSample() const;
     // Installed by the platform: the sound card that pulls from the mixer.
     void SetDevice(std::unique_ptr<AudioDevice> device);
+    // No sound card to be had: the mix is rendered in step with the frames, as headless, and
+    // thrown away, so the sample clock (and every loop on it) still follows game time.
+    void RenderWithoutDevice();
     // While the app is in the background the sound card stops pulling, so the mixer's clock
-    // (and every loop grid on it) stands still until it resumes.
+    // (and every loop grid on it) stands still until it resumes. The sound fades out before the
+    // card stops and back in as it resumes, as the listener's pause does.
     void SetDevicePaused(bool paused);
     // The offline mix so far (empty unless recording).
     const std::vector<float>& recorded() const;
@@ -52,11 +56,15 @@ public:
 
 private:
     void CommitFrame();
+    // Fades the mix out and waits, a moment at most, until the sound card has played the fade:
+    // a card stopped or closed at full level would cut the sound off with a click.
+    void FadeOutDevice();
 
     Engine& _engine;
     AudioMixer _mixer;
     std::unique_ptr<OfflineAudioDevice> _offline;
     std::unique_ptr<AudioDevice> _device;
+    bool _devicePaused = false;
     double _owedFrames = 0;
     int _hook = 0;
 };

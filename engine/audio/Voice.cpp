@@ -101,6 +101,11 @@ float Voice::CurrentGain() const {
     return _gain * (1.0f - static_cast<float>(_fadeInLeft) / static_cast<float>(_fadeFrames));
 }
 
+void Voice::DropFades() {
+    _tail.clip = nullptr;
+    _fadeInLeft = 0;
+}
+
 void Voice::Mix(float* out, int frames) {
     if (_tail.clip) MixTail(out, frames);
     if (_playing) MixMain(out, frames);

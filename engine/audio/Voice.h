@@ -16,6 +16,9 @@ public:
     void Apply(const AudioCommand& command);
     // Adds `frames` frames of this voice into interleaved stereo `out`.
     void Mix(float* out, int frames);
+    // While nothing is heard: forgets the fade-out of where it was and the fade-in of where it is,
+    // so it comes back from its own position alone.
+    void DropFades();
 
     bool active() const { return _playing || _tail.clip; }
     bool playing() const { return _playing; }

@@ -42,4 +42,11 @@ std::filesystem::path Paths::DefaultPersistentDataPath() {
     return "vormel-data";
 }
 
+std::filesystem::path Paths::DefaultContentPath(const std::filesystem::path& exeDir) {
+    const auto build = (exeDir / ".." / "content").lexically_normal();
+    std::error_code ec;
+    if (std::filesystem::is_directory(build, ec)) return build;
+    return (exeDir / ".." / "share" / "vormel").lexically_normal();
+}
+
 }  // namespace eng

@@ -15,6 +15,11 @@ public:
     static const std::filesystem::path& resourcesPath();
     // $XDG_DATA_HOME/vormel, else $HOME/.local/share/vormel; ./vormel-data with neither set.
     static std::filesystem::path DefaultPersistentDataPath();
+    // The folder of the packaged content (StreamingAssets/) and the shipped settings for a program
+    // in exeDir: the build's content/ beside bin/ while developing, else share/vormel beside the
+    // installed program's folder (/usr/games -> /usr/share/vormel), so an unpacked package runs
+    // from wherever it lies.
+    static std::filesystem::path DefaultContentPath(const std::filesystem::path& exeDir);
 };
 
 }  // namespace eng

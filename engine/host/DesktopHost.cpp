@@ -1,7 +1,9 @@
 #include "engine/host/DesktopHost.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <limits>
 
 #include "engine/core/TextUtil.h"
 #include "engine/files/Paths.h"
@@ -32,13 +34,20 @@ bool TakeFirstRun() {
 
 std::string UpperCountry() { return Upper(Settings::GetString("host.country", "US")); }
 
+// A setting in megabytes as bytes; sizes past what 64 bits hold stop at the largest whole megabyte.
+int64_t SettingBytes(const std::string& key, int64_t defaultMegabytes) {
+    constexpr int64_t kMost = std::numeric_limits<int64_t>::max() / kBytesPerMegabyte;
+    constexpr int64_t kLeast = std::numeric_limits<int64_t>::min() / kBytesPerMegabyte;
+    return std::clamp(Settings::GetInt(key, defaultMegabytes), kLeast, kMost) * kBytesPerMegabyte;
+}
+
 JavaObject MakeActivityManager() {
     auto manager = std::make_shared<HostObject>("android.app.ActivityManager");
     manager->AddMethod("getMemoryInfo", [](const JavaArgs& args) -> JavaValue {
         const JavaObject* info = args.empty() ? nullptr : std::get_if<JavaObject>(&args[0]);
         if (!info || !*info) throw JavaException("java.lang.NullPointerException: getMemoryInfo needs a MemoryInfo");
-        info->host().SetField("totalMem", Settings::GetInt("host.total_memory_mb", 4096) * kBytesPerMegabyte);
-        info->host().SetField("availMem", Settings::GetInt("host.available_memory_mb", 2048) * kBytesPerMegabyte);
+        info->host().SetField("totalMem", SettingBytes("host.total_memory_mb", 4096));
+        info->host().SetField("availMem", SettingBytes("host.available_memory_mb", 2048));
         return {};
     });
     return JavaObject(manager);

@@ -1,8 +1,9 @@
 #include "engine/input/InputScript.h"
 
-#include <map>
-
+#include <charconv>
+#include <cmath>
 #include <fstream>
+#include <map>
 #include <sstream>
 #include <stdexcept>
 
@@ -15,10 +16,45 @@ namespace {
     throw std::runtime_error("input script line " + std::to_string(line) + ": " + problem);
 }
 
+// The next word, whole: "2s" is no number of seconds.
 double Number(std::istringstream& in, int line, const char* what) {
+    std::string word;
+    if (!(in >> word)) Fail(line, std::string("expected ") + what);
     double v = 0;
-    if (!(in >> v)) Fail(line, std::string("expected ") + what);
+    const char* end = word.data() + word.size();
+    const auto [stop, problem] = std::from_chars(word.data(), end, v);
+    if (problem != std::errc{} || stop != end || !std::isfinite(v))
+        Fail(line, std::string("expected ") + what + ", not '" + word + "'");
     return v;
+}
+
+// "X Y" into step.point, or "@PATH" into step.text; true for a path.
+bool Target(std::istringstream& in, int line, InputStep& step, const std::string& command) {
+    std::string first;
+    if (!(in >> first)) Fail(line, command + " needs X Y or @PATH");
+    if (first[0] == '@') {
+        step.text = first.substr(1);
+        return true;
+    }
+    std::istringstream x(first);
+    step.point.x = static_cast<float>(Number(x, line, "X"));
+    step.point.y = static_cast<float>(Number(in, line, "Y"));
+    return false;
+}
+
+void Wheel(std::istringstream& in, int line, InputStep& step) {
+    step.kind = InputStep::Kind::Wheel;
+    std::string direction;
+    in >> direction;
+    if (direction != "up" && direction != "down") Fail(line, "wheel needs up or down");
+    Target(in, line, step, "wheel");
+    double steps = 1;
+    if (std::string count; in >> count) {
+        std::istringstream n(count);
+        steps = Number(n, line, "a number of steps");
+        if (!(steps > 0)) Fail(line, "wheel steps must be more than 0");
+    }
+    step.scroll = {0, static_cast<float>(direction == "up" ? steps : -steps)};
 }
 
 }  // namespace
@@ -73,17 +109,9 @@ InputScript InputScript::Parse(const std::string& text) {
             word.pop_back();
         }
         if (word == "press") {
-            std::string first;
-            if (!(in >> first)) Fail(lineNo, "press needs X Y or @PATH");
-            if (first[0] == '@') {
-                step.kind = InputStep::Kind::PressObject;
-                step.text = first.substr(1);
-            } else {
-                step.kind = InputStep::Kind::Press;
-                std::istringstream x(first);
-                step.point.x = static_cast<float>(Number(x, lineNo, "X"));
-                step.point.y = static_cast<float>(Number(in, lineNo, "Y"));
-            }
+            step.kind = Target(in, lineNo, step, "press") ? InputStep::Kind::PressObject : InputStep::Kind::Press;
+        } else if (word == "wheel") {
+            Wheel(in, lineNo, step);
         } else if (word == "move") {
             step.kind = InputStep::Kind::Move;
             step.point.x = static_cast<float>(Number(in, lineNo, "X"));
@@ -95,6 +123,12 @@ InputScript InputScript::Parse(const std::string& text) {
             }
         } else if (word == "release") {
             step.kind = InputStep::Kind::Release;
+        } else if (word == "pointer") {
+            step.kind = InputStep::Kind::Pointer;
+            std::string kind;
+            in >> kind;
+            if (kind != "mouse" && kind != "touch") Fail(lineNo, "pointer needs mouse or touch");
+            step.pointerKind = kind == "mouse" ? PointerKind::Mouse : PointerKind::Touch;
         } else if (word == "key") {
             step.kind = InputStep::Kind::Key;
             if (!(in >> step.text)) Fail(lineNo, "key needs a key name");

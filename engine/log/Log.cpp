@@ -19,18 +19,18 @@ constexpr size_t kKeptFiles = 2;
 constexpr const char* kConsolePattern = "[%H:%M:%S.%e] %v";
 constexpr const char* kFilePattern = "[%Y-%m-%d %H:%M:%S.%e] [%l] %v";
 
+// The console and the file are loggers of their own, so a line can go to the file alone.
 struct LogState {
     std::mutex mutex;
-    std::shared_ptr<spdlog::sinks::sink> console;
-    std::shared_ptr<spdlog::logger> logger;
+    std::shared_ptr<spdlog::logger> console;
+    std::shared_ptr<spdlog::logger> file;  // null before Init and after Shutdown
+    bool verbose = true;
     std::map<int, std::function<void(LogKind, const std::string&)>> listeners;
     int nextListenerId = 1;
 };
 
-std::shared_ptr<spdlog::logger> MakeLogger(const LogState& state, std::shared_ptr<spdlog::sinks::sink> file) {
-    std::vector<spdlog::sink_ptr> sinks{state.console};
-    if (file) sinks.push_back(std::move(file));
-    auto logger = std::make_shared<spdlog::logger>("vormel", sinks.begin(), sinks.end());
+std::shared_ptr<spdlog::logger> MakeLogger(std::shared_ptr<spdlog::sinks::sink> sink) {
+    auto logger = std::make_shared<spdlog::logger>("vormel", std::move(sink));
     logger->set_level(spdlog::level::info);
     // Every line reaches the file at once, so a crash never loses the lines that led to it.
     logger->flush_on(spdlog::level::info);
@@ -41,9 +41,9 @@ std::shared_ptr<spdlog::logger> MakeLogger(const LogState& state, std::shared_pt
 LogState& State() {
     static LogState* state = [] {
         auto* s = new LogState;
-        s->console = std::make_shared<spdlog::sinks::stderr_color_sink_mt>();
-        s->console->set_pattern(kConsolePattern);
-        s->logger = MakeLogger(*s, nullptr);
+        auto console = std::make_shared<spdlog::sinks::stderr_color_sink_mt>();
+        console->set_pattern(kConsolePattern);
+        s->console = MakeLogger(std::move(console));
         return s;
     }();
     return *state;
@@ -56,6 +56,12 @@ spdlog::level::level_enum LevelOf(LogKind kind) {
         case LogKind::Info: break;
     }
     return spdlog::level::info;
+}
+
+// A broken listener must not break the caller that only wanted to log: it is told on every sink.
+void ListenerFailed(const LogState& state, const std::string& line) {
+    state.console->error("{}", line);
+    if (state.file) state.file->error("{}", line);
 }
 
 }  // namespace
@@ -74,8 +80,8 @@ void Log::Init(const std::filesystem::path& dataDir) {
     }
     {
         std::lock_guard lock(state.mutex);
-        state.logger->flush();
-        state.logger = MakeLogger(state, file);
+        if (state.file) state.file->flush();
+        state.file = file ? MakeLogger(std::move(file)) : nullptr;
     }
     if (!failure.empty()) Error("Log: cannot open " + (dataDir / kFileName).string() + ": " + failure);
 }
@@ -83,28 +89,38 @@ void Log::Init(const std::filesystem::path& dataDir) {
 void Log::Shutdown() {
     auto& state = State();
     std::lock_guard lock(state.mutex);
-    state.logger->flush();
-    state.logger = MakeLogger(state, nullptr);
+    if (state.file) state.file->flush();
+    state.file = nullptr;
+}
+
+void Log::SetVerbose(bool verbose) {
+    auto& state = State();
+    std::lock_guard lock(state.mutex);
+    state.verbose = verbose;
 }
 
 void Log::Info(std::string_view text) { Write(LogKind::Info, text); }
+void Log::Notice(std::string_view text) { WriteLine(LogKind::Info, text, true); }
 void Log::Warning(std::string_view text) { Write(LogKind::Warning, text); }
 void Log::Error(std::string_view text) { Write(LogKind::Error, text); }
 
-void Log::Write(LogKind kind, std::string_view text) {
+void Log::Write(LogKind kind, std::string_view text) { WriteLine(kind, text, false); }
+
+void Log::WriteLine(LogKind kind, std::string_view text, bool notice) {
     auto& state = State();
     std::lock_guard lock(state.mutex);
-    state.logger->log(LevelOf(kind), "{}", text);
+    const auto level = LevelOf(kind);
+    if (state.file) state.file->log(level, "{}", text);
+    if (state.verbose || notice || kind != LogKind::Info) state.console->log(level, "{}", text);
     if (state.listeners.empty()) return;
     const std::string line(text);
     for (auto& [id, listener] : state.listeners) {
         try {
             listener(kind, line);
         } catch (const std::exception& e) {
-            // A broken listener must not break the caller that only wanted to log.
-            state.logger->error("Log listener {} failed: {}", id, e.what());
+            ListenerFailed(state, "Log listener " + std::to_string(id) + " failed: " + e.what());
         } catch (...) {
-            state.logger->error("Log listener {} failed", id);
+            ListenerFailed(state, "Log listener " + std::to_string(id) + " failed");
         }
     }
 }

@@ -12,7 +12,9 @@ namespace eng {
 enum class LogKind { Info, Warning, Error };
 
 // The program's log: a console sink always, plus "vormel.log" in the data folder once Init ran.
-// Texts are written as given; listeners receive them byte for byte. Safe from any thread.
+// The file keeps every line; the console shows every line too unless SetVerbose(false), and then
+// only warnings, errors and notices. Texts are written as given; listeners receive them byte for
+// byte, notices as information. Safe from any thread.
 // Listeners run under the log's lock, so a listener must not log or add/remove listeners itself.
 class Log {
 public:
@@ -20,8 +22,13 @@ public:
     static void Init(const std::filesystem::path& dataDir);
     // Flushes and drops the file sink; the console sink stays.
     static void Shutdown();
+    // On (the default, for tools and tests) the console echoes every line.
+    static void SetVerbose(bool verbose);
 
     static void Info(std::string_view text);
+    // Information that someone at the console needs even when it is not verbose: where the
+    // player's files are.
+    static void Notice(std::string_view text);
     static void Warning(std::string_view text);
     static void Error(std::string_view text);
     static void Write(LogKind kind, std::string_view text);
@@ -29,6 +36,10 @@ public:
     // Returns an id for RemoveListener.
     static int AddListener(std::function<void(LogKind, const std::string&)> listener);
     static void RemoveListener(int id);
+
+private:
+    // notice: shown on the console even when it is not verbose.
+    static void WriteLine(LogKind kind, std::string_view text, bool notice);
 };
 
 // Records every line written while it is alive (tests and tools).

@@ -1,6 +1,6 @@
 #include "engine/net/DownloadHandler.h"
 
-#include <algorithm>
+#include "engine/net/MemorySink.h"
 
 namespace eng {
 
@@ -14,20 +14,14 @@ std::string DownloadHandler::text() const {
     return std::string(data.begin(), data.end());
 }
 
-void DownloadHandlerBuffer::ReceiveContentLength(uint64_t length) {
-    _contentLength = length;
-    _data.reserve(static_cast<size_t>(std::min(length, kMaxReserve)));
-}
+DownloadHandlerBuffer::DownloadHandlerBuffer(uint64_t limit) : _sink(std::make_shared<MemorySink>(limit)) {}
 
-bool DownloadHandlerBuffer::ReceiveData(std::span<const uint8_t> data) {
-    if (_limit > 0 && (_contentLength > _limit || _data.size() + data.size() > _limit)) return false;
-    _data.insert(_data.end(), data.begin(), data.end());
-    return true;
-}
+bool DownloadHandlerBuffer::ReceiveData(std::span<const uint8_t> data) { return _sink->Write(data); }
 
-float DownloadHandlerBuffer::GetProgress() const {
-    if (_contentLength == 0) return 0.0f;
-    return std::min(1.0f, static_cast<float>(_data.size()) / static_cast<float>(_contentLength));
-}
+float DownloadHandlerBuffer::GetProgress() const { return _sink->Progress(); }
+
+const std::vector<uint8_t>& DownloadHandlerBuffer::bytes() const { return _sink->data(); }
+
+std::shared_ptr<TransferSink> DownloadHandlerBuffer::sink() const { return _sink; }
 
 }  // namespace eng

@@ -1,13 +1,19 @@
 #pragma once
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <span>
 #include <string>
 #include <vector>
 
 namespace eng {
 
-// Receives the body of one web request. The pump calls it on the main thread while the request runs.
+class MemorySink;
+class TransferSink;
+
+// Receives the body of one web request. Every step below runs on the main thread. The engine's
+// own receivers (DownloadHandlerBuffer, DownloadHandlerFile) put the body into a TransferSink,
+// which over HTTP(S) takes it on the transfer thread; their ReceiveData is then never called.
 class DownloadHandler {
 public:
     // A Content-Length is outside input: receivers reserve no more than this up front.
@@ -19,6 +25,9 @@ public:
     virtual void ReceiveContentLength(uint64_t /*length*/) {}
     // Returning false aborts the transfer.
     virtual bool ReceiveData(std::span<const uint8_t> data) = 0;
+    // For receivers with a sink: more of the body arrived since the last call (at most once a
+    // pump step).
+    virtual void ReceiveProgress() {}
     // Called only when the whole body arrived and the answer was not an HTTP error. Throwing
     // fails the request, with the exception's text in its error.
     virtual void CompleteContent() {}
@@ -29,27 +38,26 @@ public:
     virtual std::string text() const;
     // Largest chunk ReceiveData may be handed; 0 leaves it to the transport.
     virtual size_t receiveBufferSize() const { return 0; }
+    // Where the body goes when the engine takes it off the main thread; null: to ReceiveData.
+    virtual std::shared_ptr<TransferSink> sink() const { return nullptr; }
 };
 
 // Keeps the whole body in memory.
 class DownloadHandlerBuffer : public DownloadHandler {
 public:
-    DownloadHandlerBuffer() = default;
     // Refuses a body longer than limit bytes, which ends the request as failed; 0: no limit.
-    explicit DownloadHandlerBuffer(uint64_t limit) : _limit(limit) {}
-    void ReceiveContentLength(uint64_t length) override;
-    bool ReceiveData(std::span<const uint8_t> data) override;
+    explicit DownloadHandlerBuffer(uint64_t limit = 0);
+    bool ReceiveData(std::span<const uint8_t> data) final;
     float GetProgress() const override;
-    const std::vector<uint8_t>& bytes() const override { return _data; }
+    const std::vector<uint8_t>& bytes() const override;
+    std::shared_ptr<TransferSink> sink() const final;
 
-protected:
-    std::vector<uint8_t> _data;
-    uint64_t _contentLength = 0;
-    uint64_t _limit = 0;
+private:
+    std::shared_ptr<MemorySink> _sink;
 };
 
-// Base of receivers whose steps are the program's own (streaming to a file, resuming).
-// Data arrives in chunks no larger than the receive buffer size given here.
+// Base of receivers whose steps are the program's own: data arrives on the main thread, in
+// chunks no larger than the receive buffer size given here.
 class DownloadHandlerScript : public DownloadHandler {
 public:
     explicit DownloadHandlerScript(size_t receiveBufferSize) : _receiveBufferSize(receiveBufferSize) {}

@@ -3,15 +3,15 @@
 #include <curl/curl.h>
 
 #include <algorithm>
-#include <cctype>
-#include <charconv>
 #include <exception>
 #include <mutex>
 #include <stdexcept>
 
 #include "engine/log/Log.h"
 #include "engine/net/HttpStatus.h"
+#include "engine/net/TransferSink.h"
 #include "engine/net/WebRequestPump.h"
+#include "engine/net/WireTransfer.h"
 
 namespace eng {
 
@@ -24,26 +24,6 @@ constexpr long kMaxRedirects = 10;
 void EnsureCurlGlobal() {
     static std::once_flag once;
     std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
-}
-
-std::string Lower(std::string_view text) {
-    std::string out(text);
-    std::transform(out.begin(), out.end(), out.begin(), [](unsigned char c) { return std::tolower(c); });
-    return out;
-}
-
-std::string_view Trim(std::string_view text) {
-    while (!text.empty() && (text.front() == ' ' || text.front() == '\t')) text.remove_prefix(1);
-    while (!text.empty() && (text.back() == ' ' || text.back() == '\t' || text.back() == '\r' || text.back() == '\n'))
-        text.remove_suffix(1);
-    return text;
-}
-
-std::optional<uint64_t> ParseLength(std::string_view text) {
-    uint64_t value = 0;
-    auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
-    if (ec != std::errc() || end != text.data() + text.size() || text.empty()) return std::nullopt;
-    return value;
 }
 
 // A CR or LF in a header would let one header smuggle in others.
@@ -89,8 +69,8 @@ void WebRequest::SetRequestHeader(const std::string& name, const std::string& va
     if (_sent) throw std::logic_error("request header set after Send: " + name);
     CheckHeaderText(name);
     CheckHeaderText(value);
-    std::string key = Lower(name);
-    auto same = [&](const auto& header) { return Lower(header.first) == key; };
+    std::string key = ResponseHead::Lower(name);
+    auto same = [&](const auto& header) { return ResponseHead::Lower(header.first) == key; };
     std::erase_if(_requestHeaders, same);
     _requestHeaders.emplace_back(name, value);
 }
@@ -109,6 +89,7 @@ void WebRequest::SetTimeout(int seconds) {
 void WebRequest::Send() {
     if (_sent) throw std::logic_error("request sent twice: " + _url);
     _sent = true;
+    _sink = _handler->sink();
     WebRequestPump::Add(shared_from_this());
 }
 
@@ -128,16 +109,13 @@ float WebRequest::downloadProgress() const {
     // A resuming receiver knows about bytes from earlier attempts; take whichever measure is further.
     float progress = _handler->GetProgress();
     if (_contentLength && *_contentLength > 0)
-        progress = std::max(progress, static_cast<float>(_downloaded) / static_cast<float>(*_contentLength));
+        progress = std::max(progress, static_cast<float>(downloadedBytes()) / static_cast<float>(*_contentLength));
     return std::clamp(progress, 0.0f, 1.0f);
 }
 
-std::string WebRequest::GetResponseHeader(const std::string& name) const {
-    std::string key = Lower(name);
-    for (const auto& [headerName, value] : _responseHeaders)
-        if (headerName == key) return value;
-    return "";
-}
+std::string WebRequest::GetResponseHeader(const std::string& name) const { return _head.Header(name); }
+
+uint64_t WebRequest::downloadedBytes() const { return _wire ? _wire->downloaded() : _downloaded; }
 
 void WebRequest::OnComplete(std::function<void(WebRequest&)> callback) {
     if (_notified) {
@@ -171,7 +149,8 @@ void* WebRequest::Prepare() {
     if (_postBody) {
         curl_easy_setopt(easy, CURLOPT_POST, 1L);
         curl_easy_setopt(easy, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(_postBody->size()));
-        curl_easy_setopt(easy, CURLOPT_POSTFIELDS, _postBody->data());
+        // Copied: a transfer on the transfer thread may outlive the request that posted it.
+        curl_easy_setopt(easy, CURLOPT_COPYPOSTFIELDS, _postBody->data());
         // Receivers that never answer "100 Continue" would cost every upload a second's wait.
         _headerList = curl_slist_append(_headerList, "Expect:");
     }
@@ -185,34 +164,19 @@ size_t WebRequest::OnHeader(char* data, size_t size, size_t count, void* self) {
     auto& request = *static_cast<WebRequest*>(self);
     size_t length = size * count;
     if (request._abortRequested) return 0;
-    std::string_view line = Trim(std::string_view(data, length));
-    if (line.starts_with("HTTP/")) {
-        // Each answer (interim, redirect, final) starts afresh.
-        request._responseHeaders.clear();
-    } else if (line.empty()) {
-        request.EndOfHeaders();
-        if (request._handlerRefused) return 0;
-    } else if (auto colon = line.find(':'); colon != std::string_view::npos) {
-        std::string name = Lower(Trim(line.substr(0, colon)));
-        std::string value(Trim(line.substr(colon + 1)));
-        auto it = std::find_if(request._responseHeaders.begin(), request._responseHeaders.end(),
-                               [&](const auto& header) { return header.first == name; });
-        if (it == request._responseHeaders.end())
-            request._responseHeaders.emplace_back(std::move(name), std::move(value));
-        else it->second += ", " + value;
-    }
-    return length;
+    if (request._head.AddLine({data, length})) return length;
+    request.EndOfHeaders();
+    return request._handlerRefused ? 0 : length;
 }
 
 void WebRequest::EndOfHeaders() {
     curl_easy_getinfo(_easy, CURLINFO_RESPONSE_CODE, &_responseCode);
-    if (_responseCode >= 100 && _responseCode < 200) return;
-    if (_responseCode >= 300 && _responseCode < 400 && !GetResponseHeader("location").empty()) return;
+    _head.code = _responseCode;
+    if (!_head.IsFinal()) return;
     _headersFinal = true;
     _lengthChecked = true;
-    _contentLength = ParseLength(GetResponseHeader("content-length"));
-    if (_contentLength && !Guarded("download handler", [&] { _handler->ReceiveContentLength(*_contentLength); }))
-        _handlerRefused = true;
+    _contentLength = _head.contentLength = ResponseHead::ParseLength(_head.Header("content-length"));
+    StartBody();
 }
 
 // file:// answers have no header pass; the size is known by the first chunk.
@@ -220,10 +184,23 @@ void WebRequest::CheckContentLength() {
     if (!_headersFinal) curl_easy_getinfo(_easy, CURLINFO_RESPONSE_CODE, &_responseCode);
     if (_lengthChecked) return;
     _lengthChecked = true;
+    _head.code = _responseCode;
     curl_off_t length = -1;
-    if (curl_easy_getinfo(_easy, CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &length) != CURLE_OK || length < 0) return;
-    _contentLength = static_cast<uint64_t>(length);
-    if (!Guarded("download handler", [&] { _handler->ReceiveContentLength(*_contentLength); })) _handlerRefused = true;
+    if (curl_easy_getinfo(_easy, CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &length) == CURLE_OK && length >= 0)
+        _contentLength = _head.contentLength = static_cast<uint64_t>(length);
+    StartBody();
+}
+
+void WebRequest::StartBody() {
+    BeginSink();
+    if (_contentLength && !Guarded("download handler", [&] { _handler->ReceiveContentLength(*_contentLength); }))
+        _handlerRefused = true;
+}
+
+void WebRequest::BeginSink() {
+    if (!_sink || _sinkBegun) return;
+    _sinkBegun = true;
+    if (!Guarded("download handler", [&] { _handlerRefused |= !_sink->Begin(_head); })) _handlerRefused = true;
 }
 
 size_t WebRequest::OnWrite(char* data, size_t size, size_t count, void* self) {
@@ -232,7 +209,7 @@ size_t WebRequest::OnWrite(char* data, size_t size, size_t count, void* self) {
     if (request._abortRequested) return 0;
     request.CheckContentLength();
     if (request._handlerRefused) return 0;
-    if (request._pausable && WebRequestPump::PauseForBudget(request)) return CURL_WRITEFUNC_PAUSE;
+    if (WebRequestPump::PauseForBudget(request)) return CURL_WRITEFUNC_PAUSE;
     if (!request.Deliver({reinterpret_cast<const uint8_t*>(data), length})) return 0;
     request._downloaded += length;
     return length;
@@ -247,18 +224,67 @@ bool WebRequest::Deliver(std::span<const uint8_t> data) {
 
 void WebRequest::Complete(int curlCode) {
     curl_easy_getinfo(_easy, CURLINFO_RESPONSE_CODE, &_responseCode);
-    auto code = static_cast<CURLcode>(curlCode);
+    if (curlCode == CURLE_OK && _sink && !_handlerRefused) {
+        // An empty body still decides what becomes of what the sink had.
+        BeginSink();
+        if (!_sink->End()) _handlerRefused = true;
+    }
+    Settle(curlCode, TransportError(curlCode));
+}
+
+void WebRequest::Settle(int curlCode, const std::string& transportError) {
     // An HTTP error wins over the abort it may have caused: callers act on "HTTP/1.1 416 ...".
     if (_responseCode >= 400) {
         Finish(WebResult::ProtocolError, HttpStatus::ErrorText(_responseCode));
-    } else if (code != CURLE_OK) {
-        Finish(_handlerRefused ? WebResult::DataProcessingError : WebResult::ConnectionError, TransportError(curlCode));
+    } else if (curlCode != CURLE_OK) {
+        Finish(_handlerRefused ? WebResult::DataProcessingError : WebResult::ConnectionError, transportError);
+    } else if (_handlerRefused) {
+        Finish(WebResult::DataProcessingError, "the download could not be stored");
     } else if (std::string failure; !Guarded(
                    "download handler", [&] { _handler->CompleteContent(); }, &failure)) {
         Finish(WebResult::DataProcessingError, "download handler failed to complete the content: " + failure);
     } else {
         Finish(WebResult::Success, "");
     }
+}
+
+std::shared_ptr<WireTransfer> WebRequest::HandOver(uint64_t id, std::shared_ptr<TransferSink> sink) {
+    auto* easy = Prepare();
+    _wire = std::make_shared<WireTransfer>(id, easy, std::exchange(_headerList, nullptr), std::move(sink));
+    _easy = nullptr;
+    return _wire;
+}
+
+void WebRequest::ApplyHead(const ResponseHead& head) {
+    _head = head;
+    _responseCode = head.code;
+    _headersFinal = _lengthChecked = true;
+    _contentLength = head.contentLength;
+    if (_contentLength && !Guarded("download handler", [&] { _handler->ReceiveContentLength(*_contentLength); })) {
+        // Refused on the main thread: the sink stops taking the body, which ends the transfer.
+        _handlerRefused = true;
+        _wire->Cancel();
+    }
+}
+
+void WebRequest::ApplyDone(const TransferEvent& done) {
+    _responseCode = done.responseCode;
+    _handlerRefused |= done.refused;
+    DropWire();
+    Settle(done.curlCode, done.error);
+}
+
+// Only once the head is known here: the body may run ahead of the event that carries it.
+void WebRequest::ReportProgress() {
+    if (!_wire || !_headersFinal || _wire->downloaded() == _reportedBytes) return;
+    _reportedBytes = _wire->downloaded();
+    Guarded("download handler", [&] { _handler->ReceiveProgress(); });
+}
+
+void WebRequest::DropWire() {
+    if (!_wire) return;
+    _downloaded = _wire->downloaded();
+    _wire.reset();
 }
 
 std::string WebRequest::TransportError(int curlCode) const {

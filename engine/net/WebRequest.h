@@ -9,15 +9,22 @@
 #include <vector>
 
 #include "engine/net/DownloadHandler.h"
+#include "engine/net/ResponseHead.h"
 
 struct curl_slist;
 
 namespace eng {
 
+class TransferSink;
+class WireTransfer;
+struct TransferEvent;
+
 enum class WebResult { InProgress, Success, ConnectionError, ProtocolError, DataProcessingError };
 
-// One HTTP(S) or file:// request, advanced by WebRequestPump on the main thread.
-// Configure it, Send() it, then read the outcome once isDone() (or in OnComplete).
+// One HTTP(S) or file:// request, advanced by WebRequestPump (on the transfer thread for the
+// engine's own receivers over HTTP(S)); every call on it and every handler step and callback it
+// makes happen on the main thread. Configure it, Send() it, then read the outcome once isDone()
+// (or in OnComplete). A file:// read is done by the time Send returns.
 class WebRequest : public std::enable_shared_from_this<WebRequest> {
     struct Token {};  // keeps construction to Get and Post
 
@@ -48,7 +55,7 @@ public:
     // "HTTP/1.1 <code> <reason>" for answers of 400 and up, the transport's text for other failures.
     const std::string& error() const { return _error; }
     float downloadProgress() const;
-    uint64_t downloadedBytes() const { return _downloaded; }
+    uint64_t downloadedBytes() const;
     // Case-insensitive; "" when the final answer had no such header.
     std::string GetResponseHeader(const std::string& name) const;
     const std::vector<uint8_t>& bytes() const { return _handler->bytes(); }
@@ -63,7 +70,15 @@ private:
 
     void* Prepare();              // a configured easy handle owned by this request
     void Complete(int curlCode);  // the transfer ended with this curl result
+    void Settle(int curlCode, const std::string& transportError);
     void Finish(WebResult result, std::string error);
+    // Hands the easy handle and its header list to a transfer on the transfer thread.
+    std::shared_ptr<WireTransfer> HandOver(uint64_t id, std::shared_ptr<TransferSink> sink);
+    // What the transfer thread reported, applied on the main thread.
+    void ApplyHead(const ResponseHead& head);
+    void ApplyDone(const TransferEvent& done);
+    void ReportProgress();
+    void DropWire();
     void Notify();  // runs the completion callbacks, once
     void ReleaseHandle();
 
@@ -71,6 +86,8 @@ private:
     static size_t OnWrite(char* data, size_t size, size_t count, void* self);
     void EndOfHeaders();
     void CheckContentLength();
+    void StartBody();
+    void BeginSink();
     bool Deliver(std::span<const uint8_t> data);
     std::string TransportError(int curlCode) const;
 
@@ -91,13 +108,16 @@ private:
     bool _lengthChecked = false;
     bool _handlerRefused = false;
     bool _abortRequested = false;
-    bool _pausable = false;  // driven by the pump over HTTP(S); file:// reads run in one go
+    bool _sinkBegun = false;
     WebResult _result = WebResult::InProgress;
     long _responseCode = 0;
     std::string _error;
     std::optional<uint64_t> _contentLength;
     uint64_t _downloaded = 0;
-    std::vector<std::pair<std::string, std::string>> _responseHeaders;  // lower-case names
+    ResponseHead _head;  // of the final answer once _headersFinal
+    std::shared_ptr<TransferSink> _sink;
+    std::shared_ptr<WireTransfer> _wire;  // while the transfer thread runs this request
+    uint64_t _reportedBytes = 0;
     std::vector<std::function<void(WebRequest&)>> _callbacks;
 };
 

@@ -10,6 +10,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "engine/net/TransferThread.h"
 #include "engine/net/WebRequest.h"
 
 namespace eng {
@@ -26,6 +27,10 @@ struct PumpState {
     std::vector<std::shared_ptr<WebRequest>> paused;    // out of budget, in the order they stopped
     std::chrono::steady_clock::time_point pollStart;
     bool performing = false;
+    // Requests the transfer thread runs, by the id their events carry.
+    std::unique_ptr<TransferThread> thread;
+    std::unordered_map<uint64_t, std::shared_ptr<WebRequest>> wired;
+    uint64_t lastId = 0;
 
     ~PumpState() { WebRequestPump::Shutdown(); }
 };
@@ -35,7 +40,6 @@ PumpState& State() {
     return state;
 }
 
-// A file:// read hands over the whole file in one step and cannot wait half-way.
 bool IsFileUrl(std::string_view url) {
     constexpr std::string_view scheme = "file:";
     return url.size() >= scheme.size() && std::equal(scheme.begin(), scheme.end(), url.begin(), [](char a, char b) {
@@ -47,6 +51,8 @@ bool IsFileUrl(std::string_view url) {
 
 void WebRequestPump::Add(std::shared_ptr<WebRequest> request) {
     auto& state = State();
+    const bool file = IsFileUrl(request->url());
+    if (request->_sink && !file) return AddWired(std::move(request));
     if (state.performing) {
         state.pending.push_back(std::move(request));
         return;
@@ -54,7 +60,13 @@ void WebRequestPump::Add(std::shared_ptr<WebRequest> request) {
     if (!state.multi) state.multi = curl_multi_init();
     if (!state.multi) throw std::runtime_error("cannot create the transfer multiplexer");
     auto* easy = static_cast<CURL*>(request->Prepare());
-    request->_pausable = !IsFileUrl(request->url());
+    if (file) {
+        // A local read, as quick as a step of the multiplexer: done at once, so the caller may
+        // see it finished in the same frame; its callbacks still run from the next Poll.
+        request->Complete(curl_easy_perform(easy));
+        state.finished.push_back(std::move(request));
+        return;
+    }
     if (CURLMcode code = curl_multi_add_handle(state.multi, easy); code != CURLM_OK) {
         request->Finish(WebResult::ConnectionError, curl_multi_strerror(code));
         state.finished.push_back(std::move(request));
@@ -63,9 +75,28 @@ void WebRequestPump::Add(std::shared_ptr<WebRequest> request) {
     state.active.emplace(easy, std::move(request));
 }
 
+void WebRequestPump::AddWired(std::shared_ptr<WebRequest> request) {
+    auto& state = State();
+    const uint64_t id = ++state.lastId;
+    auto transfer = request->HandOver(id, request->_sink);
+    if (!state.thread) state.thread = std::make_unique<TransferThread>();
+    state.wired.emplace(id, std::move(request));
+    state.thread->Add(std::move(transfer));
+}
+
 void WebRequestPump::Abort(WebRequest& request) {
     auto& state = State();
     auto self = request.shared_from_this();
+    if (request._wire) {
+        // The sink takes nothing more from here on, whenever the thread lets the transfer go.
+        request._wire->Cancel();
+        state.thread->Remove(request._wire->id());
+        state.wired.erase(request._wire->id());
+        request.DropWire();
+        request.Finish(WebResult::ConnectionError, "Request aborted");
+        state.finished.push_back(std::move(self));
+        return;
+    }
     std::erase(state.paused, self);
     if (auto it = std::find(state.pending.begin(), state.pending.end(), self); it != state.pending.end()) {
         state.pending.erase(it);
@@ -116,8 +147,33 @@ void WebRequestPump::Poll() {
         for (auto& request : std::exchange(state.pending, {})) Add(std::move(request));
         curl_multi_poll(state.multi, nullptr, 0, 0, nullptr);
     }
+    ReceiveTransferEvents();
     // Callbacks may send or abort requests; they see the pump in a settled state.
     for (auto& request : std::exchange(state.finished, {})) request->Notify();
+}
+
+// Handler steps may abort or send requests, so nothing is held across them but the request.
+void WebRequestPump::ReceiveTransferEvents() {
+    auto& state = State();
+    if (!state.thread) return;
+    TransferEvent event;
+    while (state.thread->NextEvent(event)) {
+        auto it = state.wired.find(event.id);
+        if (it == state.wired.end()) continue;  // aborted meanwhile
+        auto request = it->second;
+        if (event.kind == TransferEvent::Kind::Head) {
+            request->ApplyHead(event.head);
+            continue;
+        }
+        state.wired.erase(it);
+        request->ApplyDone(event);
+        state.finished.push_back(std::move(request));
+    }
+    if (state.wired.empty()) return;
+    std::vector<std::shared_ptr<WebRequest>> running;
+    running.reserve(state.wired.size());
+    for (const auto& [id, request] : state.wired) running.push_back(request);
+    for (auto& request : running) request->ReportProgress();
 }
 
 bool WebRequestPump::PauseForBudget(WebRequest& request) {
@@ -140,11 +196,17 @@ void WebRequestPump::ResumePaused() {
 
 bool WebRequestPump::Idle() {
     auto& state = State();
-    return state.active.empty() && state.pending.empty() && state.finished.empty();
+    return state.active.empty() && state.pending.empty() && state.finished.empty() && state.wired.empty();
 }
 
 void WebRequestPump::Shutdown() {
     auto& state = State();
+    state.thread.reset();
+    for (auto& [id, request] : state.wired) {
+        request->DropWire();
+        request->Finish(WebResult::ConnectionError, "Request aborted");
+    }
+    state.wired.clear();
     for (auto& [easy, request] : state.active) {
         curl_multi_remove_handle(state.multi, easy);
         request->Finish(WebResult::ConnectionError, "Request aborted");

@@ -35,6 +35,7 @@ struct QuadCommand {
 struct Vertex {
     Vec2 position;
     Vec2 uv;  // normalised over the texture, from its top-left corner
+    constexpr bool operator==(const Vertex&) const = default;
 };
 
 // Triangles of a texture (radial fills), three vertices each; without a texture, plain colour.

@@ -2,10 +2,12 @@
 
 #include <toml++/toml.h>
 
+#include <cmath>
 #include <shared_mutex>
 #include <sstream>
 #include <stdexcept>
 
+#include "engine/files/Paths.h"
 #include "engine/log/Log.h"
 
 namespace eng {
@@ -52,6 +54,25 @@ void Assign(const std::string& key, T value) {
         rest.remove_prefix(dot + 1);
     }
     table->insert_or_assign(rest, std::move(value));
+}
+
+// The value at key as the settings file writes it; "" when there is none.
+std::string TomlText(const std::string& key) {
+    auto& state = State();
+    std::shared_lock lock(state.mutex);
+    const toml::node* node = state.root.at_path(key).node();
+    if (!node) return "";
+    std::ostringstream text;
+    node->visit([&text](const auto& value) { text << value; });
+    return text.str();
+}
+
+void Erase(const std::string& key) {
+    auto& state = State();
+    std::unique_lock lock(state.mutex);
+    const size_t dot = key.rfind('.');
+    toml::table* table = dot == std::string::npos ? &state.root : state.root.at_path(key.substr(0, dot)).as_table();
+    if (table) table->erase(dot == std::string::npos ? key : key.substr(dot + 1));
 }
 
 bool IsFile(const std::filesystem::path& path) {
@@ -141,6 +162,16 @@ void Settings::KeepOnlyWebAddresses(const std::vector<std::string>& keys) {
     }
 }
 
+void Settings::KeepOnlyNumbersWithin(const std::string& key, double least, double most) {
+    if (!Has(key)) return;
+    const double value = GetDouble(key, std::nan(""));
+    if (value >= least && value <= most) return;
+    std::ostringstream range;
+    range << least << " to " << most;
+    Log::Warning("Settings: " + key + " must be a number from " + range.str() + ", ignored: " + TomlText(key));
+    Erase(key);
+}
+
 void Settings::Set(const std::string& key, const std::string& value) { Assign(key, value); }
 void Settings::Set(const std::string& key, const char* value) { Assign(key, std::string(value)); }
 void Settings::Set(const std::string& key, int value) { Assign(key, static_cast<int64_t>(value)); }
@@ -160,6 +191,7 @@ std::optional<std::filesystem::path> Settings::Find(const std::filesystem::path&
     if (!dataDir.empty()) candidates.push_back(dataDir / kFileName);
     if (!exeDir.empty()) {
         candidates.push_back(exeDir / kFileName);
+        candidates.push_back(Paths::DefaultContentPath(exeDir) / kFileName);
         candidates.push_back((exeDir / ".." / ".." / kFileName).lexically_normal());
     }
     candidates.push_back(kFileName);

@@ -33,6 +33,9 @@ public:
     // Addresses the game fetches from must be web addresses: any other value (file://, a bare path)
     // is logged and dropped, so it reads as not configured.
     static void KeepOnlyWebAddresses(const std::vector<std::string>& keys);
+    // A value that is not a number from least to most (NaN and infinities included) is logged
+    // with the setting's name and dropped, so the key reads as not set and takes its default.
+    static void KeepOnlyNumbersWithin(const std::string& key, double least, double most);
 
     // Overrides for tests and the command line; missing tables along the path are created.
     static void Set(const std::string& key, const std::string& value);
@@ -42,8 +45,10 @@ public:
     static void Set(const std::string& key, double value);
     static void Set(const std::string& key, bool value);
 
-    // First existing of: explicitFile (when given it must exist: no fallback), dataDir/vormel.toml,
-    // exeDir/vormel.toml, exeDir/../../vormel.toml (build/bin -> repo root), ./vormel.toml.
+    // First existing of: explicitFile (when given it must exist: no fallback), dataDir/vormel.toml
+    // (the player's own), exeDir/vormel.toml, the shipped one in Paths::DefaultContentPath(exeDir)
+    // (/usr/share/vormel when installed), exeDir/../../vormel.toml (build/bin -> repo root),
+    // ./vormel.toml.
     static std::optional<std::filesystem::path> Find(const std::filesystem::path& explicitFile,
                                                      const std::filesystem::path& dataDir,
                                                      const std::filesystem::path& exeDir);

@@ -24,7 +24,9 @@ constexpr const char* kOutboxSchema =
     " properties TEXT,"
     " time TEXT NOT NULL,"
     " state INTEGER NOT NULL DEFAULT 0);"
-    "CREATE INDEX IF NOT EXISTS outbox_pending ON outbox(service, state, seq);";
+    "CREATE INDEX IF NOT EXISTS outbox_pending ON outbox(service, state, seq);"
+    // The uploader's read of every service; files made before it get it when next opened.
+    "CREATE INDEX IF NOT EXISTS outbox_state ON outbox(state, seq);";
 constexpr const char* kColumns = "SELECT seq, event_id, service, kind, name, properties, time, state FROM outbox ";
 constexpr int kOutboxBusyTimeoutMs = 5000;
 constexpr int kSchemaAttempts = 200;

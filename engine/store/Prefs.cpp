@@ -4,6 +4,8 @@
 
 #include <memory>
 #include <mutex>
+#include <string>
+#include <vector>
 
 #include "engine/core/Math.h"
 #include "engine/log/Log.h"
@@ -74,6 +76,33 @@ bool Prepare(Store& store, const char* sql, sqlite3_stmt** statement) {
     return false;
 }
 
+// The column names of the prefs table, in name order; none when there is no such table yet, or
+// the file cannot be read (which setting it up then reports).
+std::vector<std::string> PrefsColumns(sqlite3* db) {
+    std::vector<std::string> names;
+    sqlite3_stmt* statement = nullptr;
+    if (sqlite3_prepare_v2(db, "SELECT name FROM pragma_table_info('prefs') ORDER BY name", -1, &statement, nullptr) !=
+        SQLITE_OK)
+        return names;
+    while (sqlite3_step(statement) == SQLITE_ROW)
+        names.emplace_back(reinterpret_cast<const char*>(sqlite3_column_text(statement, 0)));
+    sqlite3_finalize(statement);
+    return names;
+}
+
+// A prefs table of another shape was not written by this store: the file is as unusable as one
+// that is no database at all, and is set aside the same way. Checked before the store is set up,
+// so the file is kept as it was found.
+bool HasNoOtherTable(sqlite3* db, const std::filesystem::path& file) {
+    const std::vector<std::string> columns = PrefsColumns(db);
+    if (columns.empty() || columns == std::vector<std::string>{"key", "kind", "value"}) return true;
+    std::string names;
+    for (const std::string& name : columns) names += (names.empty() ? "" : ", ") + name;
+    Log::Error("Prefs: the prefs table of " + file.string() + " has the columns (" + names +
+               "), not (key, kind, value)");
+    return false;
+}
+
 // failure: the SQLite code of what went wrong, when nullptr comes back.
 std::unique_ptr<Store> OpenStore(const std::filesystem::path& file, int& failure) {
     std::error_code ec;
@@ -85,6 +114,10 @@ std::unique_ptr<Store> OpenStore(const std::filesystem::path& file, int& failure
         return nullptr;
     }
     sqlite3_busy_timeout(store->db, kBusyTimeoutMs);
+    if (!HasNoOtherTable(store->db, file)) {
+        failure = SQLITE_NOTADB;
+        return nullptr;
+    }
     if ((failure = sqlite3_exec(store->db, kSchema, nullptr, nullptr, nullptr)) != SQLITE_OK) {
         LogFailure("setting up " + file.string(), store->db);
         return nullptr;

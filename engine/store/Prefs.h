@@ -6,9 +6,9 @@ namespace eng {
 
 // The player's key-value store: one SQLite file (WAL mode), every Set committed at once.
 // Values are int, float or text; a getter for a key stored as another kind returns its default.
-// Open failures are logged and leave the store closed (see IsOpen); a damaged file is moved aside
-// first and a fresh store opened in its place. While no store is open,
-// getters return their defaults and setters log an error and store nothing.
+// Open failures are logged and leave the store closed (see IsOpen); a damaged file, or one whose
+// prefs table has other columns, is moved aside first and a fresh store opened in its place.
+// While no store is open, getters return their defaults and setters log an error and store nothing.
 // Readable with the sqlite3 client: table prefs(key TEXT PRIMARY KEY, kind INTEGER, value),
 // kind 1 = int, 2 = float, 3 = text.
 class Prefs {

@@ -112,7 +112,7 @@ bool EventSystem::Accepts(int pointerId) {
     return s.order.empty();
 }
 
-void EventSystem::PointerDown(int pointerId, Vec2 screen) {
+void EventSystem::PointerDown(int pointerId, Vec2 screen, PointerKind kind) {
     if (!Accepts(pointerId)) return;
     State& s = S();
     if (s.pointers.count(pointerId)) PointerUp(pointerId, screen);
@@ -121,6 +121,7 @@ void EventSystem::PointerDown(int pointerId, Vec2 screen) {
     s.order.push_back(pointerId);
     e = PointerEventData{};
     e.pointerId = pointerId;
+    e.kind = kind;
     e.position = e.pressPosition = screen;
     e.eligibleForClick = true;
     const auto hits = RaycastAll(screen);

@@ -12,10 +12,11 @@ namespace eng {
 
 // Turns pointer input into pointer-down, up, click, begin-drag, drag and end-drag on the
 // front-most object that handles each. Mouse input is pointer 0; window events, touches and
-// scripted input all come in through PointerDown/Move/Up.
+// scripted input all come in through PointerDown/Move/Up, the press naming what it came from
+// (its moves and release are of the same kind).
 class EventSystem {
 public:
-    static void PointerDown(int pointerId, Vec2 screen);
+    static void PointerDown(int pointerId, Vec2 screen, PointerKind kind = PointerKind::Touch);
     static void PointerMove(int pointerId, Vec2 screen);
     static void PointerUp(int pointerId, Vec2 screen);
     // A mouse wheel turn over the point, to the front-most scroll handler.

@@ -4,12 +4,17 @@
 
 namespace eng {
 
+// What a press came from. A finger covers what it touches, so the game may keep things clear of
+// it; a mouse pointer covers nothing.
+enum class PointerKind { Touch, Mouse };
+
 // One pointer's press, as handlers see it. Positions are screen pixels, lower-left origin.
 struct PointerEventData {
     int pointerId = 0;
+    PointerKind kind = PointerKind::Touch;
     Vec2 position;
     Vec2 delta;
-    Vec2 scrollDelta;  // mouse wheel steps; y > 0 is away from the user
+    Vec2 scrollDelta;  // mouse wheel steps; y > 0 is away from the user, x > 0 to the right
     Vec2 pressPosition;
     ObjectRef pointerCurrentRaycast;  // front-most hit under the pointer now
     ObjectRef pointerPress;           // the object that took the press

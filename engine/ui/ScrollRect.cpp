@@ -114,10 +114,11 @@ void ScrollRect::OnEndDrag(PointerEventData&) { _dragging = false; }
 
 void ScrollRect::OnScroll(PointerEventData& e) {
     if (!content) return;
-    // A wheel turned away from the user shows what lies above (or, on a row, to the left).
+    // A wheel turned away from the user shows what lies above (or, on a row, to the left); one
+    // tilted to the right shows what lies to the right.
     const Vec2 d = e.scrollDelta * scrollSensitivity;
-    if (vertical) MoveBy({horizontal ? d.x : 0, -d.y});
-    else if (horizontal) MoveBy({d.x != 0 ? d.x : d.y, 0});
+    if (vertical) MoveBy({horizontal ? -d.x : 0, -d.y});
+    else if (horizontal) MoveBy({d.x != 0 ? -d.x : d.y, 0});
 }
 
 void ScrollRect::Update() {

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "engine/text/BidiReorder.h"
+#include "engine/text/Utf8.h"
 #include "engine/ui/TextMeasurer.h"
 
 namespace eng {
@@ -55,6 +57,28 @@ std::vector<Token> Tokens(const std::vector<TextRun>& runs) {
     return tokens;
 }
 
+std::string Joined(const std::vector<TextRun>& runs) {
+    std::string text;
+    for (const TextRun& run : runs) text += run.text;
+    return text;
+}
+
+// The runs' letters reordered, each keeping the style of the run it came from.
+std::vector<TextRun> Reordered(const std::vector<TextRun>& runs, BidiReorder::Direction direction) {
+    std::u32string text;
+    std::vector<size_t> runOf;
+    for (size_t r = 0; r < runs.size(); ++r) {
+        const std::u32string letters = Utf8::Decode(runs[r].text);
+        text += letters;
+        runOf.insert(runOf.end(), letters.size(), r);
+    }
+    std::vector<size_t> from;
+    const std::u32string moved = BidiReorder::Reorder(text, direction, &from);
+    std::vector<TextRun> out;
+    for (size_t i = 0; i < moved.size(); ++i) Append(out, runs[runOf[from[i]]], Utf8::Encode(moved.substr(i, 1)));
+    return out;
+}
+
 class Layouter {
 public:
     Layouter(const TextLayout::Options& o, TextMeasurer& m) : _o(o), _m(m) {}
@@ -78,7 +102,8 @@ public:
     }
 
     // Greedy: as many words as fit, breaking at spaces, which the break swallows.
-    void Wrap(const std::vector<TextRun>& hardLine, float width, std::vector<TextLine>& out) const {
+    std::vector<std::vector<TextRun>> Wrap(const std::vector<TextRun>& hardLine, float width) const {
+        std::vector<std::vector<TextRun>> out;
         std::vector<TextRun> line, pending;
         bool hasWord = false;
         float lineWidth = 0;
@@ -89,7 +114,7 @@ public:
             }
             const float w = Width(token.parts), spaces = Width(pending);
             if (hasWord && lineWidth + spaces + w > width) {
-                out.push_back(Finish(std::move(line)));
+                out.push_back(std::move(line));
                 line.clear();
                 lineWidth = 0;
                 hasWord = false;
@@ -106,21 +131,22 @@ public:
             }
             hasWord = true;
         }
-        out.push_back(Finish(std::move(line)));
+        out.push_back(std::move(line));
+        return out;
     }
 
 private:
     // A word too wide for a line of its own, broken wherever the width runs out; the last piece
     // stays in line and its width is returned.
     float BreakLetters(const std::vector<TextRun>& parts, float width, std::vector<TextRun>& line,
-                       std::vector<TextLine>& out) const {
+                       std::vector<std::vector<TextRun>>& out) const {
         for (const TextRun& part : parts)
             for (size_t at = 0; at < part.text.size();) {
                 const size_t n = CodePointLength(part.text, at);
                 std::vector<TextRun> tried = line;
                 Append(tried, part, std::string_view(part.text).substr(at, n));
                 if (!line.empty() && Width(tried) > width) {
-                    out.push_back(Finish(std::move(line)));
+                    out.push_back(std::move(line));
                     line.clear();
                     Append(line, part, std::string_view(part.text).substr(at, n));
                 } else {
@@ -193,8 +219,15 @@ std::vector<TextLine> TextLayout::Lay(std::string_view text, const Options& opti
     Layouter layouter(options, measurer);
     std::vector<TextLine> lines;
     for (auto& hard : hardLines) {
-        if (options.wrapWidth) layouter.Wrap(hard, *options.wrapWidth, lines);
-        else lines.push_back(layouter.Finish(std::move(hard)));
+        if (!options.wrapWidth) {
+            lines.push_back(layouter.Finish(std::move(hard)));
+            continue;
+        }
+        // Broken where it is read, drawn in display order.
+        const auto direction = BidiReorder::DirectionOf(Utf8::Decode(Joined(hard)));
+        if (direction) hard = Reordered(hard, *direction);
+        for (auto& piece : layouter.Wrap(hard, *options.wrapWidth))
+            lines.push_back(layouter.Finish(direction ? Reordered(piece, *direction) : std::move(piece)));
     }
     return lines;
 }

@@ -27,6 +27,8 @@ struct TextLine {
 
 // Turns a label's text into the lines it is drawn as: markup read into runs when asked for, and
 // lines broken at spaces to fit a width (a word wider than the width is broken between letters).
+// Right-to-left text comes shaped for display (ArabicShaper); it is broken in reading order and
+// each line is put back in display order.
 // Markup: <b>...</b> and <color=#RRGGBB>...</color> (or #RRGGBBAA), nested; anything else that
 // looks like a tag is text.
 class TextLayout {

@@ -12,9 +12,17 @@ void AdHideWatchdog::AddTo(eng::GameObject* object, std::function<void()> onTime
     s_instance->_armed = false;
 }
 
+namespace {
+constexpr const char* kTimeoutSetting = "ads.hide_timeout_s";
+}  // namespace
+
+void AdHideWatchdog::CheckSetting() {
+    eng::Settings::KeepOnlyNumbersWithin(kTimeoutSetting, kShortestTimeoutSeconds, kLongestTimeoutSeconds);
+}
+
 double AdHideWatchdog::TimeoutSeconds() {
-    const double seconds = eng::Settings::GetDouble("ads.hide_timeout_s", kDefaultTimeoutSeconds);
-    return seconds > 0 ? seconds : kDefaultTimeoutSeconds;
+    const double seconds = eng::Settings::GetDouble(kTimeoutSetting, kDefaultTimeoutSeconds);
+    return seconds >= kShortestTimeoutSeconds && seconds <= kLongestTimeoutSeconds ? seconds : kDefaultTimeoutSeconds;
 }
 
 void AdHideWatchdog::Arm() {

@@ -14,6 +14,11 @@ class GameObject;
 class AdHideWatchdog : public eng::Component {
 public:
     static constexpr double kDefaultTimeoutSeconds = 120;
+    static constexpr double kShortestTimeoutSeconds = 1;
+    static constexpr double kLongestTimeoutSeconds = 3600;
+
+    // At start: an ads.hide_timeout_s outside its range is refused with a log line.
+    static void CheckSetting();
 
     static void AddTo(eng::GameObject* object, std::function<void()> onTimeout);
     static void Arm();

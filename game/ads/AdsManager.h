@@ -28,6 +28,10 @@ public:
     static bool canShowOpenAdOnStart;
     static std::shared_ptr<AdnManager> adMgr;
 
+    // Whether one of our advertisements covers the game: from its hand-over to the host until the
+    // host reports it hidden (or the hide watchdog gives up on that report).
+    static bool adOnScreen() { return pauseOnOther; }
+
     AdType rewardType = AdType::ShowInts;
     AdType interType = AdType::ShowInts;
     RewardReceiver source;

@@ -9,6 +9,7 @@
 #include "engine/host/JavaBridge.h"
 #include "engine/log/Log.h"
 #include "game/ads/AdmobSdkUtils.h"
+#include "game/ads/AdsManager.h"
 #include "game/ads/MsgType.h"
 #include "game/core/GameLog.h"
 
@@ -67,7 +68,19 @@ void SdkCallback::OnMsgCallback(const std::string& jsonData) {
     }
 }
 
+// One hide per show counts: a host that reports the same hide again, before anything else of
+// that ad and with no show asked for since, must not close it a second time.
+bool SdkCallback::RepeatsTheLastHide(int type, const std::string& adType) const {
+    return type == int(MsgType::AD_HIDE) && _lastType == type && _lastAdType == adType && !AdsManager::pauseOnOther;
+}
+
 void SdkCallback::Dispatch(int type, AdEventArgs args) {
+    if (RepeatsTheLastHide(type, args.adType)) {
+        eng::Log::Warning("[AdManager]" + args.adType + " hide reported again; ignored");
+        return;
+    }
+    _lastType = type;
+    _lastAdType = args.adType;
     switch (static_cast<MsgType>(type)) {
         case MsgType::AD_INIT: OnAdInitEvent.Invoke(args); break;
         case MsgType::AD_LOAD: OnAdLoadEvent.Invoke(args); break;

@@ -8,7 +8,8 @@
 #include "game/ads/AdEvent.h"
 
 // Receives the host's ad notifications on the object named "SdkCallback" and splits them into
-// nine events. Hide and click reports carry the values of the last paid impression.
+// nine events. Hide and click reports carry the values of the last paid impression; a hide that
+// repeats the report just before it, with no show asked for since, is dropped.
 class SdkCallback : public eng::Component {
 public:
     static constexpr const char* kObjectName = "SdkCallback";
@@ -45,6 +46,7 @@ public:
 
 private:
     void Dispatch(int type, AdEventArgs args);
+    bool RepeatsTheLastHide(int type, const std::string& adType) const;
 
     double _adrevenue = 0;
     int64_t _revenueMicros = 0;
@@ -53,6 +55,9 @@ private:
     std::string _adUnitId;
     std::string _adFormat;
     int _receiver = 0;
+    // The report dispatched last.
+    int _lastType = -1;
+    std::string _lastAdType;
 
     static eng::Ref<SdkCallback> s_instance;
 };

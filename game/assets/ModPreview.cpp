@@ -3,6 +3,7 @@
 #include <fmt/format.h>
 
 #include <cmath>
+#include <memory>
 #include <span>
 
 #include "engine/anim/AnimTypes.h"
@@ -52,7 +53,8 @@ std::string Message(std::exception_ptr error) {
 eng::Ref<ModPreview> ModPreview::Open(int modId) {
     try {
         if (const auto row = ModListTable::Instance().GetItem(modId)) return Open(*row);
-        eng::Log::Error(fmt::format("ModPreview: the mod list has no mod {0}", modId));
+        eng::Log::Error(fmt::format("ModPreview: the mod list has no mod {0} (this run reads {1})", modId,
+                                    ModListTable::Instance().TableName()));
     } catch (const std::exception& e) {
         eng::Log::Error(fmt::format("ModPreview: cannot read the mod list: {0}", e.what()));
     }
@@ -82,14 +84,21 @@ eng::Routine ModPreview::Run() {
         co_return;
     }
     const int modId = _modData.modID;
-    const eng::Task<> load = GameResourceManager::Instance().InitData(_modData, [modId](bool ok) {
-        if (!ok)
-            eng::Log::Warning(fmt::format("ModPreview: mod {0} misses its background or a default character", modId));
+    // As on the loading screen, only a reported success counts: the set may hear false and then true.
+    auto complete = std::make_shared<bool>(false);
+    const eng::Task<> load = GameResourceManager::Instance().InitData(_modData, [modId, complete](bool ok) {
+        if (ok) *complete = true;
+        else eng::Log::Warning(fmt::format("ModPreview: mod {0} misses its background or a default character", modId));
     });
     auto loaded = [load] { return load.IsCompleted(); };
     co_await eng::WaitUntil{loaded};
     if (load.IsFaulted()) {
         eng::Log::Error(fmt::format("ModPreview: loading mod {0} failed: {1}", modId, Message(load.Exception())));
+        Finish(false);
+        co_return;
+    }
+    if (!*complete) {
+        eng::Log::Error(fmt::format("ModPreview: the asset set of mod {0} could not be loaded or downloaded", modId));
         Finish(false);
         co_return;
     }

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <array>
+#include <limits>
 #include <random>
 #include <stdexcept>
 #include <utility>
@@ -95,6 +96,13 @@ bool ListHas(const std::string& list, int id) {
     return false;
 }
 
+// A count stays at the largest int: one that got there (or a changed store) must not wrap to a
+// negative count.
+void Raise(const char* key) {
+    const int count = Prefs::GetInt(key, 0);
+    if (count < std::numeric_limits<int>::max()) Prefs::SetInt(key, count + 1);
+}
+
 }  // namespace
 
 void GameData::SetRandomSource(std::function<int(int, int)> source) {
@@ -103,10 +111,12 @@ void GameData::SetRandomSource(std::function<int(int, int)> source) {
 
 int GameData::EnterGameCnt() { return Prefs::GetInt(key::EnterGameCnt, 0); }
 void GameData::SetEnterGameCnt(int value) { Prefs::SetInt(key::EnterGameCnt, value); }
+void GameData::RaiseEnterGameCnt() { Raise(key::EnterGameCnt); }
 int GameData::ClickPlayCnt() { return Prefs::GetInt(key::ClickPlayCnt, 0); }
 void GameData::SetClickPlayCnt(int value) { Prefs::SetInt(key::ClickPlayCnt, value); }
 int GameData::SetModCnt() { return Prefs::GetInt(key::SetModCnt, 0); }
 void GameData::SetSetModCnt(int value) { Prefs::SetInt(key::SetModCnt, value); }
+void GameData::RaiseSetModCnt() { Raise(key::SetModCnt); }
 int GameData::ClickHomeCnt() { return Prefs::GetInt(key::ClickHomeCnt, 0); }
 void GameData::SetClickHomeCnt(int value) { Prefs::SetInt(key::ClickHomeCnt, value); }
 int GameData::ClickSwitchBtnCnt() { return Prefs::GetInt(key::ClickSwitchBtnCnt, 0); }

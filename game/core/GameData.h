@@ -32,10 +32,14 @@ public:
 
     static int EnterGameCnt();
     static void SetEnterGameCnt(int value);
+    // Adds one; a count at the largest int stays there.
+    static void RaiseEnterGameCnt();
     static int ClickPlayCnt();
     static void SetClickPlayCnt(int value);
     static int SetModCnt();
     static void SetSetModCnt(int value);
+    // Adds one; a count at the largest int stays there.
+    static void RaiseSetModCnt();
     static int ClickHomeCnt();
     static void SetClickHomeCnt(int value);
     static int ClickSwitchBtnCnt();

@@ -2,6 +2,7 @@
 
 #include <fmt/format.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <functional>
 #include <nlohmann/json.hpp>
@@ -36,9 +37,15 @@ namespace {
 
 namespace fs = std::filesystem;
 
+// The lookup's answer is outside input: anything but two letters is no country, as if the lookup
+// had failed, so it never reaches the logs, the mod-list choice or analytics.
+bool IsCountryCode(const std::string& code) {
+    return code.size() == 2 && std::all_of(code.begin(), code.end(), [](char c) { return c >= 'A' && c <= 'Z'; });
+}
+
 constexpr float kBootBarHeight = 21;
-// An unknown key reads with its underscores as spaces, so the message is English before the
-// texts are loaded.
+// An unknown key reads with its underscores as spaces once the texts are loaded, so the message
+// is English without a translation; the screen sets it again every frame until then.
 constexpr const char* kBootFailedKey = "The_game_files_could_not_be_read";
 
 std::string FileUrl(const fs::path& file) { return "file://" + fs::absolute(file).lexically_normal().string(); }
@@ -305,6 +312,8 @@ eng::Routine LoadLayer::LoadCountryInfo() {
     const std::string text = request->text();
     const auto json = nlohmann::json::parse(text, nullptr, false);
     if (!json.is_object() || !json.contains("country") || !json["country"].is_string()) co_return;
-    GameData::CountryCode = eng::Upper(json["country"].get<std::string>());
+    const std::string code = eng::Upper(json["country"].get<std::string>());
+    if (!IsCountryCode(code)) co_return;
+    GameData::CountryCode = code;
     eng::Log::Info("LoadCountryInfo:" + text + "," + GameData::CountryCode);
 }

@@ -15,7 +15,9 @@
 #include "engine/ui/LayoutRebuilder.h"
 #include "engine/ui/ScrollRect.h"
 #include "engine/ui/Scrollbar.h"
+#include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
+#include "engine/ui/Toggle.h"
 #include "engine/ui/ToggleGroup.h"
 #include "engine/ui/UiLayout.h"
 #include "game/ads/AdsManager.h"
@@ -24,6 +26,7 @@
 #include "game/core/GameLog.h"
 #include "game/core/VormelGlobalFunc.h"
 #include "game/screens/SongItem.h"
+#include "game/screens/SoundSettings.h"
 #include "game/screens/TagItem.h"
 #include "game/tables/TagTable.h"
 #include "game/ui/Blocker.h"
@@ -47,8 +50,11 @@ T* CreateFrom(const eng::ObjectRef& prefab, const eng::ObjectRef& parent) {
 
 void MainLayer::Awake() {
     AdsManager::Instance().ShowBanner();
+    // The level the player chose last time, before anything is heard.
+    SoundSettings::Apply();
     BuildList();
     BindButtons();
+    BindSound();
     if (tagRect && tagRect->horizontalScrollbar) {
         eng::Ref<MainLayer> self(this);
         tagRect->horizontalScrollbar->onValueChanged.AddListener([self](float value) {
@@ -78,10 +84,35 @@ void MainLayer::BindButtons() {
     if (privacyBtn) privacyBtn->onClick.AddListener([] { VormelGlobalFunc::Privacy(); });
     if (termsBtn) termsBtn->onClick.AddListener([] { VormelGlobalFunc::TermOfService(); });
     if (versionTxt) versionTxt->text = eng::Device::appVersion();
+    if (closeBtn)
+        closeBtn->onClick.AddListener([self] {
+            if (self) self->HideSetPanel();
+        });
     if (blocker)
         blocker->callback = [self] {
-            if (self && self->setPanel) self->setPanel->SetActive(false);
+            if (self) self->HideSetPanel();
         };
+}
+
+// The panel's controls show the saved settings and change them, and what is heard, at once.
+void MainLayer::BindSound() {
+    if (musicSlider) {
+        musicSlider->SetValueWithoutNotify(SoundSettings::MusicVolume());
+        musicSlider->onValueChanged.AddListener([](float volume) { SoundSettings::SetMusicVolume(volume); });
+    }
+    if (soundToggle) {
+        soundToggle->SetIsOnWithoutNotify(SoundSettings::SoundOn());
+        eng::Ref<MainLayer> self(this);
+        soundToggle->onValueChanged.AddListener([self](bool on) {
+            SoundSettings::SetSoundOn(on);
+            if (self) self->ShowSoundState();
+        });
+    }
+    ShowSoundState();
+}
+
+void MainLayer::ShowSoundState() {
+    if (soundOnObj && soundToggle) soundOnObj->SetActive(soundToggle->isOn());
 }
 
 void MainLayer::BuildTags() {
@@ -172,6 +203,10 @@ void MainLayer::OnSetBtnClick() {
         return;
     }
     StartCoroutine(FirstShowSetPanel());
+}
+
+void MainLayer::HideSetPanel() {
+    if (setPanel) setPanel->SetActive(false);
 }
 
 // The first opening lays the panel out over a few frames before it becomes visible.

@@ -10,15 +10,17 @@ namespace eng {
 class Button;
 class CanvasGroup;
 class ScrollRect;
+class Slider;
 class Text;
+class Toggle;
 }  // namespace eng
 class Blocker;
 class SongItem;
 class TagItem;
 
-// The home screen: the mod list under a bar of tags, the settings panel with the privacy and terms
-// links, and the app version. Created once at boot and kept; the stage hides it and the stage's
-// home button shows it again.
+// The home screen: the mod list under a bar of tags, the settings panel (music volume, sound on
+// or off, the stage's keys, the privacy and terms links), and the app version. Created once at
+// boot and kept; the stage hides it and the stage's home button shows it again.
 class MainLayer : public LayerBase {
 public:
     static constexpr float kViewportInset = 66;
@@ -33,6 +35,10 @@ public:
     eng::ObjectRef setPanel;
     eng::Ref<Blocker> blocker;
     eng::Ref<eng::CanvasGroup> canvasGroup;
+    eng::Ref<eng::Button> closeBtn;
+    eng::Ref<eng::Slider> musicSlider;
+    eng::Ref<eng::Toggle> soundToggle;
+    eng::ObjectRef soundOnObj;  // shown while sound is on
     eng::ObjectRef tagPrefab;
     eng::ObjectRef tagRoot;
     eng::Ref<eng::ScrollRect> tagRect;
@@ -56,7 +62,10 @@ private:
     void BuildList();
     void BuildTags();
     void BindButtons();
+    void BindSound();
+    void ShowSoundState();
     void OnSetBtnClick();
+    void HideSetPanel();
     eng::Routine FirstShowSetPanel();
     eng::Routine CheckChoiceLater();
     float ContentWidth() const;

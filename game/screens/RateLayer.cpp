@@ -1,7 +1,10 @@
 #include "game/screens/RateLayer.h"
 
+#include <stdexcept>
+
 #include "engine/core/DateTime.h"
 #include "engine/core/Engine.h"
+#include "engine/log/Log.h"
 #include "engine/ui/Button.h"
 #include "game/analytics/AnalyticDataHelper.h"
 #include "game/core/GameData.h"
@@ -26,6 +29,16 @@ eng::DateTime NextMonth(eng::DateTime now) {
     const bool leap = (year % 4 == 0 && year % 100 != 0) || year % 400 == 0;
     const int last = kDays[month - 1] + (month == 2 && leap ? 1 : 0);
     return eng::DateTime::FromParts(year, month, std::min(now.Day(), last), now.Hour(), now.Minute(), now.Second());
+}
+
+// A stored time that is not a number (a changed store) counts as none, so five stars still work.
+int64_t StoredReviewTime() {
+    try {
+        return GameData::ReviewTime();
+    } catch (const std::invalid_argument&) {
+        eng::Log::Warning("ReviewTime is not a number; counted as none");
+        return 0;
+    }
 }
 
 }  // namespace
@@ -69,7 +82,7 @@ void RateLayer::OnVormelClickEnsureBtn() {
     AnalyticDataHelper::Track("click_rate_btn", WithTime({{"btn_id", std::string("5")}}));
     GameData::SetIsShowRate(false);
     const eng::DateTime now = eng::Engine::Current().clock().Now();
-    if (now.Ticks() < GameData::ReviewTime()) {
+    if (now.Ticks() < StoredReviewTime()) {
         VormelGlobalFunc::RateUs();
     } else {
         ReviewUtils::Instance().Rate();

@@ -5,6 +5,7 @@
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/ScrollRect.h"
+#include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/Toggle.h"
 #include "game/screens/GameLoadLayer.h"
@@ -34,6 +35,10 @@ void ScreenTypes::Register() {
         .Field("setPanel", &MainLayer::setPanel)
         .Field("blocker", &MainLayer::blocker)
         .Field("canvasGroup", &MainLayer::canvasGroup)
+        .Field("closeBtn", &MainLayer::closeBtn)
+        .Field("musicSlider", &MainLayer::musicSlider)
+        .Field("soundToggle", &MainLayer::soundToggle)
+        .Field("soundOnObj", &MainLayer::soundOnObj)
         .Field("tagPrefab", &MainLayer::tagPrefab)
         .Field("tagRoot", &MainLayer::tagRoot)
         .Field("tagRect", &MainLayer::tagRect)

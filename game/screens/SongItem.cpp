@@ -37,41 +37,36 @@ bool SongItem::FirstDay() {
 }
 
 void SongItem::InitData(const ModListTable::Row& row, MainLayer* layer, int index) {
+    const bool moved = _data && _data != row;
     _data = row;
     _index = index;
     _mainLayer = layer;
     _tagLst = SplitTags(row->tags);
     if (name) name->text = row->modName;
     LoadCover();
-    if (isCard()) {
-        if (adBtn) {
-            adBtn->SetEnabled(true);
-            if (!_bound) {
-                eng::Ref<SongItem> self(this);
-                adBtn->onClick.AddListener([self] {
-                    if (self) self->OnAdBtnClick();
-                });
-            }
-        }
-        if (btn) btn->SetEnabled(false);
-        if (adRoot) adRoot->SetActive(true);
-        if (hotBg) hotBg->SetActive(false);
-    } else {
-        if (adBtn) adBtn->SetEnabled(false);
-        if (btn) {
-            btn->SetEnabled(true);
-            if (!_bound) {
-                eng::Ref<SongItem> self(this);
-                btn->onClick.AddListener([self] {
-                    if (self) self->OnPlayBtnClick();
-                });
-            }
-        }
-        if (adRoot) adRoot->SetActive(false);
-        if (hotBg) hotBg->SetActive(_index == 0 && row->p1 != 0);
-    }
-    _bound = true;
+    // An entry may show a card now and a mod later, as the list reorders.
+    if (!_bound) BindButtons();
+    const bool card = isCard();
+    if (adBtn) adBtn->SetEnabled(card);
+    if (btn) btn->SetEnabled(!card);
+    if (adRoot) adRoot->SetActive(card);
+    if (hotBg) hotBg->SetActive(!card && _index == 0 && row->p1 != 0);
+    // A mod that moved into this entry follows the chosen tag, not the filter of the one before.
+    if (moved && !card) OnTagChoice(GameData::MainTag());
     RefreshShow();
+}
+
+void SongItem::BindButtons() {
+    _bound = true;
+    eng::Ref<SongItem> self(this);
+    if (btn)
+        btn->onClick.AddListener([self] {
+            if (self) self->OnPlayBtnClick();
+        });
+    if (adBtn)
+        adBtn->onClick.AddListener([self] {
+            if (self) self->OnAdBtnClick();
+        });
 }
 
 void SongItem::LoadCover() {

@@ -47,6 +47,7 @@ public:
     bool isClick() const { return _isClick; }
 
 private:
+    void BindButtons();
     void LoadCover();
     bool HasTag(int tagId) const;
     void Enter();

@@ -55,10 +55,11 @@ void GameLayer::Awake() {
     BindButtons(true);
     if (blocker) blocker->RegisterEvent([this] { BlockerCallBack(); });
     _btnPanelRT = btnPanel;
+    RefreshSaveUI();
     StartCoroutine(StartAdsTimer());
     if (loadPanel && !loadPanel->GetComponent<LoadPanel>()) loadPanel->AddComponent<LoadPanel>();
     const int entered = GameData::EnterGameCnt();
-    GameData::SetEnterGameCnt(entered + 1);
+    GameData::RaiseEnterGameCnt();
     _firstStageEver = entered == 0;
     if (GameData::IsShowRate()) {
         const bool english = GameData::SystemLanguage() == eng::SystemLanguage::English;
@@ -105,21 +106,25 @@ void GameLayer::Init(const ModListTableData& row) {
         slots[i]->InitData(this, _curModId, _curState, index, ListHolds(row.lockSlot, index), row.defaultType);
     }
 
-    if (row.mod2ID != 0) {
-        const bool larger = row.modID > row.mod2ID;
-        eng::Ref<eng::ui::Image> icon = switchBtnIcon;
-        AddressableUtil::Instance().LoadSprite(kAtlas, larger ? "vm_yxn_btn_sun" : "vm_yxn_btn_moon",
-                                               [icon](std::shared_ptr<eng::Sprite> sprite, bool ok) {
-                                                   if (ok && sprite && icon) icon->SetSprite(std::move(sprite));
-                                               });
-        if (switchBtnIcon) switchBtnIcon->gameObject()->SetActive(true);
-        if (switchTxt) switchTxt->text = LanguagesTable::Instance().Name(larger ? "swap_normal" : "swap_horror");
-        if (adObj) adObj->SetActive(!GameData::GetIsUnlockModSwitch(row.modID, row.mod2ID));
-    } else if (switchBtnIcon) {
-        switchBtnIcon->gameObject()->SetActive(false);
-    }
+    ShowSwitch(row);
     SetBg();
     CreateGameItems();
+}
+
+// A mod without a variant has no switch at all: button, icon, caption and ad badge are hidden.
+void GameLayer::ShowSwitch(const ModListTableData& row) {
+    const bool variant = row.mod2ID != 0;
+    if (switchBtn) switchBtn->gameObject()->SetActive(variant);
+    if (switchBtnIcon) switchBtnIcon->gameObject()->SetActive(variant);
+    if (!variant) return;
+    const bool larger = row.modID > row.mod2ID;
+    eng::Ref<eng::ui::Image> icon = switchBtnIcon;
+    AddressableUtil::Instance().LoadSprite(kAtlas, larger ? "vm_yxn_btn_sun" : "vm_yxn_btn_moon",
+                                           [icon](std::shared_ptr<eng::Sprite> sprite, bool ok) {
+                                               if (ok && sprite && icon) icon->SetSprite(std::move(sprite));
+                                           });
+    if (switchTxt) switchTxt->text = LanguagesTable::Instance().Name(larger ? "swap_normal" : "swap_horror");
+    if (adObj) adObj->SetActive(!GameData::GetIsUnlockModSwitch(row.modID, row.mod2ID));
 }
 
 void GameLayer::SetBg() {
@@ -173,6 +178,7 @@ void GameLayer::Update() {
         }
     }
     if (_isStartTime) LoopClockStep();
+    RefreshListenUI();
 }
 
 void GameLayer::ShowRate(int showTime) {
@@ -204,6 +210,7 @@ void GameLayer::LoopClockStep() {
             const int64_t at = _nextBoundary > now ? _nextBoundary : _clock.NextStartSample();
             PlayAll(at);
             _committedBoundary = _nextBoundary;
+            _committedAt = at;
             _nextBoundary += _clock.loopSamples();
         }
     }
@@ -243,6 +250,13 @@ void GameLayer::StopClock() {
     _clock.Reset();
     _clockOrigin = -1;
     _nextBoundary = -1;
+    _committedAt = -1;
+}
+
+bool GameLayer::JoinCommittedBoundary(ModPlayerItem* slot) {
+    if (!_isStartTime || !_clock.anchored() || _committedAt < 0 || _committedAt < _clock.earliest()) return false;
+    _clock.Schedule(_committedAt, [slot] { slot->PlayAudio(true); });
+    return true;
 }
 
 bool GameLayer::AnySlotAboutToStart() const {
@@ -254,6 +268,8 @@ bool GameLayer::AnySlotAboutToStart() const {
 // --- drag and drop with the palette ---
 
 void GameLayer::ItemBeginDrag(ModItem*) {
+    // A press starts with no drop target: a tap must not land on the slot a number key chose.
+    ClearDropTarget();
     for (const auto& [key, item] : _gameItems) {
         item->SetIsRay(false);
         item->gameObject()->SetParent(gameObject(), true);
@@ -283,6 +299,10 @@ void GameLayer::ItemEndDrag(ModItem*) {
         }
     }
     ReturnItems();
+}
+
+void GameLayer::ClearDropTarget() {
+    for (const auto& [key, slot] : _gamePlayerItems) slot->SetInSize(false);
 }
 
 void GameLayer::ReturnItems() {

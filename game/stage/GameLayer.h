@@ -3,6 +3,7 @@
 #include <map>
 #include <memory>
 
+#include "engine/core/Math.h"
 #include "engine/core/Ref.h"
 #include "engine/core/Routine.h"
 #include "game/core/IAdRewarded.h"
@@ -32,6 +33,8 @@ public:
     // A saved song is four loops: every clip runs one or two loops, so each part is heard whole
     // at least twice, and four loops make the phrase length most loops are written in.
     static constexpr int kSongLoops = 4;
+    // The save star while a song records.
+    static constexpr eng::Color kRecordingTint{1, 0.42f, 0.42f, 1};
 
     eng::ObjectRef bgRoot;
     eng::ObjectRef gameItemRoot;
@@ -40,11 +43,13 @@ public:
     eng::ObjectRef clickBtnMask;
     eng::ObjectRef adObj;
     eng::Ref<eng::Button> listenBtn, muteBtn, outBtn, clearBtn, homeBtn, switchBtn, saveBtn;
+    eng::ObjectRef listenOnObj;  // the listen button's look while the selected performer solos
     eng::Ref<eng::ui::Image> progerssImg;
     eng::Ref<eng::ui::Image> switchBtnIcon;
     eng::Ref<Blocker> blocker;
     eng::Ref<eng::Text> timerTxt;
     eng::Ref<eng::Text> switchTxt;
+    eng::Ref<eng::Text> saveTxt;
     eng::ObjectRef loadPanel;
 
     static GameLayer* s_instance;
@@ -59,6 +64,10 @@ public:
     void ItemDrag(ModItem* item, float x, float y);
     void ItemEndDrag(ModItem* item);
     void RefreshDragItem(ModPlayerItem* slot);
+    // A sound whose entrance ends after the coming boundary's restarts went to the mixer, but
+    // before that boundary sounds, starts on it with the others; false when no such boundary is
+    // still ahead (it then waits for the next one).
+    bool JoinCommittedBoundary(ModPlayerItem* slot);
     void SelectPlayerMod(ModPlayerItem* slot);
     void ClickPlayer(ModPlayerItem* slot);
     void RemovePlayerItemData(ModPlayerItem* target);
@@ -92,6 +101,7 @@ public:
 
 private:
     void ShowRate(int showTime);
+    void ShowSwitch(const ModListTableData& row);
     void SetBg();
     void CreateGameItems();
     void StartTimer();
@@ -109,7 +119,19 @@ private:
     bool AnySlotAboutToStart() const;
     void OnKeys();
     bool KeysBlocked() const;
+    // The keyboard's way to drop: a number key chooses the slot, the arrows or Tab the sound
+    // (the used ones are passed over), and Enter drops it there.
+    void ChooseSlotByKey(ModPlayerItem* slot);
+    void MoveKeyFocus(int step);
+    void PlaceByKey();
+    void ScrollPaletteTo(ModItem* item);
+    void ClearDropTarget();
+    void RefreshListenUI();
     eng::Routine SaveSong();
+    // Loops of the song still to record, the one under way included.
+    int SongLoopsLeft() const;
+    // The save button's caption and star: what it does, or that a song records and how much is left.
+    void RefreshSaveUI();
 
     int _curModId = 0;
     int _switchModId = 0;
@@ -120,6 +142,7 @@ private:
     std::map<int, ModItem*> _gameItems;
     std::map<int, ModPlayerItem*> _gamePlayerItems;
     ModItem* _curDragItem = nullptr;
+    int _keyItem = -1;  // the icon the keyboard's highlight is on; -1 before the first arrow or Tab
     int _curState = 0;
     bool _isStartTime = false;
     bool _isAdStartTime = false;
@@ -134,6 +157,7 @@ private:
     int64_t _clockOrigin = -1;   // the anchor the boundaries below belong to
     int64_t _nextBoundary = -1;  // the first boundary not yet committed
     int64_t _committedBoundary = -1;
+    int64_t _committedAt = -1;  // the sample the latest boundary's batch applies on
     int64_t _songFrom = -1;
     std::filesystem::path _songFile;
 };

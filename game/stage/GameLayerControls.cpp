@@ -1,8 +1,9 @@
 // The stage controls of GameLayer: selection, listen, mute, out, clear, home, the variant switch,
-// the song export, the keyboard, and the removal rules every way of taking a sound off the stage
-// goes through.
+// the song export, the keyboard (drops included), and the removal rules every way of taking a
+// sound off the stage goes through.
 #include <fmt/format.h>
 
+#include <algorithm>
 #include <exception>
 #include <functional>
 
@@ -13,6 +14,11 @@
 #include "engine/input/Keyboard.h"
 #include "engine/log/Log.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/ScrollRect.h"
+#include "engine/ui/Text.h"
+#include "engine/ui/UiLayout.h"
+#include "game/ads/AdsManager.h"
 #include "game/analytics/AnalyticDataHelper.h"
 #include "game/assets/GameResourceManager.h"
 #include "game/core/GameData.h"
@@ -20,9 +26,33 @@
 #include "game/stage/GameLayer.h"
 #include "game/stage/ModItem.h"
 #include "game/stage/ModPlayerItem.h"
+#include "game/tables/LanguagesTable.h"
 #include "game/tables/ModListTable.h"
 #include "game/ui/LayerManager.h"
 #include "game/ui/TipWindow.h"
+
+namespace {
+
+// Moves an object the least that brings its rectangle inside its parent's.
+void KeepInsideParent(eng::GameObject* object) {
+    const eng::Rect area = eng::UiLayout::CanvasRect(object->parent());
+    const eng::Rect own = eng::UiLayout::CanvasRect(object);
+    const auto shift = [](float low, float high, float areaLow, float areaHigh) {
+        if (low < areaLow) return areaLow - low;
+        if (high > areaHigh) return areaHigh - high;
+        return 0.0f;
+    };
+    eng::Vec2& position = object->rectTransform().anchoredPosition;
+    position = position + eng::Vec2{shift(own.x, own.max().x, area.x, area.max().x),
+                                    shift(own.y, own.max().y, area.y, area.max().y)};
+}
+
+// A key acts as a click on its button would: only while that button shows and takes clicks.
+void Click(const eng::Ref<eng::Button>& button) {
+    if (button && button->gameObject()->activeInHierarchy() && button->IsInteractable()) button->onClick.Invoke();
+}
+
+}  // namespace
 
 void GameLayer::ClickPlayer(ModPlayerItem* slot) {
     if (slot != _curSelectItem || !btnPanel || !btnPanel->activeSelf()) SelectPlayerMod(slot);
@@ -35,6 +65,8 @@ void GameLayer::SelectPlayerMod(ModPlayerItem* slot) {
     btnPanel->SetParent(slot->gameObject());
     btnPanel->rectTransform().anchoredPosition = {0, 0};
     btnPanel->SetParent(gameObject(), true);
+    // The stage fills the safe area: at an outer performer the panel slides in to stay whole.
+    KeepInsideParent(btnPanel.get());
     btnPanel->SetAsLastSibling();
     btnPanel->SetActive(true);
 }
@@ -164,11 +196,14 @@ eng::Routine GameLayer::Switch() {
         failed = true;
     }
     if (!failed) {
-        const eng::Task<> load = GameResourceManager::Instance().InitData(*row);
+        // A set that lacks its background or characters reports false; the stage then stays on its mod.
+        const auto succeeded = std::make_shared<bool>(false);
+        const eng::Task<> load =
+            GameResourceManager::Instance().InitData(*row, [succeeded](bool ok) { *succeeded = ok; });
         // Named as std::function: a lambda type kept in the routine frame would have no linkage.
         const std::function<bool()> loaded = [load] { return load.IsCompleted(); };
         co_await eng::WaitUntil{loaded};
-        if (load.IsFaulted()) {
+        if (load.IsFaulted() || !*succeeded) {
             eng::Log::Error("variant switch: the alternate's assets did not load");
             failed = true;
         }
@@ -185,17 +220,11 @@ eng::Routine GameLayer::Switch() {
     if (failed) TipWindow::Instance().Show("nonet");
 }
 
-namespace {
-
-// A key acts as a click on its button would: only while that button shows and takes clicks.
-void Click(const eng::Ref<eng::Button>& button) {
-    if (button && button->gameObject()->activeInHierarchy() && button->IsInteractable()) button->onClick.Invoke();
-}
-
-}  // namespace
-
+// Keys are for the stage only while nothing covers it: no advertisement, no pop-up layer (the
+// rating prompt) and no waiting overlay.
 bool GameLayer::KeysBlocked() const {
-    return !gameObject()->activeInHierarchy() || (loadPanel && loadPanel->activeInHierarchy());
+    return LayerManager::TopLayer() != this || AdsManager::adOnScreen() ||
+           (loadPanel && loadPanel->activeInHierarchy());
 }
 
 void GameLayer::OnKeys() {
@@ -205,14 +234,80 @@ void GameLayer::OnKeys() {
     if (eng::Keyboard::GetKeyDown(eng::Key::L)) Click(listenBtn);
     for (int k = 0; k < 8; ++k) {
         const auto key = static_cast<eng::Key>(static_cast<int>(eng::Key::Num1) + k);
-        if (!eng::Keyboard::GetKeyDown(key)) continue;
-        // Only a performer can be clicked; an empty slot has nothing to select.
         const auto it = _gamePlayerItems.find(k);
-        if (it != _gamePlayerItems.end() && it->second->GetData().IsSetData && it->second->performer())
-            SelectPlayerMod(it->second);
+        if (eng::Keyboard::GetKeyDown(key) && it != _gamePlayerItems.end()) ChooseSlotByKey(it->second);
     }
+    if (eng::Keyboard::GetKeyDown(eng::Key::Right) || eng::Keyboard::GetKeyDown(eng::Key::Tab)) MoveKeyFocus(1);
+    if (eng::Keyboard::GetKeyDown(eng::Key::Left)) MoveKeyFocus(-1);
+    if (eng::Keyboard::GetKeyDown(eng::Key::Enter)) PlaceByKey();
     // Last: going home closes the stage.
     if (eng::Keyboard::GetKeyDown(eng::Key::Escape)) Click(homeBtn);
+}
+
+// Enter drops on the chosen slot, which shows the highlight a drag over it would. A performer is
+// selected as a click would select it; an empty slot has nothing to select, and choosing it is a
+// press away from the performer that was.
+void GameLayer::ChooseSlotByKey(ModPlayerItem* slot) {
+    for (const auto& [key, other] : _gamePlayerItems) other->SetInSize(other == slot);
+    if (slot->GetData().IsSetData && slot->performer()) SelectPlayerMod(slot);
+    else BlockerCallBack();
+}
+
+void GameLayer::MoveKeyFocus(int step) {
+    const int n = static_cast<int>(_gameItems.size());
+    int k = _keyItem;
+    for (int tries = 0; tries < n; ++tries) {
+        k = k < 0 ? (step > 0 ? 0 : n - 1) : (k + step + n) % n;
+        const auto it = _gameItems.find(k);
+        if (it == _gameItems.end() || it->second->GetData().IsSet) continue;
+        if (const auto old = _gameItems.find(_keyItem); old != _gameItems.end()) old->second->SetFocus(false);
+        _keyItem = k;
+        it->second->SetFocus(true);
+        ScrollPaletteTo(it->second);
+        return;
+    }
+}
+
+// As the highlighted icon's press and release over the chosen slot would: a locked icon asks
+// for its ad, and the drop keeps every rule and event of a drag's.
+void GameLayer::PlaceByKey() {
+    const auto it = _gameItems.find(_keyItem);
+    if (it == _gameItems.end() || it->second->GetData().IsSet) return;
+    ModItem* item = it->second;
+    if (item->Locked()) {
+        item->AskForUnlock();
+        return;
+    }
+    const bool chosen = std::any_of(_gamePlayerItems.begin(), _gamePlayerItems.end(),
+                                    [](const auto& entry) { return entry.second->isInSize; });
+    if (!chosen) return;
+    _curDragItem = item;
+    ItemEndDrag(item);
+}
+
+// The palette scrolls the least that shows the whole icon.
+void GameLayer::ScrollPaletteTo(ModItem* item) {
+    eng::ScrollRect* scroll = nullptr;
+    for (eng::GameObject* o = gameItemRoot.get(); o && !scroll; o = o->parent())
+        scroll = o->GetComponent<eng::ScrollRect>();
+    if (!scroll || !scroll->viewport) return;
+    const eng::Rect view = eng::UiLayout::CanvasRect(scroll->viewport.get());
+    const eng::Rect content = eng::UiLayout::CanvasRect(gameItemRoot.get());
+    const eng::Rect icon = eng::UiLayout::CanvasRect(item->gameObject());
+    const float room = content.width - view.width;
+    float shift = 0;
+    if (icon.x < view.x) shift = icon.x - view.x;
+    else if (icon.max().x > view.max().x) shift = icon.max().x - view.max().x;
+    if (room <= 0 || shift == 0) return;
+    scroll->SetHorizontalNormalizedPosition(
+        std::clamp(scroll->horizontalNormalizedPosition() + shift / room, 0.0f, 1.0f));
+}
+
+// Listen is a toggle, and shows it: on while a press would end the selected performer's solo.
+void GameLayer::RefreshListenUI() {
+    if (!listenOnObj) return;
+    const ModPlayerItemData* d = _curSelectItem ? &_curSelectItem->GetData() : nullptr;
+    listenOnObj->SetActive(d && d->IsSetData && d->IsOnlyListen && !d->IsMute);
 }
 
 // The mix from the next boundary on, for kSongLoops whole loops, as the mixer renders it.
@@ -226,7 +321,22 @@ void GameLayer::OnSaveBtnClick() {
     _songFile = eng::Paths::persistentDataPath() / fmt::format("song_mod{0}_{1:04}{2:02}{3:02}_{4:02}{5:02}{6:02}.wav",
                                                                _curModId, now.Year(), now.Month(), now.Day(),
                                                                now.Hour(), now.Minute(), now.Second());
+    RefreshSaveUI();
     StartCoroutine(SaveSong());
+}
+
+int GameLayer::SongLoopsLeft() const {
+    const int64_t recorded = std::max<int64_t>(0, _clock.now() - _songFrom) / _clock.loopSamples();
+    return std::clamp(kSongLoops - static_cast<int>(recorded), 1, kSongLoops);
+}
+
+void GameLayer::RefreshSaveUI() {
+    const bool recording = _songFrom >= 0;
+    if (saveTxt)
+        saveTxt->text = recording ? LanguagesTable::Instance().Name("save_recording", SongLoopsLeft())
+                                  : LanguagesTable::Instance().Name("save_button");
+    if (auto* star = saveBtn ? saveBtn->gameObject()->GetComponent<eng::ui::Image>() : nullptr)
+        star->color = recording ? kRecordingTint : eng::Color{};
 }
 
 eng::Routine GameLayer::SaveSong() {
@@ -234,7 +344,10 @@ eng::Routine GameLayer::SaveSong() {
         eng::AudioSystem* audio = eng::AudioSystem::Current();
         return !audio || audio->captureFinished();
     };
-    co_await eng::WaitUntil{done};
+    while (!done()) {
+        RefreshSaveUI();
+        co_await eng::NextFrame{};
+    }
     eng::AudioSystem* audio = eng::AudioSystem::Current();
     const std::string file = _songFile.string();
     std::string error;
@@ -245,11 +358,13 @@ eng::Routine GameLayer::SaveSong() {
         audio->mixer().capture().Take();
     }
     if (audio && error.empty() && audio->WriteCapture(file, &error)) {
-        eng::Log::Info("stage: saved the song to " + file);
-        TipWindow::Instance().Show(file);
+        eng::Log::Notice("stage: saved the song to " + file);
+        TipWindow::Instance().Show("save_song", _songFile.filename().string());
     } else {
         eng::Log::Error("stage: cannot save the song to " + file + ": " + error);
+        TipWindow::Instance().Show("save_failed");
     }
     _songFrom = -1;
     _songFile.clear();
+    RefreshSaveUI();
 }

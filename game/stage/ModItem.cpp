@@ -69,16 +69,49 @@ void ModItem::SetIsRay(bool ray) {
     if (canvasGroup) canvasGroup->blocksRaycasts = ray;
 }
 
+void ModItem::SetFocus(bool focused) {
+    if (focusObj) focusObj->SetActive(focused);
+}
+
 bool ModItem::Locked() const { return _data.TableData && _data.TableData->unlockType == 1 && !_isUnlock; }
 
 void ModItem::OnPointerDown(eng::PointerEventData& e) {
     if (!_layer) return;
     if (Locked()) {
-        if (_layer->loadPanel) _layer->loadPanel->SetActive(true);
-        VormelGlobalFunc::ShowRewardAd(AdType::unlockicon, this);
+        AskForUnlock();
         return;
     }
+    const bool mouse = e.kind == eng::PointerKind::Mouse;
     eng::RectTransform& rt = itemRT->rectTransform();
+    if (!mouse) Lift();
+    _layer->ItemBeginDrag(this);
+    rt.localScale = {_changeScale, _changeScale};
+    gameObject()->SetAsLastSibling();
+    if (mouse) {
+        // A mouse pointer covers nothing: the icon sits under it and follows it one to one, so
+        // what the player aims at is where it lands.
+        const eng::Rect onScreen = eng::UiLayout::ScreenRect(itemRT.get());
+        const eng::Vec2 pivot = onScreen.min() + onScreen.size() * rt.pivot;
+        _dragStart = {rt.anchoredPosition.x + (e.position.x - pivot.x) * _x,
+                      rt.anchoredPosition.y + (e.position.y - pivot.y) * _y};
+        _dragFactor = 1;
+    } else {
+        // A finger covers what it touches: the icon floats above it and runs ahead of it.
+        if (_initPos == eng::Vec2{0, 0}) _initPos = {rt.anchoredPosition.x, rt.anchoredPosition.y + _offsetInitPosY};
+        _dragStart = _initPos;
+        _dragFactor = _factor;
+    }
+    rt.anchoredPosition = _dragStart;
+    _initEventPos = e.position;
+}
+
+void ModItem::AskForUnlock() {
+    if (_layer && _layer->loadPanel) _layer->loadPanel->SetActive(true);
+    VormelGlobalFunc::ShowRewardAd(AdType::unlockicon, this);
+}
+
+void ModItem::Lift() {
+    const eng::RectTransform& rt = itemRT->rectTransform();
     if (GameData::IsSpecialScreen()) {
         if (GameData::IsSpecialCountry() && _offsetInitPosY == 0)
             _offsetInitPosY = _y * (static_cast<float>(eng::Device::screenHeight()) - eng::Device::safeArea().height) -
@@ -86,12 +119,6 @@ void ModItem::OnPointerDown(eng::PointerEventData& e) {
     } else if (_offsetInitPosY == 0) {
         _offsetInitPosY = 100;
     }
-    _layer->ItemBeginDrag(this);
-    rt.localScale = {_changeScale, _changeScale};
-    gameObject()->SetAsLastSibling();
-    if (_initPos == eng::Vec2{0, 0}) _initPos = {rt.anchoredPosition.x, rt.anchoredPosition.y + _offsetInitPosY};
-    rt.anchoredPosition = _initPos;
-    _initEventPos = e.position;
 }
 
 void ModItem::OnPointerUp(eng::PointerEventData&) {
@@ -120,9 +147,9 @@ void ModItem::Update() {
 }
 
 void ModItem::SetPos(eng::Vec2 touch) {
-    _offsetPosX = (touch.x - _initEventPos.x) * _factor;
-    _offsetPosY = (touch.y - _initEventPos.y) * _factor;
-    _pos = {_initPos.x + _offsetPosX * _x, _initPos.y + _offsetPosY * _y};
+    _offsetPosX = (touch.x - _initEventPos.x) * _dragFactor;
+    _offsetPosY = (touch.y - _initEventPos.y) * _dragFactor;
+    _pos = {_dragStart.x + _offsetPosX * _x, _dragStart.y + _offsetPosY * _y};
     itemRT->rectTransform().anchoredPosition = _pos;
 }
 

@@ -14,8 +14,9 @@ class Image;
 }  // namespace eng
 class GameLayer;
 
-// One sound icon of the palette: pressed, it lifts above the finger and follows it, and its
-// release over a free performer slot places its sound there.
+// One sound icon of the palette: pressed, it lifts above the finger and follows it (or, under a
+// mouse pointer, sits under the pointer), and its release over a free performer slot places its
+// sound there.
 class ModItem : public eng::Component,
                 public eng::IPointerDownHandler,
                 public eng::IPointerUpHandler,
@@ -30,6 +31,7 @@ public:
     eng::Ref<eng::CanvasGroup> canvasGroup;
     eng::ObjectRef adObj;
     eng::ObjectRef bgObj;
+    eng::ObjectRef focusObj;  // the keyboard's highlight in the palette
 
     void Awake() override;
     void Update() override;
@@ -39,6 +41,7 @@ public:
     void RefreshData(bool isSet);
     void RefreshShow();
     void SetIsRay(bool ray);
+    void SetFocus(bool focused);
     const ModItemData& GetData() const { return _data; }
     void OnAdRewarded(bool rewarded, AdType type) override;
 
@@ -52,8 +55,13 @@ public:
     float changeScale() const { return _changeScale; }
     float factor() const { return _factor; }
 
-private:
+    // Locked behind a rewarded ad: a press asks for the ad (AskForUnlock) and starts no drag.
     bool Locked() const;
+    void AskForUnlock();
+
+private:
+    // How far a finger's press lifts the icon, worked out at its first press.
+    void Lift();
     void SetPos(eng::Vec2 touch);
 
     GameLayer* _layer = nullptr;
@@ -66,6 +74,10 @@ private:
     float _factor = 1.2f;
     eng::Vec2 _initPos;
     eng::Vec2 _initEventPos;
+    // Where this press put the icon, and how fast it follows: the lifted start and _factor for a
+    // finger, the pointer itself and 1 for a mouse.
+    eng::Vec2 _dragStart;
+    float _dragFactor = 1.2f;
     float _x = 1, _y = 1;
     bool _isUnlock = true;
     bool _isDrag = false;

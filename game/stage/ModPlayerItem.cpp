@@ -122,7 +122,7 @@ void ModPlayerItem::SetTableData(std::shared_ptr<const ModTableData> row) {
     isFirstPlay = false;
     _isFirst = true;
     if (GameData::SetModCnt() == 0) AnalyticDataHelper::Track("nu_ingame_taptoplay");
-    GameData::SetSetModCnt(GameData::SetModCnt() + 1);
+    GameData::RaiseSetModCnt();
     AnalyticDataHelper::Track("ingame_taptoplay", {{"mod_id", _data.ArrayIndex}});
 }
 
@@ -137,7 +137,7 @@ eng::Routine ModPlayerItem::PlayAni(bool isSet, bool clear) {
         _isAniPlaying = false;
         InitAudio();
         if (isFirstPlay) PlayAudio(false);
-        else MuteAudio();
+        else if (!_layer || !_layer->JoinCommittedBoundary(this)) MuteAudio();
         co_return;
     }
     if (_setMod) {
@@ -171,10 +171,15 @@ void ModPlayerItem::RefreshShow(bool clear) {
             eng::GameObject* image = copy->Find("mask/image");
             _curAnimator = image ? image->GetComponent<eng::Animator>() : nullptr;
             _curPauseObj = copy->Find("pause");
+            _curWaitObj = copy->Find("wait");
             eng::GameObject* mask = copy->Find("mask");
             _mask = mask ? mask->GetComponent<eng::RectMask2D>() : nullptr;
         }
-        if (_curPauseObj) _curPauseObj->SetActive(_data.IsMute);
+        // Silent before its first boundary is waiting, not muted; a performer without a "wait"
+        // badge shows "pause" for both.
+        const bool waiting = _data.IsMute && !isFirstPlay && _curWaitObj;
+        if (_curPauseObj) _curPauseObj->SetActive(_data.IsMute && !waiting);
+        if (_curWaitObj) _curWaitObj->SetActive(waiting);
         return;
     }
     if (_setMod) {
@@ -183,6 +188,7 @@ void ModPlayerItem::RefreshShow(bool clear) {
         _setMod.Reset();
         _curBtn.Reset();
         _curPauseObj.Reset();
+        _curWaitObj.Reset();
         _mask.Reset();
     }
     if (defaultRoot && !clear) defaultRoot->SetActive(true);

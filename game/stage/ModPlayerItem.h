@@ -100,6 +100,7 @@ private:
     eng::Ref<eng::Button> _curBtn;
     eng::Ref<eng::RectMask2D> _mask;
     eng::ObjectRef _curPauseObj;
+    eng::ObjectRef _curWaitObj;  // the performer's "wait" badge, if it has one
     eng::Ref<eng::Animator> _curAnimator;
     eng::ObjectRef _defaultMod;
     eng::ObjectRef _setMod;

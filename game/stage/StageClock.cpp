@@ -51,6 +51,11 @@ int64_t StageClock::BoundaryAfter(int64_t sample) const {
 
 int64_t StageClock::NextStartSample() const { return std::max(now() + horizon(), _lastScheduled); }
 
+int64_t StageClock::earliest() const {
+    eng::AudioSystem* audio = eng::AudioSystem::Current();
+    return audio ? audio->earliestSample() : now();
+}
+
 void StageClock::Schedule(int64_t at, const std::function<void()>& fn) {
     const int64_t outer = _batch;
     _batch = at;

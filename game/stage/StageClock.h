@@ -31,6 +31,8 @@ public:
     int64_t BoundaryAfter(int64_t sample) const;
     // The earliest sample a new batch may name: a horizon ahead, never before an earlier batch.
     int64_t NextStartSample() const;
+    // The earliest sample a batch sent this frame is still sure to reach before it is rendered.
+    int64_t earliest() const;
 
     // Runs fn; every audio change it makes is applied at sample `at`, in a batch of its own.
     void Schedule(int64_t at, const std::function<void()>& fn);

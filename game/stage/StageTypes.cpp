@@ -23,6 +23,7 @@ void StageTypes::Register() {
         .Field("clickBtnMask", &GameLayer::clickBtnMask)
         .Field("adObj", &GameLayer::adObj)
         .Field("listenBtn", &GameLayer::listenBtn)
+        .Field("listenOnObj", &GameLayer::listenOnObj)
         .Field("muteBtn", &GameLayer::muteBtn)
         .Field("outBtn", &GameLayer::outBtn)
         .Field("clearBtn", &GameLayer::clearBtn)
@@ -34,6 +35,7 @@ void StageTypes::Register() {
         .Field("blocker", &GameLayer::blocker)
         .Field("timerTxt", &GameLayer::timerTxt)
         .Field("switchTxt", &GameLayer::switchTxt)
+        .Field("saveTxt", &GameLayer::saveTxt)
         .Field("loadPanel", &GameLayer::loadPanel);
     r.Register<ModPlayerItem>("ModPlayerItem")
         .Field("itemRT", &ModPlayerItem::itemRT)
@@ -49,5 +51,6 @@ void StageTypes::Register() {
         .Field("itemRT", &ModItem::itemRT)
         .Field("canvasGroup", &ModItem::canvasGroup)
         .Field("adObj", &ModItem::adObj)
-        .Field("bgObj", &ModItem::bgObj);
+        .Field("bgObj", &ModItem::bgObj)
+        .Field("focusObj", &ModItem::focusObj);
 }

@@ -38,8 +38,8 @@ private:
         for (const auto& field : T::Fields().entries()) {
             if (!SameName(field.name, member.name)) continue;
             try {
-                if (field.assignText) field.assignText(row, member.value);
-                else field.store(row, member.value);
+                if (field.isText()) field.AssignText(row, member.value);
+                else field.Store(row, member.value);
             } catch (const CellFormatError& e) {
                 throw TableError("datas/" + jsonName + ": member " + member.name + ": " + e.what());
             }

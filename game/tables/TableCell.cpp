@@ -1,5 +1,6 @@
 #include "game/tables/TableCell.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <limits>
@@ -87,7 +88,7 @@ void TableCell::Fail(std::string_view cell, std::string_view typeName) {
     throw CellFormatError("'" + std::string(cell) + "' is not a valid " + std::string(typeName));
 }
 
-int32_t TableCell::ToInt32(std::string_view cell) {
+int32_t TableCell::ToInt32Number(std::string_view cell) {
     constexpr double kMin = std::numeric_limits<int32_t>::min();
     constexpr double kMax = std::numeric_limits<int32_t>::max();
     if (const auto whole = ParseInteger(cell); whole && *whole >= kMin && *whole <= kMax)
@@ -117,19 +118,25 @@ double TableCell::ToDouble(std::string_view cell) {
     return *value;
 }
 
-std::string TableCell::CollapseQuotes(std::string_view cell) {
-    std::string out;
-    out.reserve(cell.size());
-    for (size_t i = 0; i < cell.size(); ++i) {
+void TableCell::CollapseQuotes(std::string_view cell, std::string& out) {
+    const size_t quote = std::min(cell.find('"'), cell.size());
+    out.assign(cell.substr(0, quote));
+    for (size_t i = quote; i < cell.size(); ++i) {
         out += cell[i];
         if (cell[i] == '"' && i + 1 < cell.size() && cell[i + 1] == '"') ++i;
     }
-    return out;
 }
 
-std::string TableCell::ToText(std::string_view cell) {
-    if (cell.find('"') == std::string_view::npos) return std::string(cell);
-    std::string text = CollapseQuotes(cell);
-    if (text.size() > 2 && text.front() == '"' && text.back() == '"') return text.substr(1, text.size() - 2);
-    return text;
+void TableCell::ToText(std::string_view cell, std::string& out) {
+    // Most texts have no quote at all; clear and append is the cheapest copy into a reused text.
+    if (cell.find('"') == std::string_view::npos) {
+        out.clear();
+        out.append(cell);
+        return;
+    }
+    CollapseQuotes(cell, out);
+    if (out.size() > 2 && out.front() == '"' && out.back() == '"') {
+        out.pop_back();
+        out.erase(0, 1);
+    }
 }

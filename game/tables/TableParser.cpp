@@ -26,7 +26,7 @@ std::optional<TableGrid> TableParser::ParseTableText(const std::string& name, st
         TableText::SplitCells(lines[line], false, cells);
         if (static_cast<int>(cells.size()) > grid.columns()) throw TableError(LogParseFailure(name));
         for (size_t k = 0; k < cells.size(); ++k)
-            grid.At(static_cast<int>(k), static_cast<int>(line - 1)) = TableCell::CollapseQuotes(cells[k]);
+            TableCell::CollapseQuotes(cells[k], grid.At(static_cast<int>(k), static_cast<int>(line - 1)));
     }
     return grid;
 }

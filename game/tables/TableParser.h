@@ -1,4 +1,5 @@
 #pragma once
+#include <cstring>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -79,22 +80,33 @@ public:
         return columns;
     }
 
-    // One row from line number i (counted from 0 over the non-empty lines). cells is scratch
-    // space reused between rows.
+    // Fills a freshly constructed row from line number i (counted from 0 over the non-empty
+    // lines). The line's cells are found as it is walked, up to the last column a field reads:
+    // no list of cells is made.
     template <class T>
-    static T ParseObject(const ColumnMap<T>& columns, std::string_view line, int i,
-                         std::vector<std::string_view>& cells) {
-        T row{};
-        TableText::SplitCells(line, true, cells);
-        for (const auto& [c, field] : columns) {
-            if (c >= static_cast<int>(cells.size()) || cells[c].empty()) continue;
-            try {
-                field->store(row, cells[c]);
-            } catch (const CellFormatError& e) {
-                throw TableError(LogCellFailure(e.what(), i + 1, c + 1, field->name, field->typeName, cells[c]));
+    static void ParseObject(T& row, const ColumnMap<T>& columns, std::string_view line, int i) {
+        const char* at = line.data();
+        const char* const end = at + line.size();
+        int c = 0;
+        for (const auto& [column, field] : columns) {
+            for (; c < column; ++c) {
+                const char* tab = NextTab(at, end);
+                if (!tab) return;  // a shorter row leaves the rest unset
+                at = tab + 1;
             }
+            const char* tab = NextTab(at, end);
+            const std::string_view cell(at, static_cast<size_t>((tab ? tab : end) - at));
+            if (!cell.empty()) {
+                try {
+                    field->Store(row, cell);
+                } catch (const CellFormatError& e) {
+                    throw TableError(LogCellFailure(e.what(), i + 1, column + 1, field->name, field->typeName, cell));
+                }
+            }
+            if (!tab) return;
+            at = tab + 1;
+            ++c;
         }
-        return row;
     }
 
 private:
@@ -103,10 +115,15 @@ private:
         const auto columns = MapColumns<T>(lines[headerLines - 1]);
         std::vector<T> rows;
         rows.reserve(lines.size() - headerLines);
-        std::vector<std::string_view> cells;
+        // Each row is built where it stays: no copy, move or destruction of a finished row.
         for (size_t i = headerLines; i < lines.size(); ++i)
-            rows.push_back(ParseObject<T>(columns, lines[i], static_cast<int>(i), cells));
+            ParseObject<T>(rows.emplace_back(), columns, lines[i], static_cast<int>(i));
         return rows;
+    }
+
+    // The next tab from at on, or nullptr.
+    static const char* NextTab(const char* at, const char* end) {
+        return static_cast<const char*>(std::memchr(at, '\t', static_cast<size_t>(end - at)));
     }
 
     // Each writes its log line and returns it.

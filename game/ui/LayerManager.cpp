@@ -18,6 +18,20 @@ LayerBase* LayerManager::Find(Layer layer) {
     return it == normalLayers.end() ? nullptr : it->second.get();
 }
 
+LayerBase* LayerManager::TopLayer() {
+    for (const eLayerOpen mode : {eLayerOpen::PopUp, eLayerOpen::Normal}) {
+        const eng::GameObject* parent = ParentFor(mode);
+        if (!parent) continue;
+        const auto& layers = parent->children();
+        for (auto it = layers.rbegin(); it != layers.rend(); ++it) {
+            const eng::GameObject* object = it->get();
+            if (!object->activeInHierarchy() || object->isDestroying()) continue;
+            if (auto* base = object->GetComponent<LayerBase>()) return base;
+        }
+    }
+    return nullptr;
+}
+
 eng::Task<> LayerManager::ShowLayer(Layer layer) {
     if (LayerBase* live = Find(layer)) {
         live->gameObject()->SetActive(true);

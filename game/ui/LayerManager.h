@@ -24,6 +24,9 @@ public:
 
     // The live Normal-mode layer with this id, or nullptr.
     static LayerBase* Find(Layer layer);
+    // The shown layer drawn over every other (pop-ups over the main canvas, later siblings over
+    // earlier ones), the one the player's input is for; nullptr when none shows.
+    static LayerBase* TopLayer();
     // Drops the registration of layer if it is still base (a Normal close).
     static void Unregister(Layer layer, LayerBase* base);
     // Forgets layers, canvas and width: a new scene starts.

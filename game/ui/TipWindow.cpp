@@ -18,6 +18,14 @@ void LogFailure(const std::exception& e) { GameLog::Error(std::string("ToastScri
 }  // namespace
 
 void TipWindow::Show(const std::string& text) {
+    Open([text] { return LanguagesTable::Instance().Name(text); });
+}
+
+void TipWindow::Show(const std::string& key, const std::string& argument) {
+    Open([key, argument] { return LanguagesTable::Instance().Name(key, argument); });
+}
+
+void TipWindow::Open(std::function<std::string()> wording) {
     try {
         if (!s_canvas) s_canvas = eng::Engine::Current().scene().Find("Canvas_High");
         if (_tipObj) {
@@ -25,9 +33,9 @@ void TipWindow::Show(const std::string& text) {
             _tipObj.Reset();
         }
         CancelPendingDestroy();
-        AddressableUtil::Instance().LoadPrefab(kPrefab, [this, text](std::shared_ptr<eng::Template> prefab, bool) {
+        AddressableUtil::Instance().LoadPrefab(kPrefab, [this, wording](std::shared_ptr<eng::Template> prefab, bool) {
             try {
-                if (prefab) Present(prefab, text);
+                if (prefab) Present(prefab, wording());
             } catch (const std::exception& e) {
                 LogFailure(e);
             }
@@ -37,13 +45,13 @@ void TipWindow::Show(const std::string& text) {
     }
 }
 
-void TipWindow::Present(const std::shared_ptr<eng::Template>& prefab, const std::string& text) {
+void TipWindow::Present(const std::shared_ptr<eng::Template>& prefab, const std::string& shown) {
     if (!s_canvas) throw std::runtime_error("no Canvas_High for the toast");
     if (!_tipObj) _tipObj = eng::Instantiate(*prefab, s_canvas.get());
     eng::GameObject* label = _tipObj->Find("Text");
     eng::Text* textView = label ? label->GetComponent<eng::Text>() : nullptr;
     if (!textView) throw std::runtime_error("the toast has no Text child");
-    textView->text = LanguagesTable::Instance().Name(text);
+    textView->text = shown;
 
     // Only the newest toast's destroy stays pending, so every toast is shown for its full second.
     CancelPendingDestroy();
@@ -55,6 +63,11 @@ void TipWindow::Present(const std::shared_ptr<eng::Template>& prefab, const std:
         },
         1, kShowSeconds);
     TimerUtil::Instance().AddTimeEvent(_destroyEvent);
+}
+
+// The timer keeps the event past this service; its action must not reach a freed toast service.
+TipWindow::~TipWindow() {
+    if (_destroyEvent) _destroyEvent->action = [] {};
 }
 
 void TipWindow::CancelPendingDestroy() {

@@ -1,4 +1,5 @@
 #pragma once
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -15,17 +16,24 @@ class TimeEvent;
 // toast replaces the one shown at once.
 class TipWindow : public Singleton<TipWindow> {
 public:
+    ~TipWindow();
     static constexpr const char* kPrefab = "LocalUI/Prefabs/Layers/TipWindow";
     static constexpr float kShowSeconds = 1;
 
     // text is a language key or a finished text; both go through the language table.
     void Show(const std::string& text);
+    // The language text of key with argument for {0}; the argument is shown as given (a file
+    // name keeps its underscores).
+    void Show(const std::string& key, const std::string& argument);
 
 private:
     friend class Singleton<TipWindow>;
     TipWindow() = default;
 
-    void Present(const std::shared_ptr<eng::Template>& prefab, const std::string& text);
+    // wording gives the text through the language table once the template is there.
+    void Open(std::function<std::string()> wording);
+    // shown: the finished text.
+    void Present(const std::shared_ptr<eng::Template>& prefab, const std::string& shown);
     void CancelPendingDestroy();
 
     eng::ObjectRef s_canvas;

@@ -23,7 +23,7 @@ PLATFORM_ONLY = "is a platform backend; only engine/platform, app, tests, bench 
 EXPECTED = [
     ("app/vormel/Main.h:2", "library", "<SDL_ttf.h> is held by engine/platform"),
     ("bench/tick/TickBench.cpp:2", "library", "<gtest/gtest.h> is held by tests"),
-    ("engine/audio/Mixer.cpp:1", "library", "<SDL.h> is held by engine/platform, engine/image"),
+    ("engine/audio/Mixer.cpp:1", "library", "<SDL.h> is held by engine/platform, engine/image, bench/window"),
     ("engine/audio/Mixer.cpp:2", "platform", f"engine/platform/sdl_audio/SdlAudioDevice.h {PLATFORM_ONLY}"),
     ("engine/audio/Mixer.cpp:3", "library", "<yaml.h> is not a known library; add it to the layer rules"),
     ("engine/audio/Mixer.cpp:4", "path", '"Mixer.h" is not a file from the repository root'),

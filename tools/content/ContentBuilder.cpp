@@ -12,6 +12,7 @@
 #include "game/core/Consts.h"
 #include "game/resources/Encryption.h"
 #include "game/resources/ManifestText.h"
+#include "tools/content/CatalogueFacts.h"
 #include "tools/content/ContentManifest.h"
 
 namespace fs = std::filesystem;
@@ -57,11 +58,14 @@ void ContentBuilder::Build() {
 }
 
 // The content-delivery copy of the packaged catalogue, where the boot looks for a newer one. A
-// bumped build gives it a version of its own, so clients apply it.
-void ContentBuilder::PublishCatalogue() const {
+// bumped build gives it a version of its own, so clients apply it. Both copies carry the sizes
+// and hashes of the remote files; a shipped packaged tree is left as it is.
+void ContentBuilder::PublishCatalogue() {
     const fs::path packaged = _options.out / "StreamingAssets" / "aa" / "catalog.json";
     if (!fs::exists(packaged)) return;
     auto catalogue = nlohmann::json::parse(ReadBytes(packaged));
+    _remoteFiles = CatalogueFacts::Add(catalogue, _options.out / "cdn");
+    if (_packaged.written) WriteText(packaged, catalogue.dump(1) + "\n");
     if (_options.bump)
         catalogue["custom_version"] =
             catalogue.value("custom_version", std::string()) + "-" + std::to_string(_server.version);

@@ -36,6 +36,8 @@ public:
     const Tree& packaged() const { return _packaged; }
     const Tree& server() const { return _server; }
     size_t tableCount() const { return _tables.size(); }
+    // Remote files whose size and hash the catalogue now gives.
+    size_t remoteFileCount() const { return _remoteFiles; }
 
 private:
     struct StoredFile {
@@ -47,10 +49,11 @@ private:
     void WriteTree(const Tree& tree) const;
     void CopyExtras(const std::string& folder, const std::filesystem::path& to) const;
     int ServerVersion() const;
-    void PublishCatalogue() const;
+    void PublishCatalogue();
 
     Options _options;
     std::vector<StoredFile> _tables;
     Tree _packaged;
     Tree _server;
+    size_t _remoteFiles = 0;
 };

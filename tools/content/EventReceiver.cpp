@@ -39,6 +39,9 @@ EventReceiver::EventReceiver(const std::filesystem::path& db, int port)
     : _events(eng::ReceivedEvents::Open(db, true)), _server(std::make_unique<httplib::Server>()) {
     if (!_events) throw std::runtime_error("cannot use " + db.string());
     _server->set_payload_max_length(kMaxBody);
+    // Headers and body go out in two writes; with Nagle the body would wait for the poster's
+    // delayed acknowledgement, some 40 ms an answer.
+    _server->set_tcp_nodelay(true);
     _server->Post(R"(/batch/?)", [this](const httplib::Request& request, httplib::Response& response) {
         auto [status, body] = Store(request.body);
         response.status = status;

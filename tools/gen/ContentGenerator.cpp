@@ -4,6 +4,7 @@
 #include <map>
 
 #include "engine/log/Log.h"
+#include "tools/gen/AppIcons.h"
 #include "tools/gen/DemoTables.h"
 #include "tools/gen/GenOutput.h"
 #include "tools/gen/GenStamp.h"
@@ -73,6 +74,7 @@ GenReport ContentGenerator::Run(const GenOptions& o) {
     for (const auto& [number, looks] : iconLooks) UiContent::PlanIconAtlas(output, number, looks, remoteIcons[number]);
     UiContent::PlanAtlases(output, UiRecipe::Load(o.src / "ui" / "atlases.json"), tables, covers);
     UiContent::PlanTemplates(output, o.src / "templates");
+    AppIcons::Plan(output, mods);
     output.jobs.Run();
 
     GenReport report{false, output.files.size() + 1, output.catalogue.size(), version};

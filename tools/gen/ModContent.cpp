@@ -108,6 +108,7 @@ void ModContent::PlanSounds(GenOutput& output) const {
             performer.frame1 = Frame(p.sound.name, 1);
             performer.frame2 = Frame(p.sound.name, 2);
             performer.pauseSprite = "pause";
+            performer.waitSprite = "wait";
             performer.seconds = static_cast<double>(audio[i].frames) / LoopSynth::kRate;
             performer.beats = harmony.beatsPerLoop() * (p.sound.halves ? 2 : 1);
             performer.activity = audio[i].activity;
@@ -128,8 +129,12 @@ void ModContent::PlanCharacters(GenOutput& output) const {
     });
     UiSprite pause{"pause", 110, 110, {1, 1, 1}, {0.1, 0.08, 0.16}, true};
     atlas->Add("pause", 110, 110, [pause](cairo_t* cr, double bw, double bh) { UiPainter::Paint(cr, bw, bh, pause); });
-    UiSprite select{"select", 300, 100, recipe.palette.accent, {}, false};
-    atlas->Add("select", 300, 100,
+    // Waiting for the next loop and muted are different states, and look it.
+    UiSprite wait{"wait", 110, 110, {1, 1, 1}, {0.85, 0.45, 0.08}, true};
+    atlas->Add("wait", 110, 110, [wait](cairo_t* cr, double bw, double bh) { UiPainter::Paint(cr, bw, bh, wait); });
+    const int selectW = TemplateWriter::kSelectW, selectH = TemplateWriter::kSelectH;
+    UiSprite select{"select", selectW, selectH, recipe.palette.accent, {}, false};
+    atlas->Add("select", selectW, selectH,
                [select](cairo_t* cr, double bw, double bh) { UiPainter::Paint(cr, bw, bh, select); });
     for (const auto& [name, look] : Looks())
         for (int f = 0; f < 3; ++f) {

@@ -80,9 +80,12 @@ json TemplateWriter::PerformerTemplate(const Performer& p) {
                   {"active", false},
                   {"rect", {{"anchoredPosition", {0, 20}}, {"sizeDelta", {110, 110}}}},
                   {"components", json::array({ImageOf(p.atlas, p.pauseSprite, false)})}};
+    json wait = pause;
+    wait["name"] = "wait";
+    wait["components"] = json::array({ImageOf(p.atlas, p.waitSprite, false)});
     return {{"name", p.name},
             {"rect", {{"sizeDelta", {kCharacterW, kCharacterH}}}},
-            {"children", json::array({mask, pause})}};
+            {"children", json::array({mask, pause, wait})}};
 }
 
 json TemplateWriter::WaitingTemplate(const Waiting& w) {
@@ -117,12 +120,15 @@ json TemplateWriter::WaitingTemplate(const Waiting& w) {
         {"components",
          json::array({ImageOf(w.atlas, f[0]),
                       {{"type", "Animator"}, {"controller", Controller({{"1", breathe}, {"2", wave}, {"3", hop}})}}})}};
-    json select = {
-        {"name", "select"},
-        {"active", false},
-        {"rect",
-         {{"anchorMin", {0.5, 0}}, {"anchorMax", {0.5, 0}}, {"anchoredPosition", {0, 10}}, {"sizeDelta", {300, 100}}}},
-        {"components", json::array({ImageOf(w.atlas, w.selectSprite, false)})}};
+    json select = {{"name", "select"},
+                   {"active", false},
+                   {"rect",
+                    {{"anchorMin", {0.5, 0}},
+                     {"anchorMax", {0.5, 0}},
+                     {"pivot", {0.5, 0}},
+                     {"anchoredPosition", {0, -40}},
+                     {"sizeDelta", {kSelectW, kSelectH}}}},
+                   {"components", json::array({ImageOf(w.atlas, w.selectSprite, false)})}};
     return {{"name", w.name},
             {"rect", {{"sizeDelta", {kCharacterW, kCharacterH}}}},
             {"children", json::array({select, image})}};

@@ -13,15 +13,19 @@ class TemplateWriter {
 public:
     static constexpr int kCharacterW = 240;
     static constexpr int kCharacterH = 300;
+    // The drop highlight reaches past the character, so it shows round an icon held over it.
+    static constexpr int kSelectW = 360;
+    static constexpr int kSelectH = 400;
 
     struct Performer {
         std::string name;                    // the template's name, "{sound}_0"
         std::string atlas;                   // address of the character atlas
         std::string frame0, frame1, frame2;  // ready and two hit poses
-        std::string pauseSprite;
-        double seconds = 4.8;         // clip length: the sound's whole clip
-        int beats = 8;                // beats in that clip
-        std::vector<float> activity;  // per sixteenth, from the loop
+        std::string pauseSprite;             // muted
+        std::string waitSprite;              // placed, waiting for the next loop to come in
+        double seconds = 4.8;                // clip length: the sound's whole clip
+        int beats = 8;                       // beats in that clip
+        std::vector<float> activity;         // per sixteenth, from the loop
     };
     struct Waiting {
         std::string name;  // "default_{n}"

@@ -11,8 +11,8 @@ namespace gen {
 namespace {
 
 const std::set<std::string> kGlyphs = {"sun",  "moon", "play",  "pause", "home", "clear", "listen", "mute", "out",
-                                       "lock", "ad",   "close", "star",  "hot",  "check", "gear",   "plus"};
-const std::set<std::string> kPanels = {"panel", "bar", "circle", "select", "tip", "frame"};
+                                       "lock", "ad",   "close", "star",  "hot",  "check", "gear",   "plus", "wait"};
+const std::set<std::string> kPanels = {"panel", "bar", "circle", "select", "tip", "frame", "ring"};
 
 void Star(cairo_t* cr, double cx, double cy, double outer, double inner, int points) {
     for (int i = 0; i < points * 2; ++i) {
@@ -45,13 +45,14 @@ void UiPainter::Panel(cairo_t* cr, double w, double h, const UiSprite& s) {
         SetSource(cr, s.color);
         cairo_fill(cr);
     } else if (s.glyph == "select") {
-        cairo_pattern_t* g = cairo_pattern_create_radial(w / 2, h / 2, 0, w / 2, h / 2, std::min(w, h) / 2);
-        cairo_pattern_add_color_stop_rgba(g, 0, s.color.r, s.color.g, s.color.b, 0.6);
-        cairo_pattern_add_color_stop_rgba(g, 0.7, s.color.r, s.color.g, s.color.b, 0.35);
-        cairo_pattern_add_color_stop_rgba(g, 1, s.color.r, s.color.g, s.color.b, 0);
-        cairo_set_source(cr, g);
-        cairo_paint(cr);
-        cairo_pattern_destroy(g);
+        Select(cr, w, h, s.color);
+    } else if (s.glyph == "ring") {
+        // Outline only: it goes round something that must stay visible.
+        const double line = std::min(w, h) * 0.05;
+        RoundRect(cr, line, line, w - 2 * line, h - 2 * line, std::min(w, h) * 0.2);
+        SetSource(cr, s.color);
+        cairo_set_line_width(cr, line);
+        cairo_stroke(cr);
     } else if (s.glyph == "tip") {
         RoundRect(cr, m, m, w - 2 * m, h - 2 * m, h / 2);
         cairo_set_source_rgba(cr, 0.05, 0.04, 0.08, 0.8);
@@ -65,6 +66,36 @@ void UiPainter::Panel(cairo_t* cr, double w, double h, const UiSprite& s) {
         cairo_set_line_width(cr, s.glyph == "frame" ? 6 : 3);
         cairo_stroke(cr);
     }
+}
+
+// A drop target: a glow over the whole character and a bright ring on the floor at its feet, so
+// some of it shows round the icon held over it.
+void UiPainter::Select(cairo_t* cr, double w, double h, const Rgb& c) {
+    const double ringH = h * 0.22;
+    cairo_save(cr);
+    cairo_translate(cr, w / 2, (h - ringH) * 0.55);
+    cairo_scale(cr, w / 2, (h - ringH) * 0.55);
+    cairo_pattern_t* g = cairo_pattern_create_radial(0, 0, 0, 0, 0, 1);
+    cairo_pattern_add_color_stop_rgba(g, 0, c.r, c.g, c.b, 0.55);
+    cairo_pattern_add_color_stop_rgba(g, 0.75, c.r, c.g, c.b, 0.35);
+    cairo_pattern_add_color_stop_rgba(g, 1, c.r, c.g, c.b, 0);
+    cairo_set_source(cr, g);
+    cairo_arc(cr, 0, 0, 1, 0, 2 * M_PI);
+    cairo_fill(cr);
+    cairo_pattern_destroy(g);
+    cairo_restore(cr);
+
+    const double line = ringH * 0.16;
+    cairo_save(cr);
+    cairo_translate(cr, w / 2, h - ringH / 2);
+    cairo_scale(cr, w / 2 - line, ringH / 2 - line);
+    cairo_arc(cr, 0, 0, 1, 0, 2 * M_PI);
+    cairo_restore(cr);
+    SetSource(cr, c, 0.45);
+    cairo_fill_preserve(cr);
+    SetSource(cr, c.Mix({1, 1, 1}, 0.5));
+    cairo_set_line_width(cr, line);
+    cairo_stroke(cr);
 }
 
 void UiPainter::Button(cairo_t* cr, double w, double h, const UiSprite& s) {
@@ -115,6 +146,32 @@ void UiPainter::Glyph(cairo_t* cr, const std::string& g, const Rgb& c, const Rgb
     } else if (g == "pause") {
         RoundRect(cr, 32, 28, 13, 44, 4);
         RoundRect(cr, 55, 28, 13, 44, 4);
+        cairo_fill(cr);
+    } else if (g == "wait") {
+        // An hourglass: the sound comes in when the sand has run, at the next loop.
+        cairo_move_to(cr, 30, 24);
+        cairo_line_to(cr, 70, 24);
+        cairo_move_to(cr, 30, 76);
+        cairo_line_to(cr, 70, 76);
+        cairo_stroke(cr);
+        cairo_set_line_width(cr, 5);
+        cairo_move_to(cr, 36, 28);
+        cairo_line_to(cr, 64, 28);
+        cairo_curve_to(cr, 64, 44, 54, 46, 54, 50);
+        cairo_curve_to(cr, 54, 54, 64, 56, 64, 72);
+        cairo_line_to(cr, 36, 72);
+        cairo_curve_to(cr, 36, 56, 46, 54, 46, 50);
+        cairo_curve_to(cr, 46, 46, 36, 44, 36, 28);
+        cairo_close_path(cr);
+        cairo_stroke(cr);
+        cairo_move_to(cr, 42, 36);
+        cairo_line_to(cr, 58, 36);
+        cairo_line_to(cr, 50, 46);
+        cairo_close_path(cr);
+        cairo_move_to(cr, 50, 58);
+        cairo_line_to(cr, 60, 68);
+        cairo_line_to(cr, 40, 68);
+        cairo_close_path(cr);
         cairo_fill(cr);
     } else if (g == "home") {
         cairo_move_to(cr, 50, 24);

@@ -27,6 +27,7 @@ private:
     static void Button(cairo_t* cr, double w, double h, const UiSprite& s);
     static void Glyph(cairo_t* cr, const std::string& glyph, const Rgb& color, const Rgb& back);
     static void Panel(cairo_t* cr, double w, double h, const UiSprite& s);
+    static void Select(cairo_t* cr, double w, double h, const Rgb& color);
 };
 
 }  // namespace gen

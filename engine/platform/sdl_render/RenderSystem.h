@@ -6,6 +6,7 @@
 #include "engine/core/Math.h"
 #include "engine/platform/sdl_render/SdlRenderBackend.h"
 #include "engine/platform/sdl_render/SdlTextEngine.h"
+#include "engine/render/DrawList.h"
 #include "engine/render/UiRenderer.h"
 
 namespace eng {
@@ -29,8 +30,10 @@ public:
     void Attach(Engine& engine);
     void Detach();
 
-    // Draws the current scene now.
+    // Draws the current scene now, unless the screen already shows the same draw calls.
     void RenderFrame();
+    // Whether the last frame was drawn; one that was not needs no presenting either.
+    bool frameDrawn() const { return _frameDrawn; }
     // Draws the current scene and saves it as PNG; false (with a log line) on failure.
     bool Screenshot(const std::filesystem::path& file);
 
@@ -42,9 +45,17 @@ private:
     static std::unique_ptr<RenderSystem> Make(
         const std::function<std::unique_ptr<SdlRenderBackend>(SdlTextEngine&)>& backend);
 
+    // The recorded frame to the backend; shownAlready when the backend drew the same last.
+    void Draw(bool shownAlready);
+    bool ShowsRecorded() const;
+
     std::unique_ptr<SdlTextEngine> _text;
     std::unique_ptr<SdlRenderBackend> _backend;
+    DrawList _recorded;  // what the UI renderer asked for this frame
+    DrawList _shown;     // what the backend drew last
     std::unique_ptr<UiRenderer> _renderer;
+    int _timesDrawn = 0;  // frames in a row that drew _shown
+    bool _frameDrawn = false;
     Engine* _engine = nullptr;
     int _hook = 0;
 };

@@ -6,17 +6,21 @@
 #include <array>
 #include <cmath>
 #include <numbers>
+#include <optional>
 #include <unordered_map>
 
 #include "engine/image/ImageCodec.h"
 #include "engine/log/Log.h"
 #include "engine/platform/sdl_render/SdlTextEngine.h"
+#include "engine/platform/sdl_render/SpritePartCache.h"
 
 namespace eng {
 namespace {
 
 // A texture not drawn for this many frames is freed; a progress text makes a new line each frame.
 constexpr uint64_t kKeepFrames = 120;
+// Pixels of sprite parts kept stretched to the size they are drawn at: a few screens' worth.
+constexpr size_t kPartBytes = size_t{64} << 20;
 
 struct Cached {
     SDL_Texture* texture = nullptr;
@@ -31,6 +35,15 @@ bool Whole(float v) { return std::fabs(v - std::round(v)) < 1e-3f; }
 
 bool WholeRect(const TextureRect& r) { return Whole(r.x) && Whole(r.y) && Whole(r.width) && Whole(r.height); }
 
+// A texture drawn pixel for pixel needs no filtering, and an opaque one no blending; both are
+// cheaper for a renderer that draws on the processor, and the pixels are the same.
+void Prepare(SDL_Texture* texture, SDL_Color c, bool pixelForPixel = false, bool opaque = false) {
+    SDL_SetTextureColorMod(texture, c.r, c.g, c.b);
+    SDL_SetTextureAlphaMod(texture, c.a);
+    SDL_SetTextureBlendMode(texture, opaque && c.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+    SDL_SetTextureScaleMode(texture, pixelForPixel ? SDL_ScaleModeNearest : SDL_ScaleModeLinear);
+}
+
 SDL_Texture* Upload(SDL_Renderer* renderer, int width, int height, const void* rgba) {
     SDL_Texture* texture = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, width, height);
     if (!texture) {
@@ -38,8 +51,6 @@ SDL_Texture* Upload(SDL_Renderer* renderer, int width, int height, const void* r
         return nullptr;
     }
     SDL_UpdateTexture(texture, nullptr, rgba, width * 4);
-    SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
-    SDL_SetTextureScaleMode(texture, SDL_ScaleModeLinear);
     return texture;
 }
 
@@ -71,15 +82,20 @@ struct SdlRenderBackend::Impl {
     int width = 0;
     int height = 0;
     uint64_t frame = 0;
+    std::optional<SDL_Color> pendingClear;        // until the frame's first draw, which may cover it
+    SDL_Point drawnOutput{0, 0};                  // the output's size when the last frame ended
     std::unordered_map<uint64_t, Cached> images;  // by image revision
     std::unordered_map<std::string, Cached> lines;
+    std::unique_ptr<SpritePartCache> parts;
 
     explicit Impl(SdlTextEngine& t) : text(t) {}
     ~Impl() { Release(); }
 
     void Release() {
+        parts.reset();
         Clear(images);
         Clear(lines);
+        drawnOutput = {0, 0};
         if (surface) {
             if (renderer) SDL_DestroyRenderer(renderer);
             SDL_FreeSurface(surface);
@@ -99,6 +115,7 @@ struct SdlRenderBackend::Impl {
         }
         width = w;
         height = h;
+        parts = std::make_unique<SpritePartCache>(renderer, kPartBytes, false);
         return true;
     }
 
@@ -122,6 +139,74 @@ struct SdlRenderBackend::Impl {
                 it->second.texture = Upload(renderer, drawn->width(), drawn->height(), drawn->pixels().data());
         it->second.lastFrame = frame;
         return it->second.texture;
+    }
+
+    // Frames are drawn at the output's own pixels, with no logical size stretching them.
+    bool OutputUnscaled() const {
+        float sx = 0, sy = 0;
+        SDL_RenderGetScale(renderer, &sx, &sy);
+        return sx == 1 && sy == 1;
+    }
+
+    bool PixelForPixel(const SDL_FRect& dest, int w, int h) const {
+        return dest.w == w && dest.h == h && Whole(dest.x) && Whole(dest.y) && OutputUnscaled();
+    }
+
+    // Whether dest paints every pixel the clear would: the clear takes the whole output, bars
+    // around a letterboxed frame too.
+    bool CoversFrame(const SDL_FRect& dest, const std::optional<Rect>& clip) const {
+        int w = 0, h = 0;
+        SDL_Rect viewport{};
+        SDL_RenderGetViewport(renderer, &viewport);
+        const bool frameIsOutput = SDL_GetRendererOutputSize(renderer, &w, &h) == 0 && w == width && h == height &&
+                                   viewport.x == 0 && viewport.y == 0 && OutputUnscaled();
+        return frameIsOutput && !clip && dest.x <= 0 && dest.y <= 0 && dest.x + dest.w >= width &&
+               dest.y + dest.h >= height;
+    }
+
+    // The frame's clear, unless its first draw paints every pixel over; the whole frame, whatever
+    // that draw's clip.
+    void ClearUnless(bool covered) {
+        if (!pendingClear) return;
+        if (!covered) {
+            SDL_Rect clip{};
+            const bool clipped = SDL_RenderIsClipEnabled(renderer);
+            SDL_RenderGetClipRect(renderer, &clip);
+            SDL_RenderSetClipRect(renderer, nullptr);
+            SDL_SetRenderDrawColor(renderer, pendingClear->r, pendingClear->g, pendingClear->b, pendingClear->a);
+            SDL_RenderClear(renderer);
+            if (clipped) SDL_RenderSetClipRect(renderer, &clip);
+        }
+        pendingClear.reset();
+    }
+
+    // A whole-pixel part of image. Where it is stretched, it is copied from a copy at the drawn
+    // size, cut to whole pixels as the software renderer cuts: that renderer stretches and blends in
+    // one slow pass, and a processor-drawn GL samples a big texture slowly. A turned part is
+    // stretched first and turned after, as the software renderer turns one.
+    void Copy(const Image& image, SDL_Texture* texture, SDL_Rect src, SDL_FRect dest, const QuadCommand& q) {
+        const int w = static_cast<int>(dest.w), h = static_cast<int>(dest.h);
+        SpritePartCache::Drawable part;
+        if (w > 0 && h > 0 && OutputUnscaled()) part = parts->Get(image, {src.x, src.y, src.w, src.h}, w, h, frame);
+        const bool plain = q.rotation == 0 && !q.flipVertical;
+        if (part.copy) {
+            texture = part.copy;
+            src = {0, 0, w, h};
+            // A turned part turns about the centre of its uncut size.
+            if (plain) {
+                dest.w = static_cast<float>(w);
+                dest.h = static_cast<float>(h);
+            }
+        }
+        const SDL_Color c = ToSdl(q.color);
+        // Turned, even an opaque part leaves corners to blend.
+        const bool opaque = plain && part.opaque;
+        ClearUnless(opaque && c.a == 255 && CoversFrame(dest, q.clip));
+        Prepare(texture, c, plain && PixelForPixel(dest, src.w, src.h), opaque);
+        if (plain) SDL_RenderCopyF(renderer, texture, &src, &dest);
+        else
+            SDL_RenderCopyExF(renderer, texture, &src, &dest, -q.rotation, nullptr,
+                              q.flipVertical ? SDL_FLIP_VERTICAL : SDL_FLIP_NONE);
     }
 
     // Engine screens grow upward, SDL's downward.
@@ -169,6 +254,8 @@ SdlRenderBackend::~SdlRenderBackend() = default;
 std::unique_ptr<SdlRenderBackend> SdlRenderBackend::ForRenderer(void* sdlRenderer, SdlTextEngine& text) {
     auto impl = std::make_unique<Impl>(text);
     impl->renderer = static_cast<SDL_Renderer*>(sdlRenderer);
+    // A window's renderer stretches as it draws: only a size that stays is worth a copy.
+    impl->parts = std::make_unique<SpritePartCache>(impl->renderer, kPartBytes, true);
     return std::unique_ptr<SdlRenderBackend>(new SdlRenderBackend(std::move(impl)));
 }
 
@@ -182,15 +269,13 @@ void SdlRenderBackend::BeginFrame(int width, int height, Color clear) {
     Impl& s = *_impl;
     if (s.surface && (width != s.width || height != s.height)) s.MakeSoftware(width, height);
     if (!s.renderer) return;
-    if (!s.surface && (width != s.width || height != s.height)) {
-        SDL_RenderSetLogicalSize(s.renderer, width, height);
+    // A window's frame is drawn pixel for pixel into the viewport its window keeps.
+    if (!s.surface) {
         s.width = width;
         s.height = height;
     }
     SDL_RenderSetClipRect(s.renderer, nullptr);
-    const SDL_Color c = ToSdl(clear);
-    SDL_SetRenderDrawColor(s.renderer, c.r, c.g, c.b, c.a);
-    SDL_RenderClear(s.renderer);
+    s.pendingClear = ToSdl(clear);
 }
 
 void SdlRenderBackend::DrawQuad(const QuadCommand& q) {
@@ -202,30 +287,23 @@ void SdlRenderBackend::DrawQuad(const QuadCommand& q) {
     const SDL_Color c = ToSdl(q.color);
     const bool plain = q.rotation == 0 && !q.flipVertical;
     if (!texture && plain) {
-        SDL_SetRenderDrawBlendMode(s.renderer, SDL_BLENDMODE_BLEND);
-        SDL_SetRenderDrawColor(s.renderer, c.r, c.g, c.b, c.a);
         const SDL_FRect dest = s.Flip(q.dest);
+        s.ClearUnless(c.a == 255 && s.CoversFrame(dest, q.clip));
+        SDL_SetRenderDrawBlendMode(s.renderer, c.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+        SDL_SetRenderDrawColor(s.renderer, c.r, c.g, c.b, c.a);
         SDL_RenderFillRectF(s.renderer, &dest);
         return;
     }
     if (texture && WholeRect(q.source)) {
-        SDL_SetTextureColorMod(texture, c.r, c.g, c.b);
-        SDL_SetTextureAlphaMod(texture, c.a);
         const SDL_Rect src{static_cast<int>(std::lround(q.source.x)), static_cast<int>(std::lround(q.source.y)),
                            static_cast<int>(std::lround(q.source.width)),
                            static_cast<int>(std::lround(q.source.height))};
-        const SDL_FRect dest = s.Flip(q.dest);
-        if (plain) SDL_RenderCopyF(s.renderer, texture, &src, &dest);
-        else
-            SDL_RenderCopyExF(s.renderer, texture, &src, &dest, -q.rotation, nullptr,
-                              q.flipVertical ? SDL_FLIP_VERTICAL : SDL_FLIP_NONE);
+        s.Copy(*q.texture, texture, src, s.Flip(q.dest), q);
         return;
     }
+    s.ClearUnless(false);
     // Vertex colours carry the tint here; the texture's own modulation must not apply twice.
-    if (texture) {
-        SDL_SetTextureColorMod(texture, 255, 255, 255);
-        SDL_SetTextureAlphaMod(texture, 255);
-    }
+    if (texture) Prepare(texture, {255, 255, 255, 255});
     const Vec2 size = q.texture ? Vec2{float(q.texture->width()), float(q.texture->height())} : Vec2{1, 1};
     s.Geometry(texture, size, q.texture ? q.source : TextureRect{0, 0, 1, 1}, q);
 }
@@ -236,10 +314,8 @@ void SdlRenderBackend::DrawTriangles(const TrianglesCommand& t) {
     s.SetClip(t.clip);
     SDL_Texture* texture = t.texture ? s.TextureOf(*t.texture) : nullptr;
     if (t.texture && !texture) return;
-    if (texture) {
-        SDL_SetTextureColorMod(texture, 255, 255, 255);
-        SDL_SetTextureAlphaMod(texture, 255);
-    }
+    s.ClearUnless(false);
+    if (texture) Prepare(texture, {255, 255, 255, 255});
     const SDL_Color c = ToSdl(t.color);
     std::vector<SDL_Vertex> v;
     v.reserve(t.vertices.size());
@@ -253,11 +329,13 @@ void SdlRenderBackend::DrawText(const TextCommand& t) {
     SDL_Texture* texture = s.LineOf(t);
     if (!texture) return;
     s.SetClip(t.clip);
-    const SDL_Color c = ToSdl(t.color);
-    SDL_SetTextureColorMod(texture, c.r, c.g, c.b);
-    SDL_SetTextureAlphaMod(texture, c.a);
+    s.ClearUnless(false);
     const SDL_FRect dest = s.Flip(t.dest);
-    if (t.rotation == 0 && !t.flipVertical) SDL_RenderCopyF(s.renderer, texture, nullptr, &dest);
+    const bool plain = t.rotation == 0 && !t.flipVertical;
+    int w = 0, h = 0;
+    SDL_QueryTexture(texture, nullptr, nullptr, &w, &h);
+    Prepare(texture, ToSdl(t.color), plain && s.PixelForPixel(dest, w, h));
+    if (plain) SDL_RenderCopyF(s.renderer, texture, nullptr, &dest);
     else
         SDL_RenderCopyExF(s.renderer, texture, nullptr, &dest, -t.rotation, nullptr,
                           t.flipVertical ? SDL_FLIP_VERTICAL : SDL_FLIP_NONE);
@@ -266,25 +344,37 @@ void SdlRenderBackend::DrawText(const TextCommand& t) {
 void SdlRenderBackend::EndFrame() {
     Impl& s = *_impl;
     if (!s.renderer) return;
+    s.ClearUnless(false);
     SDL_RenderSetClipRect(s.renderer, nullptr);
     SDL_RenderFlush(s.renderer);
+    SDL_GetRendererOutputSize(s.renderer, &s.drawnOutput.x, &s.drawnOutput.y);
     ++s.frame;
     if (s.frame % 60 == 0) {
         Sweep(s.images, s.frame);
         Sweep(s.lines, s.frame);
+        s.parts->Sweep(s.frame, kKeepFrames);
     }
+}
+
+bool SdlRenderBackend::KeepsLastFrame() const {
+    const Impl& s = *_impl;
+    SDL_Point output{0, 0};
+    if (!s.renderer || SDL_GetRendererOutputSize(s.renderer, &output.x, &output.y) != 0) return false;
+    return s.drawnOutput.x > 0 && output.x == s.drawnOutput.x && output.y == s.drawnOutput.y;
 }
 
 std::shared_ptr<Image> SdlRenderBackend::ReadPixels() {
     Impl& s = *_impl;
     int w = 0, h = 0;
     if (!s.renderer || SDL_GetRendererOutputSize(s.renderer, &w, &h) != 0 || w <= 0 || h <= 0) return nullptr;
+    s.ClearUnless(false);
     std::vector<uint8_t> pixels(static_cast<size_t>(w) * static_cast<size_t>(h) * 4);
-    // The whole output, not the logical frame: a window may be letterboxed.
-    const SDL_Rect all{0, 0, w, h};
-    SDL_RenderSetLogicalSize(s.renderer, 0, 0);
-    const int read = SDL_RenderReadPixels(s.renderer, &all, SDL_PIXELFORMAT_RGBA32, pixels.data(), w * 4);
-    if (!s.surface) SDL_RenderSetLogicalSize(s.renderer, s.width, s.height);
+    // The whole output, not the viewport: a window may be letterboxed.
+    SDL_Rect viewport{};
+    SDL_RenderGetViewport(s.renderer, &viewport);
+    SDL_RenderSetViewport(s.renderer, nullptr);
+    const int read = SDL_RenderReadPixels(s.renderer, nullptr, SDL_PIXELFORMAT_RGBA32, pixels.data(), w * 4);
+    SDL_RenderSetViewport(s.renderer, &viewport);
     if (read != 0) {
         Log::Error(std::string("cannot read the frame back: ") + SDL_GetError());
         return nullptr;

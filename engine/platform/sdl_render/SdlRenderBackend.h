@@ -12,11 +12,12 @@ class SdlTextEngine;
 
 // Draws the UI renderer's calls with an SDL renderer: the window's accelerated one, or a
 // software one on a surface of its own that needs no display. Textures are uploaded once per
-// image revision and text once per line, font and size; what is not drawn for a while is freed.
+// image revision and text once per line, font and size; sprite parts drawn stretched are kept at
+// the size they are drawn at (SpritePartCache); what is not drawn for a while is freed.
 class SdlRenderBackend : public RenderBackend {
 public:
-    // Draws through a renderer it does not own (SdlWindow::nativeRenderer()); frames are scaled
-    // to the window's output.
+    // Draws through a renderer it does not own (SdlWindow::nativeRenderer()), pixel for pixel into
+    // the viewport the window sets.
     static std::unique_ptr<SdlRenderBackend> ForRenderer(void* sdlRenderer, SdlTextEngine& text);
     // Draws in software on a width x height surface, resized when a frame asks for another size.
     // Null (with a log line) when SDL cannot make one.
@@ -30,6 +31,9 @@ public:
     void DrawTriangles(const TrianglesCommand& triangles) override;
     void DrawText(const TextCommand& text) override;
     void EndFrame() override;
+    // Whether the output still holds what the last frame drew: not before the first frame, nor
+    // once the output changed size.
+    bool KeepsLastFrame() const;
 
     // What has been drawn so far, at the renderer's output size, top row first.
     std::shared_ptr<Image> ReadPixels();

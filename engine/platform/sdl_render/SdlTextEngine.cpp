@@ -22,6 +22,8 @@ constexpr const char* kDefaultFamily = "DejaVu Sans";
 // Tried in order for code points the asked face lacks.
 constexpr const char* kFallbackFamilies[] = {"Noto Sans CJK SC", "Noto Sans Arabic", "Noto Naskh Arabic"};
 constexpr size_t kMeasureCacheLimit = 4096;
+// The glyphs that reach furthest below the baseline in the faces we use.
+constexpr const char* kLowGlyphs = "_|gjpqy()[]{}";
 
 struct FaceFile {
     std::string file;
@@ -70,6 +72,7 @@ struct SdlTextEngine::Impl {
     std::map<std::pair<std::string, bool>, std::optional<FaceFile>> faces;  // by asked family and boldness
     std::vector<FaceFile> fallbacks;
     std::map<std::tuple<std::string, int, int, bool>, TTF_Font*> fonts;  // file, index, pixel size, thickened
+    std::unordered_map<TTF_Font*, int> belows;
     std::unordered_map<std::string, Vec2> measured;
     bool ready = false;
 
@@ -97,22 +100,43 @@ struct SdlTextEngine::Impl {
         return faces[key] = face;
     }
 
-    // The faces a line may use, the asked one first; null where one cannot be opened.
-    std::vector<TTF_Font*> Chain(const std::string& family, int pixelSize, bool bold) {
-        std::vector<TTF_Font*> chain;
-        if (const auto& face = FaceOf(family, bold)) chain.push_back(Open(*face, pixelSize));
-        for (FaceFile f : fallbacks) {
-            f.thicken = bold;
-            chain.push_back(Open(f, pixelSize));
+    // The faces a line may use, the asked one first. Each is opened the first time a line of its
+    // size needs it: a line its own face can show opens no other (a CJK face takes milliseconds).
+    class Chain {
+    public:
+        Chain(Impl& impl, const std::string& family, int pixelSize, bool bold) : _impl(impl), _pixelSize(pixelSize) {
+            if (const auto& face = impl.FaceOf(family, bold)) _files.push_back(*face);
+            for (FaceFile f : impl.fallbacks) {
+                f.thicken = bold;
+                _files.push_back(f);
+            }
+            _fonts.resize(_files.size());
         }
-        std::erase(chain, nullptr);
-        return chain;
-    }
+        size_t size() const { return _files.size(); }
+        // Null where the face cannot be opened.
+        TTF_Font* At(size_t i) {
+            if (!_fonts[i]) _fonts[i] = _impl.Open(_files[i], _pixelSize);
+            return *_fonts[i];
+        }
+        // The first face that opens; null when none does.
+        TTF_Font* First() {
+            for (size_t i = 0; i < size(); ++i)
+                if (TTF_Font* font = At(i)) return font;
+            return nullptr;
+        }
+
+    private:
+        Impl& _impl;
+        int _pixelSize;
+        std::vector<FaceFile> _files;
+        std::vector<std::optional<TTF_Font*>> _fonts;
+    };
 
     std::vector<Run> Runs(std::string_view line, const std::string& family, int pixelSize, bool bold) {
-        const std::vector<TTF_Font*> chain = Chain(family, pixelSize, bold);
+        Chain chain(*this, family, pixelSize, bold);
+        TTF_Font* first = chain.First();
         std::vector<Run> runs;
-        if (chain.empty()) return runs;
+        if (!first) return runs;
         std::vector<std::pair<TTF_Font*, std::u32string>> pieces;
         for (const char32_t cp : Utf8::Decode(line)) {
             TTF_Font* pick = nullptr;
@@ -120,13 +144,23 @@ struct SdlTextEngine::Impl {
             if (cp == U' ' && !pieces.empty() && TTF_GlyphIsProvided32(pieces.back().first, cp))
                 pick = pieces.back().first;
             for (size_t i = 0; !pick && i < chain.size(); ++i)
-                if (TTF_GlyphIsProvided32(chain[i], cp)) pick = chain[i];
-            if (!pick) pick = chain.front();
+                if (TTF_Font* font = chain.At(i); font && TTF_GlyphIsProvided32(font, cp)) pick = font;
+            if (!pick) pick = first;
             if (pieces.empty() || pieces.back().first != pick) pieces.push_back({pick, {}});
             pieces.back().second.push_back(cp);
         }
         for (auto& [font, text] : pieces) runs.push_back({font, Utf8::Encode(text)});
         return runs;
+    }
+
+    // Rows a face needs below the baseline. Its descent is rounded toward the baseline, so the
+    // glyphs that reach it (an underscore, a bar) are drawn one row lower; every line of the
+    // face keeps room for them, so lines with and without them are as high.
+    int Below(TTF_Font* font) {
+        if (auto it = belows.find(font); it != belows.end()) return it->second;
+        int w = 0, h = 0;
+        TTF_SizeUTF8(font, kLowGlyphs, &w, &h);
+        return belows[font] = std::max(TTF_FontHeight(font), h) - TTF_FontAscent(font);
     }
 
     // Width, and the rows above and below the shared baseline.
@@ -139,14 +173,15 @@ struct SdlTextEngine::Impl {
         Metrics m;
         if (runs.empty() && emptyLineFont) {
             m.ascent = TTF_FontAscent(emptyLineFont);
-            m.below = TTF_FontHeight(emptyLineFont) - m.ascent;
+            m.below = Below(emptyLineFont);
         }
         for (const Run& run : runs) {
             int w = 0, h = 0;
             TTF_SizeUTF8(run.font, run.text.c_str(), &w, &h);
             m.width += w;
             m.ascent = std::max(m.ascent, TTF_FontAscent(run.font));
-            m.below = std::max(m.below, TTF_FontHeight(run.font) - TTF_FontAscent(run.font));
+            // A run drawn deeper still (marks under Arabic letters) makes its line deeper.
+            m.below = std::max({m.below, Below(run.font), h - TTF_FontAscent(run.font)});
         }
         return m;
     }
@@ -181,8 +216,8 @@ Vec2 SdlTextEngine::MeasureLine(std::string_view line, const std::string& font, 
     key += '\0';
     key += line;
     if (auto it = _impl->measured.find(key); it != _impl->measured.end()) return it->second;
-    const auto chain = _impl->Chain(font, pixelSize, bold);
-    const auto m = _impl->Measure(_impl->Runs(line, font, pixelSize, bold), chain.empty() ? nullptr : chain.front());
+    const auto m =
+        _impl->Measure(_impl->Runs(line, font, pixelSize, bold), Impl::Chain(*_impl, font, pixelSize, bold).First());
     if (_impl->measured.size() >= kMeasureCacheLimit) _impl->measured.clear();
     const Vec2 size{static_cast<float>(m.width), static_cast<float>(m.ascent + m.below)};
     _impl->measured.emplace(std::move(key), size);

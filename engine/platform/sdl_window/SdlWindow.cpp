@@ -3,30 +3,52 @@
 #include <SDL.h>
 
 #include "engine/core/Time.h"
+#include "engine/device/Device.h"
 #include "engine/input/Keyboard.h"
 #include "engine/log/Log.h"
 #include "engine/ui/EventSystem.h"
 
 namespace eng {
 
-std::unique_ptr<SdlWindow> SdlWindow::Open(const std::string& title, int width, int height) {
+namespace {
+
+// The display's usable area (the screen less its panels); the design's size when SDL cannot say.
+WindowRect UsableArea(PixelSize design) {
+    SDL_Rect r{};
+    if (SDL_GetDisplayUsableBounds(0, &r) != 0 || r.w <= 0 || r.h <= 0) return {0, 0, design.width, design.height};
+    return {r.x, r.y, r.w, r.h};
+}
+
+}  // namespace
+
+std::unique_ptr<SdlWindow> SdlWindow::Open(const std::string& title, PixelSize design,
+                                           std::optional<PixelSize> wanted) {
     if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
         Log::Warning(std::string("no display: ") + SDL_GetError());
         return nullptr;
     }
-    auto w = std::unique_ptr<SdlWindow>(new SdlWindow());
-    SDL_Window* window = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height,
-                                          SDL_WINDOW_SHOWN | SDL_WINDOW_ALLOW_HIGHDPI);
+    const WindowRect usable = UsableArea(design);
+    const PixelSize usableSize{usable.width, usable.height};
+    const PixelSize size =
+        wanted ? WindowFit::Fitted(*wanted, usableSize, design) : WindowFit::Opening(usableSize, design);
+    const WindowRect place = WindowFit::Place(usable, size);
+    SDL_Window* window = SDL_CreateWindow(title.c_str(), place.x, place.y, place.width, place.height,
+                                          SDL_WINDOW_SHOWN | SDL_WINDOW_ALLOW_HIGHDPI | SDL_WINDOW_RESIZABLE);
     if (!window) {
         Log::Warning(std::string("cannot open a window: ") + SDL_GetError());
         SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
         return nullptr;
     }
+    const PixelSize smallest = WindowFit::Smallest(design);
+    SDL_SetWindowMinimumSize(window, smallest.width, smallest.height);
     SDL_Renderer* renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
     if (!renderer) renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
+    auto w = std::unique_ptr<SdlWindow>(new SdlWindow());
     w->_window = window;
     w->_renderer = renderer;
-    SDL_GetRendererOutputSize(renderer, &w->_width, &w->_height);
+    w->_design = design;
+    w->_normalSize = size;
+    w->Resized();
     w->_lastTicks = SDL_GetPerformanceCounter();
     return w;
 }
@@ -40,36 +62,66 @@ SdlWindow::~SdlWindow() {
 bool SdlWindow::PumpEvents() {
     SDL_Event e;
     bool open = true;
-    // Window pixels may differ from SDL's logical coordinates on high-density screens.
-    int logicalW = 0, logicalH = 0;
-    SDL_GetWindowSize(static_cast<SDL_Window*>(_window), &logicalW, &logicalH);
-    const float sx = logicalW > 0 ? static_cast<float>(_width) / logicalW : 1.0f;
-    const float sy = logicalH > 0 ? static_cast<float>(_height) / logicalH : 1.0f;
-    auto mouse = [&](int x, int y) { return Vec2{x * sx, _height - y * sy}; };
-    auto finger = [&](float x, float y) { return Vec2{x * _width, _height - y * _height}; };
+    auto mouse = [this](int x, int y) { return _view.ToScreen(static_cast<float>(x), static_cast<float>(y)); };
+    auto finger = [this](float x, float y) { return _view.TouchToScreen(x, y); };
     while (SDL_PollEvent(&e)) {
         if (e.type == SDL_QUIT) open = false;
         // Mouse is pointer 0; touches that SDL also reports as mouse events are taken once, as touches.
         if (e.type == SDL_MOUSEBUTTONDOWN && e.button.which != SDL_TOUCH_MOUSEID && e.button.button == SDL_BUTTON_LEFT)
-            EventSystem::PointerDown(0, mouse(e.button.x, e.button.y));
+            EventSystem::PointerDown(0, mouse(e.button.x, e.button.y), PointerKind::Mouse);
         if (e.type == SDL_MOUSEMOTION && e.motion.which != SDL_TOUCH_MOUSEID)
             EventSystem::PointerMove(0, mouse(e.motion.x, e.motion.y));
         if (e.type == SDL_MOUSEBUTTONUP && e.button.which != SDL_TOUCH_MOUSEID && e.button.button == SDL_BUTTON_LEFT)
             EventSystem::PointerUp(0, mouse(e.button.x, e.button.y));
+        if (e.type == SDL_MOUSEWHEEL) {
+            const float flip = e.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -1.0f : 1.0f;
+            EventSystem::Scroll(mouse(e.wheel.mouseX, e.wheel.mouseY),
+                                Vec2{e.wheel.preciseX * flip, e.wheel.preciseY * flip});
+        }
         if (e.type == SDL_FINGERDOWN)
-            EventSystem::PointerDown(1 + static_cast<int>(e.tfinger.fingerId % 1000), finger(e.tfinger.x, e.tfinger.y));
+            EventSystem::PointerDown(1 + static_cast<int>(e.tfinger.fingerId % 1000), finger(e.tfinger.x, e.tfinger.y),
+                                     PointerKind::Touch);
         if (e.type == SDL_FINGERMOTION)
             EventSystem::PointerMove(1 + static_cast<int>(e.tfinger.fingerId % 1000), finger(e.tfinger.x, e.tfinger.y));
         if (e.type == SDL_FINGERUP)
             EventSystem::PointerUp(1 + static_cast<int>(e.tfinger.fingerId % 1000), finger(e.tfinger.x, e.tfinger.y));
+        // The window's own key; the game never sees it.
+        if (e.type == SDL_KEYDOWN && !e.key.repeat && e.key.keysym.sym == SDLK_F11) ToggleFullscreen();
         // Pumped between frames, so a key counts as down in the frame that comes next.
-        if (e.type == SDL_KEYDOWN && !e.key.repeat)
+        else if (e.type == SDL_KEYDOWN && !e.key.repeat)
             Keyboard::Press(Keyboard::FromName(SDL_GetKeyName(e.key.keysym.sym)), Time::frameCount() + 1);
-        if (e.type == SDL_WINDOWEVENT && e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED)
-            SDL_GetRendererOutputSize(static_cast<SDL_Renderer*>(_renderer), &_width, &_height);
+        if (e.type == SDL_WINDOWEVENT && e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) Resized();
         if (e.type == SDL_WINDOWEVENT) WindowChanged(e.window.event);
     }
+    ApplyView();
     return open;
+}
+
+void SdlWindow::Resized() {
+    SDL_Window* window = static_cast<SDL_Window*>(_window);
+    PixelSize points, pixels;
+    SDL_GetWindowSize(window, &points.width, &points.height);
+    if (SDL_GetRendererOutputSize(static_cast<SDL_Renderer*>(_renderer), &pixels.width, &pixels.height) != 0)
+        pixels = points;
+    _view = WindowView(points, pixels, _design);
+    Device::SetScreenSize(_view.screen().width, _view.screen().height);
+    if (!(SDL_GetWindowFlags(window) & (SDL_WINDOW_MAXIMIZED | SDL_WINDOW_FULLSCREEN | SDL_WINDOW_MINIMIZED)))
+        _normalSize = points;
+    ApplyView();
+}
+
+void SdlWindow::ApplyView() {
+    const WindowRect& a = _view.area();
+    const SDL_Rect viewport{a.x, a.y, a.width, a.height};
+    SDL_RenderSetViewport(static_cast<SDL_Renderer*>(_renderer), &viewport);
+}
+
+void SdlWindow::ToggleFullscreen() {
+    SDL_Window* window = static_cast<SDL_Window*>(_window);
+    const bool full = SDL_GetWindowFlags(window) & SDL_WINDOW_FULLSCREEN;
+    if (SDL_SetWindowFullscreen(window, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP) != 0)
+        Log::Warning(std::string("cannot change full screen: ") + SDL_GetError());
+    else Log::Info(full ? "window: full screen off" : "window: full screen on");
 }
 
 void SdlWindow::WindowChanged(unsigned char event) {

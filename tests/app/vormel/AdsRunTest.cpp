@@ -110,6 +110,7 @@ protected:
                                       "--config",  _config.string(), "--stage-mod", std::to_string(mod),
                                       "--script",  script.string()};
         args.insert(args.end(), more.begin(), more.end());
+        args.push_back("--verbose");  // the whole log on the output the test reads
         Process game(args, _dir / "game.log");
         if (!game.started()) return -1;
         const int code = game.Wait(std::chrono::seconds(120)).value_or(-1);
@@ -279,6 +280,7 @@ TEST_F(AdsRunTest, AReturningPlayersOpenAdComesThroughTheAdBreakScreen) {
         std::vector<std::string> args{VORMEL_GAME, "--headless",     "--data-dir",  (_dir / "data").string(),
                                       "--config",  _config.string(), "--streaming", (tree / "StreamingAssets").string(),
                                       "--script",  script.string()};
+        args.push_back("--verbose");
         Process run(args, _dir / "game.log");
         const int code = run.Wait(std::chrono::seconds(120)).value_or(-1);
         _logs = ReadFile(_dir / "game.log");

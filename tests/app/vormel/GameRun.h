@@ -112,8 +112,8 @@ protected:
 
     // Runs the game headless with its own data folder; the exit code, -1 on a crash or a hang.
     int Game(std::vector<std::string> args) {
-        args.insert(args.begin(),
-                    {VORMEL_GAME, "--headless", "--data-dir", (_dir / "data").string(), "--config", _config.string()});
+        args.insert(args.begin(), {VORMEL_GAME, "--headless", "--verbose", "--data-dir", (_dir / "data").string(),
+                                   "--config", _config.string()});
         Process game(args, _dir / "game.log");
         if (!game.started()) return -1;
         return game.Wait(std::chrono::seconds(120)).value_or(-1);

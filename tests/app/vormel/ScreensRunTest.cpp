@@ -59,10 +59,14 @@ TEST_F(ScreensRunTest, TheHeadlessDemoPlacesFourSoundsAndComesHome) {
 namespace {
 
 // In the background no time passes: the frames come, but the mix (and the game's clock) wait.
+// The run ends at a script time, not at a frame: frames that wait on a request follow the wall
+// clock, so a busy machine gives them longer steps, and a frame count would not say how long the mix
+// is. Script time goes on while paused, one frame's worth a paused frame, so the 169 paused frames
+// (31 to 200) take 169/60 s of it and the mix is the rest.
 TEST_F(ScreensRunTest, ScriptedPauseStopsGameTimeAndFocusIsTold) {
     WriteFile(_dir / "pause.txt",
               "frame 30 focus off\nframe 31 pause on\nframe 200 pause off\nframe 201 focus on\n"
-              "frame 210 pause maybe\nframe 260 quit\n");
+              "frame 210 pause maybe\nat 4.9 quit\n");
     const fs::path wav = _dir / "mix.wav";
     ASSERT_EQ(Game({"--script", (_dir / "pause.txt").string(), "--record", wav.string()}), 0) << Output();
     const std::string out = Output();
@@ -73,11 +77,13 @@ TEST_F(ScreensRunTest, ScriptedPauseStopsGameTimeAndFocusIsTold) {
     EXPECT_LT(paused, resumed);
     EXPECT_LT(resumed, focused);
     EXPECT_NE(At(out, "input script: pause maybe: expected on or off"), std::string::npos) << out;
-    EXPECT_NE(At(out, "stopped after 260 frames"), std::string::npos) << out;
-    // Frames 32 to 200 are paused: 91 of the 260 frames move time on.
+    const size_t stopped = At(out, "stopped after ");
+    ASSERT_NE(stopped, std::string::npos) << out;
+    EXPECT_GT(std::stoi(out.substr(stopped + 14)), 210) << "the paused frames came";
+    // Had the paused frames moved the game's time on, the mix would be 4.9 s long.
     const Wav mix = ReadWav(wav);
     ASSERT_GT(mix.rate, 0);
-    EXPECT_NEAR(static_cast<double>(mix.frames), 91.0 / 60 * mix.rate, mix.rate / 60.0);
+    EXPECT_NEAR(static_cast<double>(mix.frames), (4.9 - 169.0 / 60) * mix.rate, mix.rate / 30.0);
 }
 
 }  // namespace

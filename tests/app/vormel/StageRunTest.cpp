@@ -47,8 +47,8 @@ protected:
         fs::create_directories(_dir / "data");
     }
     int Game(std::vector<std::string> args) {
-        args.insert(args.begin(),
-                    {VORMEL_GAME, "--headless", "--data-dir", (_dir / "data").string(), "--config", _config.string()});
+        args.insert(args.begin(), {VORMEL_GAME, "--headless", "--verbose", "--data-dir", (_dir / "data").string(),
+                                   "--config", _config.string()});
         Process game(args, _dir / "game.log");
         if (!game.started()) return -1;
         return game.Wait(std::chrono::seconds(120)).value_or(-1);

@@ -4,6 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
+
 #include <nlohmann/json.hpp>
 
 #include "engine/core/Engine.h"
@@ -14,6 +17,10 @@
 #include "engine/host/JavaBridge.h"
 #include "engine/settings/Settings.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/CanvasScaler.h"
+#include "engine/ui/SafeArea.h"
+#include "engine/ui/UiLayout.h"
 #include "tests/support/TempDir.h"
 
 namespace {
@@ -171,6 +178,27 @@ TEST_F(DesktopAdHostTest, NoFillFailsTheNextLoadWithAnErrorAndRetries) {
     EXPECT_TRUE(Query("isAvailableNative"));
 }
 
+// Without fill, a failed load tries again after the retry delay, and never sooner than a second.
+TEST_F(DesktopAdHostTest, RetriesOfALoadWithoutFillComeAtMostOnceASecond) {
+    struct Case {
+        double delay;
+        size_t failures;  // in 10 s
+    };
+    for (const Case c : {Case{0, 10}, Case{-5, 10}, Case{std::nan(""), 10}, Case{0.2, 10}, Case{2.5, 4}}) {
+        SCOPED_TRACE(c.delay);
+        DesktopAdHost::ResetForTests();
+        eng::Settings::Set("ads.fill_rate", 0.0);
+        eng::Settings::Set("ads.load_delay_s", 0.0);
+        eng::Settings::Set("ads.retry_delay_s", c.delay);
+        JavaBridge::CurrentActivity().Call("InitAdmob", std::string("A"));
+        Run(0.01);
+        Heard();
+        Run(10);
+        const auto all = Heard();
+        EXPECT_EQ(static_cast<size_t>(std::count(all.begin(), all.end(), "3:rewardAd")), c.failures);
+    }
+}
+
 TEST_F(DesktopAdHostTest, HeadlessAShowClosesItselfAndSkipEndsItEarlyWithoutAReward) {
     engine.SetRenderEnabled(false);
     Init();
@@ -210,6 +238,44 @@ TEST_F(DesktopAdHostTest, TheBannerIsAStripAtTheBottomWhileShown) {
     Call("hideBannerAd");
     Run(0.1);
     EXPECT_EQ(engine.scene().Find("AdBanner"), nullptr);
+}
+
+// A screen laid out in its safe area keeps clear of the strip while it shows, at any screen size.
+TEST_F(DesktopAdHostTest, WhileTheBannerShowsTheSafeAreasLeaveItsStripFree) {
+    eng::Device::SetScreenSize(540, 960);
+    eng::GameObject* canvas = eng::GameObject::Create("Canvas");
+    canvas->AddComponent<eng::CanvasScaler>()->referenceResolution = {1080, 1920};
+    canvas->AddComponent<eng::Canvas>();
+    eng::GameObject* safe = eng::GameObject::Create("SafeArea", canvas);
+    safe->AddComponent<eng::SafeArea>();
+    eng::GameObject* palette = eng::GameObject::Create("Palette", safe);
+    auto& rt = palette->rectTransform();
+    rt.anchorMin = {0, 0};
+    rt.anchorMax = {1, 0};
+    rt.pivot = {0.5f, 0};
+    rt.anchoredPosition = {0, 40};
+    rt.sizeDelta = {0, 250};
+    JavaBridge::CurrentActivity().Call("InitAdmob", std::string("A"));
+    Call("showBannerAd");
+    Run(1.2);
+    const eng::GameObject* strip = engine.scene().Find("AdBanner/Strip");
+    ASSERT_NE(strip, nullptr);
+    const eng::Rect banner = eng::UiLayout::ScreenRect(strip);
+    EXPECT_FLOAT_EQ(banner.height, 60) << "120 units of a canvas scaled by one half";
+    EXPECT_FLOAT_EQ(eng::UiLayout::ScreenRect(safe).y, banner.y + banner.height);
+    EXPECT_FLOAT_EQ(eng::UiLayout::ScreenRect(safe).height, 900);
+    EXPECT_FLOAT_EQ(eng::UiLayout::ScreenRect(palette).y, 80) << "40 units above the banner";
+    Call("hideBannerAd");
+    Run(0.1);
+    EXPECT_EQ(eng::UiLayout::ScreenRect(safe), (eng::Rect{0, 0, 540, 960})) << "grown back";
+    EXPECT_FLOAT_EQ(eng::UiLayout::ScreenRect(palette).y, 20);
+    Call("showBannerAd");
+    Run(0.1);
+    EXPECT_FLOAT_EQ(eng::UiLayout::ScreenRect(safe).y, 60) << "a loaded banner shows at once";
+    DesktopAdHost::ResetForTests();
+    Run(0.1);
+    EXPECT_FLOAT_EQ(eng::UiLayout::ScreenRect(safe).y, 0) << "a host that goes takes its cover along";
+    eng::Device::SetScreenSize(1080, 1920);
 }
 
 }  // namespace

@@ -47,3 +47,37 @@ TEST(CatalogueFile, VersionIsTextOnlyAndNonCataloguesFail) {
         EXPECT_EQ(error, "t: not a catalogue");
     }
 }
+
+TEST(CatalogueFile, RemoteFilesCarryTheirSizeAndHashOrAreSkipped) {
+    LogCapture log;
+    std::string error;
+    const auto catalogue = CatalogueFile::Parse(R"({"assets": {
+        "Checked.ogg": {"file": "b.ogg", "kind": "audio", "location": "remote", "size": 1200, "hash": "h1"},
+        "Atlas.spriteatlas": {"file": "a.atlas.json", "kind": "atlas", "location": "remote", "size": 80, "hash": "h2",
+                              "image": {"size": 5000, "hash": "h3"}},
+        "Unchecked.ogg": {"file": "u.ogg", "kind": "audio", "location": "remote"},
+        "negative size": {"file": "x", "kind": "audio", "size": -1, "hash": "h"},
+        "fractional size": {"file": "x", "kind": "audio", "size": 1.5, "hash": "h"},
+        "size as text": {"file": "x", "kind": "audio", "size": "12", "hash": "h"},
+        "size without hash": {"file": "x", "kind": "audio", "size": 12},
+        "hash without size": {"file": "x", "kind": "audio", "hash": "h"},
+        "empty hash": {"file": "x", "kind": "audio", "size": 12, "hash": ""},
+        "image not an object": {"file": "x", "kind": "atlas", "image": 5},
+        "image without facts": {"file": "x", "kind": "atlas", "image": {}}}})",
+                                                "test", "/app/aa", "/data/aa/cache", &error);
+    ASSERT_TRUE(catalogue) << error;
+    EXPECT_EQ(catalogue->entries().size(), 3u);
+    const CatalogueEntry* checked = catalogue->Find("Checked.ogg");
+    ASSERT_TRUE(checked && checked->facts);
+    EXPECT_EQ(checked->facts->size, 1200u);
+    EXPECT_EQ(checked->facts->hash, "h1");
+    EXPECT_FALSE(checked->imageFacts);
+    const CatalogueEntry* atlas = catalogue->Find("Atlas.spriteatlas");
+    ASSERT_TRUE(atlas && atlas->imageFacts);
+    EXPECT_EQ(atlas->imageFacts->size, 5000u);
+    EXPECT_EQ(atlas->imageFacts->hash, "h3");
+    EXPECT_FALSE(catalogue->Find("Unchecked.ogg")->facts) << "an older catalogue's entry is still read";
+    for (const char* skipped : {"negative size", "fractional size", "size as text", "size without hash",
+                                "hash without size", "empty hash", "image not an object", "image without facts"})
+        EXPECT_TRUE(log.ContainsSubstring(std::string("test: asset \"") + skipped + "\" skipped")) << skipped;
+}

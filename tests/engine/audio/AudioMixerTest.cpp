@@ -558,3 +558,121 @@ TEST_F(MixerTest, ABatchScheduledAcrossAPauseLandsOnItsSampleOfTheTimeline) {
     EXPECT_TRUE(mixer.VoicePlaying(second));
     EXPECT_EQ(mixer.VoicePosition(first), mixer.VoicePosition(second)) << "both restarted on the same sample";
 }
+
+namespace {
+
+// The mix with its longest run of exact silence taken out (the pause, as a listener would cut it).
+std::vector<float> WithoutLongestSilence(const std::vector<float>& mix, int64_t* cutAt) {
+    const int64_t frames = static_cast<int64_t>(mix.size() / 2);
+    int64_t bestFrom = 0, bestTo = 0;
+    for (int64_t i = 0; i < frames;) {
+        int64_t j = i;
+        while (j < frames && mix[2 * j] == 0.0f && mix[2 * j + 1] == 0.0f) ++j;
+        if (j - i > bestTo - bestFrom) bestFrom = i, bestTo = j;
+        i = j + 1;
+    }
+    *cutAt = bestFrom;
+    std::vector<float> out(mix.begin(), mix.begin() + 2 * bestFrom);
+    out.insert(out.end(), mix.begin() + 2 * bestTo, mix.end());
+    return out;
+}
+
+}  // namespace
+
+// With the pause's silence cut out, the mix is the one that never paused, to the sample: the
+// fade out and the fade in meet where the voices stood still.
+TEST_F(MixerTest, ThePauseTakenOutLeavesTheMixThatNeverPaused) {
+    const auto clip = Clip("noise", Noise(5000, 6));
+    struct Case {
+        int block;
+        int64_t before, paused;
+    };
+    for (const Case c : {Case{333, 2000, 3000}, Case{800, 4000, 12000}, Case{1024, 700, 5000}}) {
+        SCOPED_TRACE(c.block);
+        std::vector<float> straight, paused;
+        for (std::vector<float>* out : {&straight, &paused}) {
+            AudioMixer local;
+            const VoiceId voice = local.CreateVoice();
+            local.SetClip(voice, clip);
+            local.SetLoop(voice, true);
+            local.Play(voice);
+            local.Commit();
+            RenderInto(local, *out, c.before, c.block);
+            if (out == &paused) {
+                local.SetMasterPause(true);
+                local.Commit();
+                RenderInto(local, *out, c.paused, c.block);
+                local.SetMasterPause(false);
+                local.Commit();
+            }
+            RenderInto(local, *out, 8000, c.block);
+        }
+        int64_t cut = 0;
+        const std::vector<float> heard = WithoutLongestSilence(paused, &cut);
+        ASSERT_GT(cut, c.before);
+        int64_t differing = 0;
+        for (int64_t i = 0; i < static_cast<int64_t>(heard.size() / 2) && 2 * i < static_cast<int64_t>(straight.size());
+             ++i) {
+            if (i >= cut - fade && i < cut + fade) {
+                ASSERT_LE(std::fabs(heard[2 * i]), std::fabs(straight[2 * i])) << "a fade, not other sound: " << i;
+                ASSERT_NE(heard[2 * i], 0.0f) << "every frame of the timeline is heard: " << i;
+                continue;
+            }
+            differing += heard[2 * i] != straight[2 * i] || heard[2 * i + 1] != straight[2 * i + 1];
+        }
+        EXPECT_EQ(differing, 0);
+    }
+}
+
+// What stops while the pause has silenced everything is not heard again when it ends: no 5 ms of
+// its fade-out under the resume's fade-in. A jump made meanwhile resumes from its new place only.
+TEST_F(MixerTest, WhatChangesWhileThePauseIsSilentIsNotHeardAsItEnds) {
+    const auto clip = Clip("noise", Noise(20000, 8));
+    constexpr int64_t kJump = 9000;
+    struct Case {
+        const char* name;
+        std::function<void(AudioMixer&, VoiceId)> change;
+        bool jump;
+    };
+    const Case cases[] = {
+        {"pause", [](AudioMixer& m, VoiceId v) { m.Pause(v); }, false},
+        {"stop", [](AudioMixer& m, VoiceId v) { m.Stop(v); }, false},
+        {"clip removed", [](AudioMixer& m, VoiceId v) { m.SetClip(v, nullptr); }, false},
+        {"destroy", [](AudioMixer& m, VoiceId v) { m.DestroyVoice(v); }, false},
+        {"jump", [](AudioMixer& m, VoiceId v) { m.SetPosition(v, kJump); }, true},
+    };
+    for (const Case& c : cases) {
+        for (const bool withResume : {false, true}) {
+            SCOPED_TRACE(std::string(c.name) + (withResume ? ", in the resume's batch" : ", during the pause"));
+            AudioMixer local;
+            std::vector<float> out;
+            const VoiceId voice = local.CreateVoice();
+            local.SetClip(voice, clip);
+            local.SetLoop(voice, true);
+            local.Play(voice);
+            local.Commit();
+            RenderInto(local, out, 1000);
+            local.SetMasterPause(true);
+            local.Commit();
+            RenderInto(local, out, 2000);
+            if (withResume) local.SetMasterPause(false);
+            c.change(local, voice);
+            local.Commit();
+            RenderInto(local, out, 1000);
+            local.SetMasterPause(false);
+            local.Commit();
+            RenderInto(local, out, 2000);
+            const int64_t heard = Onset(out, 0, 1000 + fade);
+            if (!c.jump) {
+                EXPECT_EQ(heard, -1);
+                continue;
+            }
+            ASSERT_GT(heard, 0);
+            // From the jump on, through the resume's fade-in: the clip at its new place, nothing else.
+            for (int64_t k = 0; k < 1000; ++k) {
+                const float gain = k < fade ? static_cast<float>(k + 1) / static_cast<float>(fade) : 1.0f;
+                ASSERT_NEAR(out[2 * (heard + k)], gain * clip->data()[2 * (kJump + k)], 1e-6f) << k;
+            }
+        }
+    }
+}

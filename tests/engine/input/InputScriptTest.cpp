@@ -9,6 +9,8 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/Graphic.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/VisibleSprites.h"
 
 using namespace eng;
 
@@ -21,6 +23,13 @@ struct Tracker : Component, IDragHandler, IPointerDownHandler {
         g_seen.push_back("down " + std::to_string(Time::frameCount()) + " " + std::to_string(int(e.position.y)));
     }
     void OnDrag(PointerEventData& e) override { g_seen.push_back("drag " + std::to_string(int(e.position.x))); }
+};
+
+struct Scroller : Component, IScrollHandler {
+    void OnScroll(PointerEventData& e) override {
+        g_seen.push_back("scroll " + std::to_string(int(e.position.x)) + " " + std::to_string(int(e.position.y)) +
+                         " by " + std::to_string(int(e.scrollDelta.y)));
+    }
 };
 
 }  // namespace
@@ -48,7 +57,8 @@ TEST(InputScriptTest, ParsesStepsWithTimesFramesAndWaits) {
     EXPECT_EQ(*s[3].frame, 90);
     EXPECT_EQ(*s[4].frame, 90);
     EXPECT_EQ(s[5].kind, InputStep::Kind::Quit);
-    for (const char* bad : {"jump 1 2", "press 1", "at x press 1 2", "move 1 2 during 3", "screenshot"})
+    for (const char* bad : {"jump 1 2", "press 1", "at x press 1 2", "move 1 2 during 3", "screenshot", "wait 2s",
+                            "press 10 2o", "at nan quit", "wheel up 1 2 3x"})
         EXPECT_THROW(InputScript::Parse(bad), std::runtime_error) << bad;
 }
 
@@ -82,6 +92,17 @@ TEST(InputScriptTest, ReplaysThroughThePointerPathAndClicksANamedObject) {
     EXPECT_EQ(g_seen.back(), "drag 200");
     EXPECT_EQ(clicks, 1);
     EventSystem::Reset();
+}
+
+TEST(InputScriptTest, WaitsGoOnThroughFramesInWhichNoTimePasses) {
+    Engine engine;
+    InputScriptPlayer player(engine, InputScript::Parse("wait 0.5\nquit\n"));
+    int frames = 0;
+    while (frames < 600 && !engine.quitRequested()) {
+        engine.Tick(frames < 10 ? 1.0f / 60 : 0.0f);  // then paused
+        ++frames;
+    }
+    EXPECT_EQ(frames, 30) << "one frame at the target rate each";
 }
 
 TEST(InputScriptTest, ParsesASecondPointerAndKeys) {
@@ -170,4 +191,77 @@ TEST(InputScriptTest, RegisteredCommandsRunWhenDueWithTheRestOfTheirLine) {
     InputScript::UnregisterCommand("tool");
     EXPECT_EQ(heard, (std::vector<std::string>{"2:next   no-fill", "4:bad"}));
     EXPECT_THROW(InputScript::Parse("tool x"), std::runtime_error);
+}
+
+TEST(InputScriptTest, WheelStepsTurnTheWheelOverAPointOrAnObjectWithoutPressing) {
+    const auto script = InputScript::Parse("wheel down 100 200\nwheel up @Canvas/List 3\nwheel down 10 20 0.5\n");
+    const auto& s = script.steps();
+    ASSERT_EQ(s.size(), 3u);
+    EXPECT_EQ(s[0].kind, InputStep::Kind::Wheel);
+    EXPECT_EQ(s[0].point, (Vec2{100, 200}));
+    EXPECT_EQ(s[0].scroll, (Vec2{0, -1}));
+    EXPECT_EQ(s[1].text, "Canvas/List");
+    EXPECT_EQ(s[1].scroll, (Vec2{0, 3}));
+    EXPECT_EQ(s[2].scroll, (Vec2{0, -0.5f}));
+    for (const char* bad : {"wheel", "wheel sideways 1 2", "wheel up", "wheel up 1", "wheel down 1 2 0",
+                            "wheel down 1 2 -3", "wheel down 1 2 x", "wheel2 up 1 2"})
+        EXPECT_THROW(InputScript::Parse(bad), std::runtime_error) << bad;
+
+    Engine engine;
+    Device::SetScreenSize(1000, 1000);
+    EventSystem::Reset();
+    g_seen.clear();
+    GameObject* canvas = GameObject::Create("Canvas");
+    canvas->AddComponent<Canvas>();
+    GameObject* list = GameObject::Create("List", canvas);
+    list->rectTransform().StretchToParent();
+    list->rectTransform().sizeDelta = {-200, -400};  // 100 to 900 across, 200 to 800 up
+    list->AddComponent<Graphic>();
+    list->AddComponent<Scroller>();
+    InputScriptPlayer player(engine, InputScript::Parse("frame 2 wheel down 300 400\nwheel up @Canvas/List 2\n"
+                                                        "frame 3 wheel down 50 400\nwheel up @Canvas/Nothing\n"));
+    for (int i = 0; i < 4; ++i) {
+        engine.Tick(1.0f / 60);
+        EXPECT_EQ(EventSystem::touchCount(), 0) << "a wheel presses nothing";
+    }
+    EXPECT_TRUE(player.finished());
+    EXPECT_EQ(g_seen, (std::vector<std::string>{"scroll 300 600 by -1", "scroll 500 500 by 2"}))
+        << "the third is off the list, the fourth aims at nothing";
+}
+
+// A picture of the screen waits for the sprites of what is on it, and for no more than its bound;
+// the steps after it wait with it.
+TEST(InputScriptTest, AScreenshotWaitsForTheSpritesOnScreen) {
+    struct Case {
+        int arrivesAtFrame;  // 0: there is nothing to wait for; -1: it never arrives
+        int shotAtFrame;
+    };
+    const int bound = static_cast<int>(VisibleSprites::WaitSeconds * 60);
+    for (const Case& c : {Case{0, 2}, Case{9, 9}, Case{-1, 2 + bound}}) {
+        SCOPED_TRACE(c.arrivesAtFrame);
+        Engine engine;
+        auto texture = std::make_shared<Image>(2, 2);
+        ui::Image::SetSpriteResolver([&](const std::string&, const std::string& name) -> std::shared_ptr<Sprite> {
+            const int frame = Time::frameCount();
+            if (c.arrivesAtFrame < 0 || frame < c.arrivesAtFrame) return nullptr;
+            return std::make_shared<Sprite>(name, texture, PixelRect{0, 0, 2, 2});
+        });
+        GameObject* canvas = GameObject::Create("Canvas");
+        canvas->AddComponent<Canvas>();
+        if (c.arrivesAtFrame != 0)
+            GameObject::Create("Button", canvas)->AddComponent<ui::Image>()->spriteRef = {"ui", "button", nullptr};
+        std::vector<std::string> done;
+        Keyboard::Reset();
+        const int listener =
+            Keyboard::Subscribe([&](Key) { done.push_back("key " + std::to_string(Time::frameCount())); });
+        InputScriptPlayer player(engine, InputScript::Parse("frame 2 screenshot a.png\nframe 3 key M\n"));
+        player.SetScreenshotHandler(
+            [&](const std::string& file) { done.push_back(file + " " + std::to_string(Time::frameCount())); });
+        for (int i = 0; i < bound + 20; ++i) engine.Tick(1.0f / 60);
+        const std::string shot = std::to_string(c.shotAtFrame);
+        EXPECT_EQ(done,
+                  (std::vector<std::string>{"a.png " + shot, "key " + std::to_string(std::max(3, c.shotAtFrame))}));
+        Keyboard::Unsubscribe(listener);
+        ui::Image::SetSpriteResolver(nullptr);
+    }
 }

@@ -67,6 +67,37 @@ TEST(Log, FileInDataDirHoldsTheLinesAndInitCanBeRepeated) {
     EXPECT_EQ(secondText.find("console only"), std::string::npos);
 }
 
+// What someone at the terminal sees: everything while verbose; otherwise only problems and
+// notices, while the file keeps every line either way.
+TEST(Log, AQuietConsoleShowsProblemsAndNoticesAndTheFileKeepsEverything) {
+    testsupport::TempDir temp;
+    Log::Init(temp.path());
+    LogCapture capture;
+    auto console = [](bool verbose) {
+        Log::SetVerbose(verbose);
+        testing::internal::CaptureStderr();
+        Log::Info("[DEBUG]--detail " + std::to_string(verbose));
+        Log::Notice("data folder " + std::to_string(verbose));
+        Log::Warning("careful " + std::to_string(verbose));
+        Log::Error("broken " + std::to_string(verbose));
+        return testing::internal::GetCapturedStderr();
+    };
+    const std::string quiet = console(false);
+    const std::string verbose = console(true);
+    Log::Shutdown();
+
+    for (const char* line : {"data folder 0\n", "careful 0\n", "broken 0\n"})
+        EXPECT_NE(quiet.find(line), std::string::npos) << line << " in " << quiet;
+    EXPECT_EQ(quiet.find("detail"), std::string::npos) << quiet;
+    for (const char* line : {"[DEBUG]--detail 1\n", "data folder 1\n", "careful 1\n", "broken 1\n"})
+        EXPECT_NE(verbose.find(line), std::string::npos) << line << " in " << verbose;
+    const std::string file = testsupport::ReadFile(temp / "vormel.log");
+    for (const char* line : {"[DEBUG]--detail 0\n", "data folder 0\n", "[DEBUG]--detail 1\n"})
+        EXPECT_NE(file.find(line), std::string::npos) << line << " in " << file;
+    EXPECT_TRUE(capture.Contains("[DEBUG]--detail 0"));
+    EXPECT_EQ(capture.lines()[1].first, LogKind::Info);  // a notice is information to listeners
+}
+
 TEST(Log, UnusableDataDirIsReportedAndLoggingGoesOn) {
     testsupport::TempDir temp;
     testsupport::WriteFile(temp / "taken", "a file, not a folder");

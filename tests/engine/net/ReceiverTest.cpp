@@ -5,6 +5,7 @@
 
 #include "engine/log/Log.h"
 #include "engine/net/DownloadHandler.h"
+#include "engine/net/TransferSink.h"
 #include "engine/net/WebRequest.h"
 #include "engine/net/WebRequestPump.h"
 #include "tests/support/TempDir.h"
@@ -178,10 +179,17 @@ TEST_F(ReceiverTest, FileUrlGivesTheFileSizeBeforeItsData) {
 TEST(DownloadHandlerBuffer, ReportsProgressOnceTheLengthIsKnown) {
     eng::DownloadHandlerBuffer buffer;
     std::vector<uint8_t> quarter(25, 7);
+    ASSERT_TRUE(buffer.sink()->Begin({}));
     buffer.ReceiveData(quarter);
     EXPECT_FLOAT_EQ(buffer.GetProgress(), 0.0f);
-    buffer.ReceiveContentLength(100);
-    EXPECT_FLOAT_EQ(buffer.GetProgress(), 0.25f);
+
+    eng::DownloadHandlerBuffer measured;
+    eng::ResponseHead head;
+    head.code = 200;
+    head.contentLength = 100;
+    ASSERT_TRUE(measured.sink()->Begin(head));
+    measured.ReceiveData(quarter);
+    EXPECT_FLOAT_EQ(measured.GetProgress(), 0.25f);
     EXPECT_EQ(buffer.bytes(), quarter);
 }
 

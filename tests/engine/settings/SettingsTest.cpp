@@ -100,6 +100,30 @@ TEST_F(SettingsTest, OnlyWebAddressesAreKeptForFetching) {
     EXPECT_EQ(log.lines().size(), 2u);
 }
 
+TEST(SettingsRange, NumbersOutsideTheirRangeAreDroppedWithTheSettingsName) {
+    struct Case {
+        const char* value;  // as the file writes it
+        bool kept;
+    };
+    const Case cases[] = {{"120", true},   {"1", true},     {"3600.0", true},  {"0.5", false},
+                          {"0", false},    {"-1", false},   {"nan", false},    {"inf", false},
+                          {"-inf", false}, {"3601", false}, {"'120'", false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.value);
+        Settings::LoadFromString(std::string("[ads]\nhide_timeout_s = ") + c.value + "\nseed = 7\n");
+        eng::LogCapture log;
+        Settings::KeepOnlyNumbersWithin("ads.hide_timeout_s", 1, 3600);
+        Settings::KeepOnlyNumbersWithin("ads.absent", 1, 3600);
+        EXPECT_EQ(Settings::Has("ads.hide_timeout_s"), c.kept);
+        EXPECT_EQ(log.Contains(std::string("Settings: ads.hide_timeout_s must be a number from 1 to 3600, ignored: ") +
+                               c.value),
+                  !c.kept);
+        EXPECT_EQ(log.lines().size(), c.kept ? 0u : 1u);
+        EXPECT_EQ(Settings::GetInt("ads.seed"), 7) << "the rest of the section stays";
+    }
+    Settings::Clear();
+}
+
 TEST(SettingsParse, BadTextThrowsWithTheLine) {
     try {
         Settings::LoadFromString("[app]\nversion = \"1.0\"\nbroken = \n");

@@ -156,12 +156,31 @@ std::string StoreWithBrokenHeader(const std::filesystem::path& folder) {
     return bytes;
 }
 
+// A database of another program, made by running sql on a fresh file.
+std::string OtherDatabase(const std::filesystem::path& file, const char* sql) {
+    sqlite3* db = nullptr;
+    EXPECT_EQ(sqlite3_open(file.c_str(), &db), SQLITE_OK);
+    EXPECT_EQ(sqlite3_exec(db, sql, nullptr, nullptr, nullptr), SQLITE_OK) << sqlite3_errmsg(db);
+    sqlite3_close(db);
+    return testsupport::ReadFile(file);
+}
+
 TEST(PrefsDamaged, ADamagedFileIsKeptAsideAndAFreshStoreStarts) {
     testsupport::TempDir scratch;
     const std::vector<std::pair<const char*, std::string>> cases = {
         {"random bytes", NoiseBytes(5000)},
         {"text", "this is not a database file, keep it intact please"},
         {"broken header", StoreWithBrokenHeader(scratch.path())},
+        {"a prefs table of other columns",
+         OtherDatabase(scratch / "other.db",
+                       "CREATE TABLE prefs(name TEXT, data BLOB); INSERT INTO prefs VALUES('coins', x'05');")},
+        {"a prefs table without kind",
+         OtherDatabase(scratch / "two.db",
+                       "CREATE TABLE prefs(key TEXT PRIMARY KEY, value); INSERT INTO prefs VALUES('coins', 5);")},
+        {"a prefs table with one column more",
+         OtherDatabase(scratch / "four.db",
+                       "CREATE TABLE prefs(key TEXT PRIMARY KEY, kind INTEGER, value, owner "
+                       "TEXT NOT NULL); INSERT INTO prefs VALUES('coins', 1, 5, 'x');")},
     };
     for (const auto& [what, bytes] : cases) {
         SCOPED_TRACE(what);

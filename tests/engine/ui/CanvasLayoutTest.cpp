@@ -62,3 +62,24 @@ TEST(CanvasLayoutTest, SafeAreaInsetsChildren) {
     EXPECT_EQ(UiLayout::CanvasRect(safe), (Rect{0, 60, 1080, 1800}));
     Device::SetSafeArea({0, 0, 1080, 1920});
 }
+
+// A strip the host covers at the bottom (a banner) comes off the safe area, above the device's own inset.
+TEST(CanvasLayoutTest, SafeAreaLeavesTheCoveredBottomFree) {
+    Engine engine;
+    Device::SetScreenSize(1080, 1920);
+    Device::SetSafeArea({0, 60, 1080, 1800});
+    GameObject* canvas = MakeCanvas(0);
+    GameObject* safe = GameObject::Create("SafeArea", canvas);
+    safe->AddComponent<SafeArea>();
+    struct Case {
+        float covered;
+        Rect expected;
+    };
+    for (const Case& c : {Case{40, {0, 60, 1080, 1800}}, Case{150, {0, 150, 1080, 1710}},
+                          Case{5000, {0, 1860, 1080, 0}}, Case{0, {0, 60, 1080, 1800}}}) {
+        SafeArea::SetCoveredBottom(c.covered);
+        engine.Tick(1.0f / 60);
+        EXPECT_EQ(UiLayout::CanvasRect(safe), c.expected) << c.covered;
+    }
+    Device::SetSafeArea({0, 0, 1080, 1920});
+}

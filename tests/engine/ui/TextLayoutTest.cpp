@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "engine/core/Engine.h"
+#include "engine/text/ArabicShaper.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/TextLayout.h"
@@ -95,6 +96,27 @@ TEST(TextLayoutTest, MarkupIsReadOnlyForRichTextAndKeepsItsStyleAcrossBreaks) {
     EXPECT_EQ(lines[1].runs, (std::vector<TextRun>{Styled("three")}));
     EXPECT_EQ(lines[2].runs, (std::vector<TextRun>{Styled("four", false, Color{1, 1, 1, 1})}));
     EXPECT_FLOAT_EQ(lines[0].width, 35) << "the markup takes no room";
+}
+
+// Arabic texts come shaped for display, so their first words are drawn rightmost. Broken into
+// lines, the first words read must still open the first line, and each line shows in display order.
+TEST(TextLayoutTest, RightToLeftTextWrapsInReadingOrder) {
+    const std::string band = "\u0641\u0631\u0642\u0629", day = "\u0627\u0644\u0646\u0647\u0627\u0631";
+    const std::string first = band + " " + day;                                                        // 11 letters
+    const std::string second = "\u0627\u0644\u0641\u0631\u0642\u0629 \u062A\u0633\u062A\u0639\u062F";  // 12
+    const std::string shaped = ArabicShaper::Shape(first + " " + second);
+    EXPECT_EQ(Wrapped(shaped, 70), (Lines{ArabicShaper::Shape(first), ArabicShaper::Shape(second)}));
+    EXPECT_EQ(Wrapped(shaped, 200), Lines{shaped}) << "a line that fits stays as shaped";
+    const std::string withNumber = ArabicShaper::Shape(first + " " + second + " 45");
+    EXPECT_EQ(Wrapped(withNumber, 75), (Lines{ArabicShaper::Shape(first), ArabicShaper::Shape(second + " 45")}));
+
+    // Styles stay with their letters.
+    const TextLayout::Options options{.font = "", .pixelSize = 10, .richText = true, .wrapWidth = 30};
+    const auto lines = TextLayout::Lay("<b>" + ArabicShaper::Shape(day) + "</b> " + ArabicShaper::Shape(band), options,
+                                       TextMeasurer::Current());
+    ASSERT_EQ(lines.size(), 2u);
+    EXPECT_EQ(lines[0].runs, (std::vector<TextRun>{Styled(ArabicShaper::Shape(band).c_str())}));
+    EXPECT_EQ(lines[1].runs, (std::vector<TextRun>{Styled(ArabicShaper::Shape(day).c_str(), true)}));
 }
 
 // A wrapped label is as high as its lines at the width of its box; its preferred width stays

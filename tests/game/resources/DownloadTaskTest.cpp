@@ -14,6 +14,7 @@
 #include "engine/core/Engine.h"
 #include "engine/crypto/Hash.h"
 #include "engine/log/Log.h"
+#include "engine/net/TransferSink.h"
 #include "engine/net/WebRequest.h"
 #include "engine/net/WebRequestPump.h"
 #include "game/resources/DownTask.h"
@@ -412,12 +413,18 @@ TEST_F(DownloadTaskTest, HandlerMeasuresProgressAndSpeedOnEngineTime) {
 
     int started = 0;
     handler.StartDownloadEvent.push_back([&] { ++started; });
+    // What the transfer does once the answer's head is read, then what the pump tells the handler.
+    eng::ResponseHead head;
+    head.code = 200;
+    head.contentLength = 3072;
+    ASSERT_TRUE(handler.sink()->Begin(head));
     handler.ReceiveContentLength(3072);
     EXPECT_EQ(started, 1);
     EXPECT_EQ(handler.FileSize(), 3072u);
     _engine.Tick(1.0f);
     std::vector<uint8_t> chunk(1536, 7);
     ASSERT_TRUE(handler.ReceiveData(chunk));
+    handler.ReceiveProgress();
     EXPECT_FLOAT_EQ(handler.Speed(), 1.5f);
     EXPECT_FLOAT_EQ(handler.GetProgress(), 0.5f);
     handler.Clean();

@@ -5,6 +5,7 @@
 #include <thread>
 
 #include "engine/audio/WavWriter.h"
+#include "engine/log/Log.h"
 #include "engine/ui/Text.h"
 #include "tests/game/screens/ScreensFixture.h"
 #include "tests/support/TestServer.h"
@@ -44,8 +45,8 @@ protected:
         Show(Layer::GameLoadLayer);
         layer = GameLoadLayer::s_instance;
         ASSERT_NE(layer, nullptr);
-        layer->Init(*ModListTable::Instance().GetItem(1));
     }
+    void Init() { layer->Init(*ModListTable::Instance().GetItem(1)); }
     std::string Bar() const { return GameLoadLayer::s_instance ? GameLoadLayer::s_instance->text_progress->text : ""; }
     bool HomeShown() const {
         LayerBase* home = LayerManager::Find(Layer::MainLayer);
@@ -68,6 +69,7 @@ protected:
 };
 
 TEST_F(GameLoadLayerTest, ASetThatArrivesEarlyJumpsTheBarTo100AndOpensTheStage) {
+    Init();
     Frames(30);
     EXPECT_EQ(Bar(), "loading..7.14%");
     gate = true;
@@ -87,6 +89,7 @@ TEST_F(GameLoadLayerTest, ASetThatArrivesEarlyJumpsTheBarTo100AndOpensTheStage) 
 }
 
 TEST_F(GameLoadLayerTest, ALoadStillRunningAtSevenSecondsGoesHomeWithTheNonetTipAndALateSetChangesNothing) {
+    Init();
     const int frames = UntilClosed();
     EXPECT_NEAR(frames * kStep, 7.0f, 2 * kStep);
     Frames(2);  // the toast's template arrives
@@ -101,6 +104,32 @@ TEST_F(GameLoadLayerTest, ALoadStillRunningAtSevenSecondsGoesHomeWithTheNonetTip
     Frames(10);
     EXPECT_EQ(LayerManager::Find(Layer::GameLayer), nullptr);
     EXPECT_TRUE(HomeShown());
+}
+
+// A sound table the set cannot read makes the load throw: logged, handed to the engine, and
+// treated as a load that never succeeds.
+TEST_F(GameLoadLayerTest, ALoadThatThrowsIsLoggedAndHandedOnAndGoesHomeAtSevenSeconds) {
+    tables.Set("modTable_1", "index\tmodName\tstateMod\tunlockType\nfirst\ta\t1\t0\n");
+    std::vector<std::string> handed;
+    engine.SetUnobservedTaskHandler([&](std::exception_ptr error) {
+        try {
+            std::rethrow_exception(error);
+        } catch (const std::exception& e) {
+            handed.push_back(e.what());
+        }
+    });
+    eng::LogCapture log;
+    Init();
+    Frames(60);
+    ASSERT_EQ(handed.size(), 1u);
+    EXPECT_TRUE(log.Contains("加载异常:" + handed[0])) << handed[0];
+    EXPECT_NE(GameLoadLayer::s_instance, nullptr) << "the bar runs on";
+    const int frames = 60 + UntilClosed();
+    EXPECT_NEAR(frames * kStep, 7.0f, 2 * kStep);
+    Frames(2);
+    EXPECT_EQ(Toast(), "No connection");
+    EXPECT_TRUE(HomeShown());
+    EXPECT_EQ(LayerManager::Find(Layer::GameLayer), nullptr);
 }
 
 }  // namespace

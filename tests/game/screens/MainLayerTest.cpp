@@ -79,6 +79,12 @@ protected:
                 out += (out.empty() ? "" : ",") + std::to_string(item->data()->modID);
         return out.empty() ? "none" : out;
     }
+    std::string Order() const {
+        std::string out;
+        for (const auto& item : home->songItems())
+            out += (out.empty() ? "" : ",") + std::to_string(item->data()->modID);
+        return out;
+    }
     SongItem* Item(int modId) const {
         for (const auto& item : home->songItems())
             if (item->data()->modID == modId) return item.get();
@@ -105,6 +111,56 @@ protected:
     eng::ManualClock* clock = nullptr;
     MainLayer* home = nullptr;
 };
+
+// Two featured mods around a card: once the first has been played, the second leads the list and
+// every entry after it moves, so entries set up as cards show mods and the other way round.
+TEST_F(MainLayerTest, EveryEntryAnswersItsPressAfterThePlayedFeaturedModLeavesTheFront) {
+    tables.Set("modMain", std::string(kModHeader) +
+                              "1\t1\tOne\tc1\t0\t0.75\t5\t0\t0\t1\t0\n"
+                              "2\t2\tTwo\tc2\t0\t0.75\t5\t0\t0\t1\t1\n"
+                              "3\t10001\tCard\tc3\t0\t0\thttps://cp.test/a\t0\t0\t1\t0\n"
+                              "4\t3\tThree\tc4\t0\t0.75\t5\t0\t0\t1\t2\n");
+    Open(1);
+    ASSERT_EQ(Order(), "2,1,10001,3");
+    Item(2)->btn->onClick.Invoke();
+    Until([&] { return !Item(2)->isClick(); });
+    ShowAgain(true);
+    ASSERT_EQ(Order(), "3,1,2,10001");
+    for (const auto& item : home->songItems()) {
+        SCOPED_TRACE(item->data()->modID);
+        eng::LogCapture log;
+        const int cardPresses = GameData::ClickAdItemCnt();
+        if (item->isCard()) {
+            item->adBtn->onClick.Invoke();
+            EXPECT_EQ(GameData::ClickAdItemCnt(), cardPresses + 1);
+        } else {
+            item->btn->onClick.Invoke();
+            EXPECT_TRUE(log.Contains("点击songitem"));
+            EXPECT_FALSE(log.Contains("已经点击返回")) << "one listener per button";
+            Until([&] { return !item->isClick(); });
+        }
+    }
+}
+
+// After the featured mod is played the entries shift: each shows only when its new mod carries the
+// chosen tag.
+TEST_F(MainLayerTest, EntriesThatShiftFollowTheChosenTag) {
+    tables.Set("modMain", std::string(kModHeader) +
+                              "1\t1\tOne\tc1\t0\t0.75\t5\t0\t0\t1\t1\n"
+                              "2\t2\tTwo\tc2\t0\t0.75\t5\t0\t0\t2\t0\n"
+                              "3\t3\tThree\tc3\t0\t0.75\t5\t0\t0\t1\t2\n");
+    Open(2);
+    home->tagItems()[1]->SetTogTure();
+    ASSERT_EQ(Order(), "1,2,3");
+    Item(1)->btn->onClick.Invoke();
+    Until([&] { return !Item(1)->isClick(); });
+    ShowAgain(true);
+    ASSERT_EQ(Order(), "3,1,2");
+    std::string shown;
+    for (const auto& item : home->songItems())
+        if (item->gameObject()->activeSelf()) shown += (shown.empty() ? "" : ",") + std::to_string(item->data()->modID);
+    EXPECT_EQ(shown, "2");
+}
 
 TEST_F(MainLayerTest, PromotionCardsFollowTheShowCountTheCardPressesAndTheChosenTag) {
     Open(2);
@@ -270,6 +326,67 @@ TEST_F(MainLayerTest, ThePlayPressAsksForAStartPlayInterstitialUnlessANewUserIsI
         EXPECT_TRUE(log.Contains("点击进入load")) << "the mod opens either way";
         EXPECT_FALSE(item->isClick());
     }
+}
+
+// The first press of a player counts as his first; a second press while one is handled is ignored.
+TEST_F(MainLayerTest, APlayPressTracksTheModAndTheChosenTagOnceWhileItIsHandled) {
+    Open(2);
+    GameData::IsNewUser = true;  // straight on to the loading layer, which opens a frame later
+    GameData::SetMainTag(2);
+    for (const int playedBefore : {0, 3}) {
+        SCOPED_TRACE(playedBefore);
+        GameData::SetClickPlayCnt(playedBefore);
+        AnalyticDataHelper::reportDatas.clear();
+        eng::LogCapture log;
+        SongItem* item = Item(2);
+        item->btn->onClick.Invoke();
+        item->btn->onClick.Invoke();
+        EXPECT_TRUE(log.Contains("已经点击返回"));
+        EXPECT_EQ(GameData::ClickPlayCnt(), playedBefore + 1);
+        EXPECT_TRUE(GameData::GetIsModEnter(2));
+        EXPECT_EQ(Event("nu_click_play") != nullptr, playedBefore == 0);
+        int plays = 0;
+        for (const ReportBuffer& r : AnalyticDataHelper::reportDatas) plays += r.eventName == "click_play";
+        EXPECT_EQ(plays, 1);
+        const ReportBuffer* play = Event("click_play");
+        ASSERT_NE(play, nullptr);
+        ASSERT_TRUE(play->datas);
+        const AnalyticValue* mod = play->datas->Find("mod_id");
+        ASSERT_NE(mod, nullptr);
+        EXPECT_EQ(std::get<int32_t>(*mod), 2);
+        EXPECT_EQ(AnalyticProperties::TextOf(*play->datas->Find("tab_theme")), "tag_2");
+        Until([&] { return !item->isClick(); });
+        EXPECT_TRUE(log.Contains("点击进入load"));
+        LayerManager::Find(Layer::GameLoadLayer)->Close();  // as the loading layer goes once done
+        Frames(1);
+    }
+}
+
+TEST_F(MainLayerTest, EveryTagChoiceTracksItsTagTheFirstOneIncluded) {
+    Open(3);
+    auto chosen = [] {
+        std::vector<std::string> out;
+        for (const ReportBuffer& r : AnalyticDataHelper::reportDatas)
+            if (r.eventName == "click_home_tab" && r.datas)
+                out.push_back(AnalyticProperties::TextOf(*r.datas->Find("tab_theme1")));
+        return out;
+    };
+    EXPECT_EQ(chosen(), std::vector<std::string>{"tag_1"});
+    home->tagItems()[2]->choiceToggle->SetIsOn(true);
+    EXPECT_EQ(chosen(), (std::vector<std::string>{"tag_1", "tag_3"}));
+}
+
+TEST_F(MainLayerTest, OnlyTheWayHomeFromTheStageHandsTheModsSetBack) {
+    catalogue.AddTemplate("Mod1/Prefab/bg_0", R"({"name": "bg_0"})");
+    Open(2);
+    auto load = GameResourceManager::Instance().LoadPrefabAsync(1, "bg_0");
+    Until([&] { return load.IsCompleted(); });
+    auto refs = [] { return eng::AddressableCatalogue::Instance().ReferenceCount("Mod1/Prefab/bg_0.prefab"); };
+    ASSERT_EQ(refs(), 1);
+    ShowAgain(false);
+    EXPECT_EQ(refs(), 1);
+    ShowAgain(true);
+    EXPECT_EQ(refs(), 0);
 }
 
 }  // namespace

@@ -101,4 +101,21 @@ TEST_F(RateLayerTest, FiveStarsRequestTheReviewSheetAndThenTheStorePageWithinAMo
     EXPECT_EQ(GameData::ReviewTime(), eng::DateTime::FromParts(2027, 2, 28, 12, 0, 0).Ticks()) << "unchanged";
 }
 
+// A stored time the game cannot read counts as none: five stars ask for the review sheet.
+TEST_F(RateLayerTest, AnUnreadableReviewTimeCountsAsNone) {
+    for (const char* stored : {"soon", "", "12abc", "99999999999999999999", "1e9"}) {
+        SCOPED_TRACE(stored);
+        AnalyticDataHelper::reportDatas.clear();
+        eng::Prefs::SetString("ReviewTime", stored);
+        const int sheets = eng::InAppReview::sheetsShown();
+        layer->fiveStarBtn->onClick.Invoke();
+        Frames(150);
+        EXPECT_TRUE(Closed());
+        EXPECT_EQ(Props("initial_rate_flow"), "2/-");
+        EXPECT_EQ(eng::InAppReview::sheetsShown(), sheets + 1);
+        EXPECT_EQ(GameData::ReviewTime(), eng::DateTime::FromParts(2027, 2, 28, 12, 0, 0).Ticks());
+        OpenPrompt();
+    }
+}
+
 }  // namespace

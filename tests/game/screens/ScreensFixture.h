@@ -2,10 +2,12 @@
 #pragma once
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <thread>
 
 #include "app/vormel/BootScene.h"
 #include "engine/assets/AddressableCatalogue.h"
@@ -15,6 +17,7 @@
 #include "engine/settings/Settings.h"
 #include "engine/store/Prefs.h"
 #include "engine/template/ComponentRegistry.h"
+#include "engine/ui/Text.h"
 #include "game/analytics/AnalyticDataHelper.h"
 #include "game/assets/AddressableUtil.h"
 #include "game/assets/GameResourceManager.h"
@@ -95,9 +98,15 @@ protected:
         return R"({"name": ")" + layer + R"(", "components": [{"type": "LayerBase"}]})";
     }
     template <class Done>
+    // The first frames run back to back; later ones leave a millisecond for loopback answers,
+    // which arrive on the transfer thread whatever the main thread does.
     int Until(Done done, int frames = 600) {
+        constexpr int kBackToBack = 20;
         int i = 0;
-        for (; i < frames && !done(); ++i) engine.Tick(kStep);
+        for (; i < frames && !done(); ++i) {
+            if (i >= kBackToBack) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+            engine.Tick(kStep);
+        }
         return i;
     }
     void Frames(int n) {

@@ -1,166 +1,20 @@
 #include "game/stage/GameLayer.h"
 
-#include <fmt/format.h>
 #include <gtest/gtest.h>
 
 #include <array>
 #include <cmath>
-#include <fstream>
-#include <sstream>
 
-#include "app/vormel/BootScene.h"
-#include "engine/anim/AnimTypes.h"
-#include "engine/assets/AddressableCatalogue.h"
 #include "engine/audio/AudioClip.h"
-#include "engine/audio/AudioSystem.h"
-#include "engine/audio/WavWriter.h"
-#include "engine/core/Engine.h"
-#include "engine/files/Paths.h"
-#include "engine/input/InputScriptPlayer.h"
-#include "engine/input/Keyboard.h"
-#include "engine/store/Prefs.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
-#include "engine/ui/Text.h"
-#include "game/analytics/AnalyticDataHelper.h"
-#include "game/assets/AddressableUtil.h"
-#include "game/assets/GameResourceManager.h"
-#include "game/core/GameData.h"
-#include "game/stage/ModItem.h"
-#include "game/stage/ModPlayerItem.h"
-#include "game/stage/StageTypes.h"
-#include "game/tables/LanguagesTable.h"
-#include "game/tables/ModListTable.h"
-#include "game/tables/ModTable.h"
-#include "game/ui/GameUiTypes.h"
-#include "game/ui/LayerManager.h"
-#include "game/ui/TipWindow.h"
-#include "tests/support/CatalogueWriter.h"
-#include "tests/support/TableTexts.h"
-#include "tests/support/TempDir.h"
+#include "tests/game/stage/StageFixture.h"
 
-namespace {
+// Named, so the unity batch it shares with the other stage tests keeps their helpers apart.
+namespace gamelayertest {
 
-constexpr int kRate = 48000;
-// Long enough that a two-loop clip is longer than a loop and half a second.
-constexpr int64_t kLoop = 36000;
-constexpr float kStep = 1.0f / 60;
-
-std::string ReadText(const std::filesystem::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
-
-// A loop whose every sample differs from its neighbours, so a gap, a repeat or a late start
-// shows in the mix: a ramp, `loops` loop lengths long, scaled by level.
-std::vector<float> Ramp(int loops, float level) {
-    const int64_t n = kLoop * loops;
-    std::vector<float> out(static_cast<size_t>(2 * n));
-    for (int64_t i = 0; i < n; ++i) out[2 * i] = out[2 * i + 1] = level * (0.1f + 0.8f * static_cast<float>(i) / n);
-    return out;
-}
-
-// The layer template of the game, and mod 1 with five sounds: a..d one loop long, e two loops
-// long, and e's icon locked behind an ad; slot 5 of the stage is locked.
-class GameLayerTest : public ::testing::Test {
+class GameLayerTest : public stagetest::StageFixture {
 protected:
-    void SetUp() override {
-        eng::Paths::Init(dir / "data", dir / "streaming", dir / "resources");
-        eng::Prefs::Open(dir / "prefs.db");
-        GameData::ResetForTests();
-        AnalyticDataHelper::ResetForTests();
-        TipWindow::ResetForTests();
-        eng::Keyboard::Reset();
-        tables.Set("modMain",
-                   "SortID\tmodID\tmodName\tmodCover\tunlockType\tloopTime\tlockSlot\tmod2ID\tdefaultType\ttags\tp1\n"
-                   "1\t1\tOne\tc\t0\t0.75\t5\t0\t0\t1\t0\n");
-        tables.Set(
-            "modTable_1",
-            "index\tmodName\tstateMod\tunlockType\n1\ta\t1\t0\n2\tb\t1\t0\n3\tc\t1\t0\n4\td\t1\t0\n5\te\t1\t1\n");
-        testsupport::CatalogueWriter catalogue(dir / "streaming");
-        catalogue.AddTemplate("LocalUI/Prefabs/Layers/GameLayer",
-                              ReadText(std::filesystem::path(VORMEL_SOURCE_DIR) /
-                                       "content/templates/LocalUI/Prefabs/Layers/GameLayer.prefab.json"));
-        catalogue.AddTemplate(
-            TipWindow::kPrefab,
-            R"({"name": "TipWindow", "children": [{"name": "Text", "components": [{"type": "Text"}]}]})");
-        catalogue.AddTemplate("Mod1/Prefab/bg_0", R"({"name": "bg_0", "rect": {"stretch": true}})");
-        catalogue.AddTemplate("Mod1/Prefab/default_0",
-                              R"({"name": "default_0", "children": [{"name": "select", "active": false},
-            {"name": "image", "components": [{"type": "Animator", "controller": {"default": "1", "states": [{"name": "1"}, {"name": "2"}],
-              "clips": {"1": {"length": 1, "tracks": []}, "2": {"length": 1, "tracks": []}}}}]}]})");
-        for (const char* name : {"a", "b", "c", "d", "e"}) {
-            catalogue.AddTemplate(std::string("Mod1/Prefab/") + name + "_0",
-                                  fmt::format(R"({{"name": "{0}_0", "rect": {{"sizeDelta": [240, 300]}}, "children": [
-                {{"name": "mask", "components": [{{"type": "RectMask2D"}}], "children": [{{"name": "image", "components": [{{"type": "Image"}}]}}]}},
-                {{"name": "pause", "active": false}}]}})",
-                                              name));
-        }
-        catalogue.Write();
-        AddLoop("a", 1, 0.1f);
-        AddLoop("b", 1, 0.2f);
-        AddLoop("c", 1, 0.15f);
-        AddLoop("d", 1, 0.05f);
-        AddLoop("e", 2, 0.25f);
-        eng::AddressableCatalogue::ResetForTests();
-        AddressableUtil::ResetForTests();
-        GameResourceManager::ResetForTests();
-        ModTable::ResetForTests();
-        ModListTable::ResetForTests();
-
-        BootScene::Build();
-        GameUiTypes::Register();
-        StageTypes::Register();
-        eng::RegisterAnimTypes();
-        auto init = eng::AddressableCatalogue::Instance().InitializeAsync();
-        Until([&] { return init.IsCompleted(); });
-        row = *ModListTable::Instance().GetItem(1);
-        auto load = GameResourceManager::Instance().InitData(row);
-        auto shown = LayerManager::ShowLayer(Layer::GameLayer);
-        Until([&] { return load.IsCompleted() && shown.IsCompleted(); });
-        stage = GameLayer::s_instance;
-        ASSERT_NE(stage, nullptr);
-        stage->Init(row);
-    }
-    void TearDown() override {
-        TipWindow::ResetForTests();
-        LanguagesTable::ResetForTests();
-        eng::Keyboard::Reset();
-        GameResourceManager::ResetForTests();
-        AddressableUtil::ResetForTests();
-        eng::AddressableCatalogue::ResetForTests();
-        ModTable::ResetForTests();
-        ModListTable::ResetForTests();
-        GameData::ResetForTests();
-        eng::Prefs::Close();
-    }
-    void AddLoop(const std::string& name, int loops, float level) {
-        const auto file = dir / "streaming" / "aa" / (name + ".wav");
-        clips[name] = Ramp(loops, level);
-        ASSERT_TRUE(eng::WavWriter::Write(file, clips[name], kRate, eng::WavSampleFormat::Float32));
-        std::string text = testsupport::ReadFile(dir / "streaming" / "aa" / "catalog.json");
-        text.insert(text.find("\"assets\":{") + 10,
-                    "\"Mod1/Audio/" + name + ".ogg\":{\"file\":\"" + name + ".wav\",\"kind\":\"audio\"},");
-        testsupport::WriteFile(dir / "streaming" / "aa" / "catalog.json", text);
-    }
-    template <class Done>
-    void Until(Done done, int frames = 600) {
-        for (int i = 0; i < frames && !done(); ++i) engine.Tick(kStep);
-    }
-    void Frames(int n) {
-        for (int i = 0; i < n; ++i) engine.Tick(kStep);
-    }
-    ModPlayerItem* Slot(int k) const { return stage->gamePlayerItems().at(k); }
-    ModItem* Item(int k) const { return stage->gameItems().at(k); }
-    // The drag protocol as an icon drives it: lifted, carried to the slot's middle, let go.
-    void Drop(int item, int slot) {
-        ModPlayerItem* s = Slot(slot);
-        stage->ItemBeginDrag(Item(item));
-        stage->ItemDrag(Item(item), (s->minX() + s->maxX()) / 2, (s->minY() + s->maxY()) / 2);
-        stage->ItemEndDrag(Item(item));
-    }
     // Four sounds on slots 0..3, all audible: the last joined at a boundary and is past its entrance.
     void FourSounding() {
         for (int k = 0; k < 4; ++k) Drop(k, k);
@@ -169,28 +23,11 @@ protected:
     }
     // The mix a stage of the one-loop clips a..d makes at mixer sample t, with `gain` per slot.
     float Expected(int64_t t, const std::array<float, 4>& gain) const {
-        const int64_t p = 2 * ((t - stage->clock().origin()) % kLoop);
         float sum = 0;
-        const char* names[] = {"a", "b", "c", "d"};
-        for (int k = 0; k < 4; ++k) sum += gain[static_cast<size_t>(k)] * clips.at(names[k])[static_cast<size_t>(p)];
+        for (int k = 0; k < 4; ++k) sum += gain[static_cast<size_t>(k)] * Sound(k, t);
         return sum;
     }
-    bool Tracked(const std::string& name) const {
-        for (const ReportBuffer& r : AnalyticDataHelper::reportDatas)
-            if (r.eventName == name) return true;
-        return false;
-    }
-
-    testsupport::TempDir dir;
-    eng::Engine engine;
-    eng::AudioSystem audio{engine, {.offline = true, .record = true, .rate = kRate}};
-    TableTexts tables;
-    std::map<std::string, std::vector<float>> clips;
-    ModListTableData row;
-    GameLayer* stage = nullptr;
 };
-
-}  // namespace
 
 TEST_F(GameLayerTest, FourSoundsRestartOnTheBoundarySampleWithNoGapOrRepeat) {
     Drop(0, 0);
@@ -201,7 +38,8 @@ TEST_F(GameLayerTest, FourSoundsRestartOnTheBoundarySampleWithNoGapOrRepeat) {
     Drop(1, 1);
     Frames(20);
     EXPECT_TRUE(Slot(1)->GetData().IsMute);  // placed while the clock runs: waits for a boundary
-    EXPECT_TRUE(Slot(1)->performer()->Find("pause")->activeSelf());
+    EXPECT_TRUE(Slot(1)->performer()->Find("wait")->activeSelf());
+    EXPECT_FALSE(Slot(1)->performer()->Find("pause")->activeSelf());
     Drop(2, 2);
     Drop(4, 3);  // the two-loop clip
     Until([&] { return !Slot(3)->GetData().IsMute && !Slot(3)->isAniPlaying(); }, 200);
@@ -323,42 +161,37 @@ TEST_F(GameLayerTest, MuteOrUnmuteMadeAfterTheBoundaryWentOutHoldsThroughIt) {
 
 TEST_F(GameLayerTest, KeysActAsTheStageButtonsDo) {
     FourSounding();
-    const auto keys = [&](const std::string& name) {
-        eng::InputScriptPlayer player(engine, eng::InputScript::Parse("key " + name + "\n"));
-        Frames(2);
-        EXPECT_TRUE(player.finished()) << name;
-    };
     const auto muted = [&] {
         std::string out;
         for (int k = 0; k < 4; ++k) out += Slot(k)->GetData().IsMute ? '1' : '0';
         return out;
     };
-    keys("M");  // no performer selected: the mute button is hidden
+    Key("M");  // no performer selected: the mute button is hidden
     EXPECT_EQ(muted(), "0000");
-    keys("6");  // an empty slot has no performer to select
+    Key("6");  // an empty slot has no performer to select
     EXPECT_EQ(stage->curSelectItem(), nullptr);
-    keys("3");
+    Key("3");
     EXPECT_EQ(stage->curSelectItem(), Slot(2));
     EXPECT_TRUE(stage->btnPanel->activeSelf());
-    keys("L");
+    Key("L");
     EXPECT_EQ(muted(), "1101");
-    keys("L");
+    Key("L");
     EXPECT_EQ(muted(), "0000");
-    keys("M");
+    Key("M");
     EXPECT_EQ(muted(), "0010");
-    keys("M");
+    Key("M");
     EXPECT_EQ(muted(), "0000");
 
     stage->loadPanel->SetActive(true);  // the waiting overlay takes every input
-    keys("Space");
+    Key("Space");
     EXPECT_TRUE(Slot(0)->GetData().IsSetData);
     stage->loadPanel->SetActive(false);
-    keys("Space");
+    Key("Space");
     EXPECT_FALSE(stage->isStartTime());
     for (int k = 0; k < 4; ++k) EXPECT_FALSE(Slot(k)->GetData().IsSetData) << k;
     EXPECT_TRUE(Tracked("click_reflash"));
 
-    keys("Escape");
+    Key("Escape");
     EXPECT_TRUE(Tracked("nu_click_home"));
     EXPECT_TRUE(Tracked("click_home"));
     EXPECT_TRUE(Tracked("leave_mod"));
@@ -405,7 +238,8 @@ TEST_F(GameLayerTest, SaveSongWritesFourLoopsOfTheMixFromTheNextBoundary) {
     Frames(3);  // the toast's template loads
     eng::GameObject* toast = engine.scene().Find("Canvas_High")->Find("TipWindow/Text");
     ASSERT_NE(toast, nullptr);
-    EXPECT_EQ(toast->GetComponent<eng::Text>()->text, file.string());
+    EXPECT_EQ(toast->GetComponent<eng::Text>()->text,
+              LanguagesTable::Instance().Name("save_song", file.filename().string()));
 }
 
 // 45 s after the stage opens, a 3 s countdown shows 3, 2, 1 and 0 on its last frame, and the
@@ -440,7 +274,7 @@ TEST_F(GameLayerTest, AdBreakCountsDownEveryFortyFiveSecondsAndTheFirstStageAsks
 // full stage or when it was soloed, and stay muted otherwise.
 TEST_F(GameLayerTest, RemovingTheSelectedWhileTheOthersAreMutedUnmutesThemOnAFullStageOrAfterASolo) {
     GameData::UnlockPlayerItem(1, 5);
-    stage->Init(row);  // slot 5 unlocked: every slot can take a sound
+    stage->Init(Row(1));  // slot 5 unlocked: every slot can take a sound
     std::vector<std::shared_ptr<const ModTableData>> sounds;
     for (const auto& [index, sound] : ModTable::Instance().GetModTableDatas(1)) sounds.push_back(sound);
     const int slots = static_cast<int>(stage->gamePlayerItems().size());
@@ -469,3 +303,5 @@ TEST_F(GameLayerTest, RemovingTheSelectedWhileTheOthersAreMutedUnmutesThemOnAFul
         Frames(60);
     }
 }
+
+}  // namespace gamelayertest

@@ -14,12 +14,22 @@ struct IntCase {
 };
 
 TEST(TableCellTest, Int32AcceptsWholeNumbersInAnyNumberForm) {
-    const IntCase cases[] = {{"42", 42},       {" 42 ", 42},
-                             {"-7", -7},       {"+3", 3},
-                             {"2.0", 2},       {"1e3", 1000},
-                             {"1,000", 1000},  {"-2.0", -2},
-                             {"0.0", 0},       {"2147483647", 2147483647},
-                             {"2.0000001", 2}, {"-2147483648", -2147483647 - 1}};
+    const IntCase cases[] = {{"42", 42},
+                             {" 42 ", 42},
+                             {"-7", -7},
+                             {"+3", 3},
+                             {"2.0", 2},
+                             {"1e3", 1000},
+                             {"1,000", 1000},
+                             {"-2.0", -2},
+                             {"0.0", 0},
+                             {"2147483647", 2147483647},
+                             {"2.0000001", 2},
+                             {"-2147483648", -2147483647 - 1},
+                             {"0", 0},
+                             {"007", 7},
+                             {"999999999", 999999999},
+                             {"1000000000", 1000000000}};
     for (const auto& c : cases) EXPECT_EQ(TableCell::ToInt32(c.cell), c.value) << c.cell;
 }
 
@@ -53,7 +63,12 @@ TEST(TableCellTest, TextCollapsesPairedQuotesThenUnwraps) {
                                                          {R"(""")", R"("")"},
                                                          {"plain", "plain"},
                                                          {R"("open)", R"("open)"}};
-    for (const auto& [cell, text] : cases) EXPECT_EQ(TableCell::ToText(cell), text) << cell;
+    // One text reused for every cell, as the parser reuses a row's: nothing of an earlier cell stays.
+    std::string out = "left over from a longer earlier cell";
+    for (const auto& [cell, text] : cases) {
+        TableCell::ToText(cell, out);
+        EXPECT_EQ(out, text) << cell;
+    }
 }
 
 }  // namespace

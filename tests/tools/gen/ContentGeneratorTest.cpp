@@ -134,7 +134,7 @@ TEST_F(Generated, AtlasesHoldTheIconsCoversAndSwitchSprites) {
     EXPECT_TRUE(remote->GetSprite("cover_card"));
 }
 
-TEST_F(Generated, PerformersHaveAMaskAnAnimatedImageWithAnim1AndAPause) {
+TEST_F(Generated, PerformersHaveAMaskAnAnimatedImageWithAnim1AndPauseAndWaitBadges) {
     for (const auto& [mod, sounds] : {std::pair{1, kDaySounds}, std::pair{2, kNightSounds}})
         for (const auto& s : sounds) {
             const auto t = Load(mod, s + "_0");
@@ -153,8 +153,10 @@ TEST_F(Generated, PerformersHaveAMaskAnAnimatedImageWithAnim1AndAPause) {
                         GenFixture::kLoopTime * (halves ? 2 : 1), 1e-4)
                 << where;
             EXPECT_NE(root->Find("pause"), nullptr) << where;
+            ASSERT_NE(root->Find("wait"), nullptr) << where;
             ExpectSpritesExist(image, where);
             ExpectSpritesExist(root->Find("pause"), where);
+            ExpectSpritesExist(root->Find("wait"), where);
         }
 }
 
