@@ -78,7 +78,8 @@ std::unique_ptr<SongStore> SongStore::OpenOnce(const std::filesystem::path& file
 SongStore::~SongStore() { sqlite3_close(_db); }
 
 int64_t SongStore::AddPending(const SongRow& row) {
-    SongStatement s(_db, "INSERT INTO songs(file, mod_id, saved_at, frames, rate, pending) VALUES(?1, ?2, ?3, ?4, ?5, 1)");
+    SongStatement s(_db,
+                    "INSERT INTO songs(file, mod_id, saved_at, frames, rate, pending) VALUES(?1, ?2, ?3, ?4, ?5, 1)");
     if (!s) {
         LogSongFailure("preparing the insert", _db);
         return 0;

@@ -37,7 +37,7 @@ bool IsSongTemporary(const std::filesystem::path& file) {
     return name.starts_with(kSongPrefix) && name.ends_with(eng::SoundFileWriter::kTemporarySuffix);
 }
 
-std::unique_ptr<SongLibrary>& Current() {
+std::unique_ptr<SongLibrary>& OpenLibrary() {
     static std::unique_ptr<SongLibrary> library;
     return library;
 }
@@ -45,13 +45,13 @@ std::unique_ptr<SongLibrary>& Current() {
 }  // namespace
 
 SongLibrary& SongLibrary::Instance() {
-    std::unique_ptr<SongLibrary>& library = Current();
+    std::unique_ptr<SongLibrary>& library = OpenLibrary();
     if (!library || library->folder() != eng::Paths::persistentDataPath())
         library = std::make_unique<SongLibrary>(eng::Paths::persistentDataPath());
     return *library;
 }
 
-void SongLibrary::ResetForTests() { Current().reset(); }
+void SongLibrary::ResetForTests() { OpenLibrary().reset(); }
 
 SongLibrary::SongLibrary(std::filesystem::path folder)
     : _folder(std::move(folder)), _store(eng::SongStore::Open(_folder / kStoreName)) {
@@ -74,7 +74,8 @@ std::filesystem::path SongLibrary::NewSongFile(int modId, eng::DateTime now, Son
     const char* extension = format == SongFormat::Ogg ? ".ogg" : ".wav";
     std::filesystem::path file = _folder / (stem + extension);
     std::error_code ec;
-    for (int n = 2; std::filesystem::exists(file, ec); ++n) file = _folder / fmt::format("{0}_{1}{2}", stem, n, extension);
+    for (int n = 2; std::filesystem::exists(file, ec); ++n)
+        file = _folder / fmt::format("{0}_{1}{2}", stem, n, extension);
     return file;
 }
 

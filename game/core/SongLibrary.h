@@ -56,8 +56,8 @@ public:
     // A name in the folder that no song has yet: song_mod<id>_<date>_<time>.<ogg|wav>.
     std::filesystem::path NewSongFile(int modId, eng::DateTime now, SongFormat format) const;
     // Lists file as pending; none when the store cannot take it.
-    std::optional<SavedSong> Begin(const std::filesystem::path& file, int modId, eng::DateTime savedAt,
-                                   int64_t frames, int rate);
+    std::optional<SavedSong> Begin(const std::filesystem::path& file, int modId, eng::DateTime savedAt, int64_t frames,
+                                   int rate);
     // Encodes the samples in the file's format (by its extension), whole or not at all. Touches
     // no list, so it may run on a worker thread.
     static bool Write(const std::filesystem::path& file, std::span<const float> interleavedStereo, int rate,

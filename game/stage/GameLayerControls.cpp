@@ -337,8 +337,8 @@ void GameLayer::RefreshSaveUI() {
         star->color = recording ? kRecordingTint : eng::Color{};
 }
 
-// The song is listed pending, encoded on a worker thread so the stage keeps its frames, and
-// confirmed once its file has its name (see SongLibrary).
+// The song is listed pending, encoded on a worker thread so the stage keeps its frames while a
+// sound card plays, and confirmed once its file has its name (see SongLibrary).
 eng::Routine GameLayer::SaveSong() {
     const std::function<bool()> done = [] {
         eng::AudioSystem* audio = eng::AudioSystem::Current();
@@ -360,7 +360,8 @@ eng::Routine GameLayer::SaveSong() {
     if (error.empty()) {
         const int rate = audio->mixer().rate();
         std::vector<float> samples = audio->mixer().capture().Take();
-        const auto song = SongLibrary::Instance().Begin(file, _curModId, eng::Engine::Current().clock().Now(), std::ssize(samples) / 2, rate);
+        const auto song = SongLibrary::Instance().Begin(file, _curModId, eng::Engine::Current().clock().Now(),
+                                                        std::ssize(samples) / 2, rate);
         if (!song) eng::Log::Warning("stage: " + file.filename().string() + " is saved but not listed");
         auto writing = std::async(std::launch::async, [file, rate, samples = std::move(samples)] {
             std::string reason;
@@ -370,7 +371,9 @@ eng::Routine GameLayer::SaveSong() {
         const std::function<bool()> written = [&writing] {
             return writing.wait_for(std::chrono::seconds(0)) == std::future_status::ready;
         };
-        co_await eng::WaitUntil{written};
+        // Offline the mix waits for the frames, so waiting here costs no timing and a headless run
+        // saves on the same frame on every machine; a sound card does not wait for the stage.
+        if (!audio->rendersOffline()) co_await eng::WaitUntil{written};
         error = writing.get();
         if (song && error.empty()) SongLibrary::Instance().Confirm(*song);
         else if (song) SongLibrary::Instance().Abandon(*song);

@@ -213,7 +213,8 @@ TEST_F(MySongsPanelTest, TheSettingsPanelChoosesHowSongsAreSaved) {
     EXPECT_EQ(SongLibrary::SavedFormat(), SongFormat::Wav);
     EXPECT_TRUE(toggleObject->Find("Wav")->activeSelf());
     EXPECT_FALSE(toggleObject->Find("Ogg")->activeSelf());
-    EXPECT_EQ(SongLibrary::Instance().NewSongFile(1, eng::DateTime::FromParts(2027, 1, 1), SongLibrary::SavedFormat())
+    EXPECT_EQ(SongLibrary::Instance()
+                  .NewSongFile(1, eng::DateTime::FromParts(2027, 1, 1), SongLibrary::SavedFormat())
                   .extension(),
               ".wav");
 

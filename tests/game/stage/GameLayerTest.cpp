@@ -201,7 +201,8 @@ TEST_F(GameLayerTest, KeysActAsTheStageButtonsDo) {
 }
 
 TEST_F(GameLayerTest, SaveSongWritesFourLoopsOfTheMixFromTheNextBoundary) {
-    SongLibrary::SetSavedFormat(SongFormat::Wav);  // sample for sample, as 16-bit rounding allows
+    // Sample for sample, as 16-bit rounding allows.
+    SongLibrary::SetSavedFormat(SongFormat::Wav);
     stage->saveBtn->onClick.Invoke();  // nothing plays: nothing to save
     EXPECT_EQ(stage->songFrom(), -1);
 
