@@ -68,8 +68,8 @@ void DownTaskRunner::CleanTemp() {
 bool DownTaskRunner::StartOver() {
     if (_startedOver || !_handler || _handler->LocalFileSize() == 0) return false;
     _startedOver = true;
-    eng::Log::Warning(fmt::format("{} answered {} to a resumed download; fetched again from byte 0", _task->url,
-                                  _www->error()));
+    eng::Log::Warning(
+        fmt::format("{} answered {} to a resumed download; fetched again from byte 0", _task->url, _www->error()));
     CleanTemp();
     WebRequest();
     return true;

@@ -102,7 +102,8 @@ void ResourceManager::LoadAllConfig(Finish finish) {
         ++pending->count;
         try {
             // Without a usable copy here the app's file is not the listed one: the server's comes first.
-            if (info->state == ResState_UseRemote) Resmgr->LoadAssetByteAsync(group->group, name, name, stored, nullptr);
+            if (info->state == ResState_UseRemote)
+                Resmgr->LoadAssetByteAsync(group->group, name, name, stored, nullptr);
             else info->BeginLoadAssetByte(name, stored);
         } catch (const std::exception& e) {
             eng::Log::Error("(Res) table file cannot be read: " + name + ": " + e.what());

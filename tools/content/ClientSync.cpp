@@ -118,8 +118,8 @@ void ClientSync::Print(const Report& report, std::ostream& out) {
     if (!report.remoteError.empty())
         out << "remote check: failed (" << report.remoteError << "), packaged and cached copies used\n";
     else if (!report.listed)
-        out << "remote check: failed (server list version " << report.serverVersion << " does not name "
-            << report.group << "), packaged and cached copies used\n";
+        out << "remote check: failed (server list version " << report.serverVersion << " does not name " << report.group
+            << "), packaged and cached copies used\n";
     else out << "remote check: ok, server list version " << report.serverVersion << "\n";
     out << "group " << report.group << ": list version " << report.listVersion << ", " << report.files.size()
         << " files\n";

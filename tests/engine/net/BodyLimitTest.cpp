@@ -17,11 +17,11 @@ TEST(BodyLimit, SettingOutOfRangeIsNamedOnceAndTheDefaultHolds) {
         uint64_t limit;
         bool warned;
     };
-    for (const Case& c : {Case{"", DownloadHandler::kDefaultBodyLimit, false},
-                          Case{"download_max_bytes = 1000", 1000, false},
-                          Case{"download_max_bytes = 0", DownloadHandler::kDefaultBodyLimit, true},
-                          Case{"download_max_bytes = -5", DownloadHandler::kDefaultBodyLimit, true},
-                          Case{"download_max_bytes = \"lots\"", DownloadHandler::kDefaultBodyLimit, true}}) {
+    for (const Case& c :
+         {Case{"", DownloadHandler::kDefaultBodyLimit, false}, Case{"download_max_bytes = 1000", 1000, false},
+          Case{"download_max_bytes = 0", DownloadHandler::kDefaultBodyLimit, true},
+          Case{"download_max_bytes = -5", DownloadHandler::kDefaultBodyLimit, true},
+          Case{"download_max_bytes = \"lots\"", DownloadHandler::kDefaultBodyLimit, true}}) {
         SCOPED_TRACE(c.toml);
         eng::Settings::LoadFromString(std::string("[content]\n") + c.toml + "\n");
         eng::LogCapture log;

@@ -169,8 +169,9 @@ TEST_F(UpdatePathTest, BodyThatNeverEndsStopsAtTheKnownSizeOrTheBodyLimit) {
         bool listed;
         uint64_t most;
     };
-    for (const Case& c : {Case{"listed download", true, true, table.size()}, Case{"unlisted download", true, false, 200000},
-                          Case{"answer in memory", false, false, 200000}}) {
+    for (const Case& c :
+         {Case{"listed download", true, true, table.size()}, Case{"unlisted download", true, false, 200000},
+          Case{"answer in memory", false, false, 200000}}) {
         SCOPED_TRACE(c.what);
         FreshStart();
         PackagedSet(1, {{group(), "Ver:1|FileCount:0\n"}});
@@ -211,9 +212,9 @@ TEST_F(UpdatePathTest, PackagedTableThatDiffersFromItsListIsFetchedFromTheServer
         std::optional<std::string> text;
         ResState state;
     };
-    for (const Case& c : {Case{"server has the listed copy", true, "key\tvalue of the packaged table",
-                               ResState_UseDownloaded},
-                          Case{"server has none", false, std::nullopt, ResState_UseRemote}}) {
+    for (const Case& c :
+         {Case{"server has the listed copy", true, "key\tvalue of the packaged table", ResState_UseDownloaded},
+          Case{"server has none", false, std::nullopt, ResState_UseRemote}}) {
         SCOPED_TRACE(c.what);
         FreshStart();
         std::filesystem::remove_all(tmp / "sa");
@@ -228,7 +229,8 @@ TEST_F(UpdatePathTest, PackagedTableThatDiffersFromItsListIsFetchedFromTheServer
         server.Serve(group() + "/" + TableName(), good, c.served ? BodyFault::None : BodyFault::ServerError);
         bool read = false;
         ResourceManager::Instance().BeginInit([&] { ResourceManager::Instance().LoadAllConfig([&] { read = true; }); });
-        ASSERT_TRUE(testsupport::TickUntil(engine, [&] { return read; }, 3000));
+        ASSERT_TRUE(testsupport::TickUntil(
+            engine, [&] { return read; }, 3000));
         EXPECT_EQ(ResourceManager::Instance().LoadText("Tables/t"), c.text);
         auto info = native().GetResInfo(group(), TableName());
         EXPECT_EQ(info->state, c.state);

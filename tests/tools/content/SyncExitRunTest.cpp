@@ -43,10 +43,10 @@ TEST(SyncExitRun, WrongServerListsFailTheSync) {
               0)
         << ReadFile(dir / "build1.log");
     WriteFile(dir / "src" / "tables" / "small.txt", "Key\tValue\na\t2\n");
-    ASSERT_EQ(Tool({"build", "--src", (dir / "src").string(), "--out", (dir / "out").string(), "--bump", "--config",
-                    config},
-                   dir / "build2.log"),
-              0)
+    ASSERT_EQ(
+        Tool({"build", "--src", (dir / "src").string(), "--out", (dir / "out").string(), "--bump", "--config", config},
+             dir / "build2.log"),
+        0)
         << ReadFile(dir / "build2.log");
 
     eng::Settings::Clear();
@@ -80,11 +80,11 @@ TEST(SyncExitRun, WrongServerListsFailTheSync) {
         });
         server.Start();
         const fs::path log = dir / "sync.log";
-        EXPECT_EQ(Tool({"sync", "--streaming", (dir / "out" / "StreamingAssets").string(), "--data-dir",
-                        (dir / "data").string(), "--server", server.Url("/server"), "--timeout", "30", "--config",
-                        config},
-                       log),
-                  c.exit)
+        EXPECT_EQ(
+            Tool({"sync", "--streaming", (dir / "out" / "StreamingAssets").string(), "--data-dir",
+                  (dir / "data").string(), "--server", server.Url("/server"), "--timeout", "30", "--config", config},
+                 log),
+            c.exit)
             << ReadFile(log);
         EXPECT_NE(ReadFile(log).find(c.said), std::string::npos) << ReadFile(log);
     }
