@@ -3,8 +3,10 @@
 #include <string>
 
 #include "engine/log/Log.h"
+#include "engine/net/BlockingFetch.h"
 #include "engine/net/DownloadHandler.h"
 #include "engine/settings/Settings.h"
+#include "tests/support/TestServer.h"
 
 namespace {
 
@@ -30,6 +32,25 @@ TEST(BodyLimit, SettingOutOfRangeIsNamedOnceAndTheDefaultHolds) {
         EXPECT_EQ(log.ContainsSubstring("content.download_max_bytes"), c.warned);
         EXPECT_LE(log.lines().size(), 1u);
     }
+    eng::Settings::Clear();
+}
+
+// A version fetch that blocks the boot must not take in whatever a server streams.
+TEST(BodyLimit, BlockingFetchOfABodyThatNeverEndsStopsAtTheLimit) {
+    constexpr size_t kServerBound = 32u << 20;
+    nettest::TestServer server;
+    server.server().Get("/catalog", [&](const httplib::Request&, httplib::Response& res) {
+        res.set_chunked_content_provider("application/json", [&](size_t offset, httplib::DataSink& sink) {
+            if (offset >= kServerBound) return sink.done(), true;
+            const std::string chunk(65536, ' ');
+            return sink.write(chunk.data(), chunk.size());
+        });
+    });
+    server.Start();
+    eng::Settings::LoadFromString("[content]\ndownload_max_bytes = 100000\n");
+    auto request = eng::BlockingFetch::Get(server.Url("/catalog"), 10.0);
+    EXPECT_EQ(request->result(), eng::WebResult::DataProcessingError) << request->error();
+    EXPECT_LE(request->bytes().size(), 100000u);
     eng::Settings::Clear();
 }
 
