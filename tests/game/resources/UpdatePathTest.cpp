@@ -196,14 +196,14 @@ TEST_F(UpdatePathTest, BodyThatNeverEndsStopsAtTheKnownSizeOrTheBodyLimit) {
 
 std::string TableName() { return "Tables/" + Consts::GetBase64Name("t.txt"); }
 
-std::string Encrypted(const std::string& text) {
+std::string PackagedCipher(const std::string& text) {
     eng::Bytes bytes = Encryption::Encrypt(eng::Bytes(text.begin(), text.end()), "demokey1");
     return {bytes.begin(), bytes.end()};
 }
 
 // A damaged packaged table is neither read nor left to fail: the server's copy is fetched and read.
 TEST_F(UpdatePathTest, PackagedTableThatDiffersFromItsListIsFetchedFromTheServer) {
-    const std::string good = Encrypted("key\tvalue of the packaged table");
+    const std::string good = PackagedCipher("key\tvalue of the packaged table");
     std::string damaged = good;
     damaged[damaged.size() / 2] ^= 0x20;
     struct Case {
