@@ -165,6 +165,7 @@ void ModPlayerItem::RefreshShow(bool clear) {
             eng::GameObject* copy = eng::Instantiate(*prefab, setRoot ? setRoot.get() : gameObject());
             copy->rectTransform().anchoredPosition = {0, 0};
             _setMod = copy;
+            _pulse.Attach(copy);
             copy->AddComponent<Blocker>();
             _curBtn = copy->AddComponent<eng::Button>();
             _curBtn->onClick.AddListener([this] { OnBtnClick(); });
@@ -186,6 +187,7 @@ void ModPlayerItem::RefreshShow(bool clear) {
         if (_curBtn) _curBtn->onClick.RemoveAllListeners();
         eng::Destroy(_setMod.get());
         _setMod.Reset();
+        _pulse.Attach(nullptr);
         _curBtn.Reset();
         _curPauseObj.Reset();
         _curWaitObj.Reset();
@@ -321,13 +323,20 @@ void ModPlayerItem::DestroyAudio() {
 }
 
 void ModPlayerItem::Update() {
-    if (_data.IsSetData) return;
+    if (_data.IsSetData) {
+        if (_layer) _pulse.Step(_layer->clock(), _layer->clock().heard(), IsPlaying());
+        return;
+    }
     if (_time < _timeTimer) {
         _time += eng::Time::deltaTime();
         return;
     }
     _time = 0;
     RandomPlayDefaultAni();
+}
+
+bool ModPlayerItem::IsPlaying() const {
+    return !_isAniPlaying && !_data.IsMute && isFirstPlay && audioSource && audioSource->isPlaying();
 }
 
 void ModPlayerItem::RandomPlayDefaultAni() {

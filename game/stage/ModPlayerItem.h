@@ -9,6 +9,7 @@
 #include "engine/core/Routine.h"
 #include "engine/ui/PointerEventData.h"
 #include "game/core/IAdRewarded.h"
+#include "game/stage/BeatPulse.h"
 #include "game/stage/ModPlayerItemData.h"
 
 namespace eng {
@@ -93,6 +94,8 @@ private:
     void SeekVoice(int64_t at, int64_t position);
     void PlayAnim1(float normalizedTime);
     void SetVolume(float volume);
+    // Sounding, as opposed to entering, waiting for its first boundary or muted.
+    bool IsPlaying() const;
 
     float _minX = 0, _maxX = 0, _minY = 0, _maxY = 0;
     ModPlayerItemData _data;
@@ -124,4 +127,5 @@ private:
     int64_t _halfStart = 0;  // where SetAudioTime put the loop start, in samples
     std::optional<VoiceMark> _voiceMark;
     int64_t _playAt = -1;  // the sample of the latest batch that starts this voice
+    BeatPulse _pulse;
 };
