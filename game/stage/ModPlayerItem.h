@@ -96,6 +96,12 @@ private:
     void SetVolume(float volume);
     // Sounding, as opposed to entering, waiting for its first boundary or muted.
     bool IsPlaying() const;
+    // Once a frame while a sound is on the slot, on the sample the listener hears.
+    void Perform(int64_t heard);
+    // A sounding performer's "anim1" is set from the loop the listener hears instead of running
+    // on frame time, so its poses meet its notes, also after a pause.
+    void FollowLoop(int64_t heard, bool playing);
+    bool HasHalves() const;
 
     float _minX = 0, _maxX = 0, _minY = 0, _maxY = 0;
     ModPlayerItemData _data;
@@ -128,4 +134,6 @@ private:
     std::optional<VoiceMark> _voiceMark;
     int64_t _playAt = -1;  // the sample of the latest batch that starts this voice
     BeatPulse _pulse;
+    int64_t _heardLoopStart = -1;   // the loop the listener hears, by its first sample
+    bool _heardSecondHalf = false;  // and the half of a two-loop clip heard in it
 };

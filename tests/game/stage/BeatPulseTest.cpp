@@ -139,4 +139,59 @@ TEST_F(BeatPulseTest, WaitingAndMutedPerformersStandStill) {
     EXPECT_GE(frames.back().heard, nextBeat + kLoop / 2);
 }
 
+// Performers whose "anim1" shows how far it is through its clip: the image's scale runs from 0 at
+// the clip's start to 1 at its end. Sound a is one loop long, b two.
+class PerformanceFollowTest : public BeatPulseTest {
+protected:
+    stagetest::StageContent Content() const override {
+        stagetest::StageContent c = BeatPulseTest::Content();
+        c.sounds = {{"a", 1, 0.1f}, {"b", 2, 0.2f}};
+        return c;
+    }
+    void AfterBoot() override {
+        BeatPulseTest::AfterBoot();
+        for (const auto& sound : content.sounds) {
+            const float length = content.loopSeconds * static_cast<float>(sound.loops);
+            testsupport::WriteFile(dir / "streaming" / "aa" / "t" / ("Mod1_Prefab_" + sound.name + "_0.json"),
+                                   fmt::format(R"({{"name": "{0}_0", "rect": {{"sizeDelta": [240, 300]}}, "children": [
+                {{"name": "mask", "children": [{{"name": "image", "components": [{{"type": "Image"}},
+                  {{"type": "Animator", "controller": {{"default": "anim1", "states": [{{"name": "anim1"}}],
+                    "clips": {{"anim1": {{"length": {1}, "loop": true, "tracks": [
+                      {{"target": "", "property": "scale", "keys": [[0, [0, 0]], [{1}, [1, 1]]]}}]}}}}}}}}]}}]}},
+                {{"name": "pause", "active": false}}, {{"name": "wait", "active": false}}]}})",
+                                               sound.name, length));
+        }
+    }
+    float ShownTime(int k) const { return Slot(k)->performer()->Find("mask/image")->rectTransform().localScale.x; }
+};
+
+// The poses of a performance meet the notes the listener hears: one loop's clip is where the loop
+// is, a two-loop clip in the half that plays, the first one first; also after a pause.
+TEST_F(PerformanceFollowTest, APerformanceIsWhereTheHeardLoopIs) {
+    Drop(0, 0);
+    Drop(1, 1);
+    Until([&] { return stage->clock().anchored() && audio.mixer().sampleClock() > stage->clock().origin(); });
+    auto expectInStep = [&](int frames, const char* when) {
+        double worst[2] = {0, 0};
+        for (int i = 0; i < frames; ++i) {
+            const int64_t heard = audio.mixer().sampleClock() - audio.mixer().latencyFrames();
+            Frames(1);
+            const int64_t since = heard - stage->clock().origin();
+            const double inLoop = static_cast<double>(since % kLoop) / kLoop;
+            const double expected[] = {inLoop, (static_cast<double>(since / kLoop % 2) + inLoop) / 2};
+            for (int k = 0; k < 2; ++k) {
+                const double off = std::fabs(ShownTime(k) - expected[k]);
+                worst[k] = std::max(worst[k], std::min(off, 1 - off));
+            }
+        }
+        EXPECT_LT(worst[0], 1e-3) << "the one-loop clip " << when;
+        EXPECT_LT(worst[1], 1e-3) << "the two-loop clip " << when;
+    };
+    expectInStep(3 * kLoop / kFrame, "before a pause");
+    eng::AudioListener::SetPause(true);
+    Frames(40);
+    eng::AudioListener::SetPause(false);
+    expectInStep(3 * kLoop / kFrame, "after it");
+}
+
 }  // namespace beatpulsetest
