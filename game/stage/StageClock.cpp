@@ -56,7 +56,8 @@ int64_t StageClock::heard() const {
     // start and its end, moving on with the frames in between. Offline there is no such block.
     const int64_t held = audio->earliestSample() - mixer.sampleClock();
     const int64_t mark = mixer.sampleClock() - mixer.latencyFrames();
-    const int64_t moved = _heardFrame < 0 ? mark : _heard + std::llround(eng::Time::unscaledDeltaTime() * rate());
+    const int64_t moved =
+        _heardFrame < 0 ? mark - held : _heard + std::llround(eng::Time::unscaledDeltaTime() * rate());
     _heard = std::clamp(moved, mark - held, mark);
     _heardFrame = frame;
     return _heard;
