@@ -97,6 +97,7 @@ void GameLayer::Init(const ModListTableData& row) {
     _setModCnt = 0;
     timeTimer = row.loopTime;
     _clock.SetLoopSeconds(timeTimer);
+    _clock.SetBeats(row.beats);
 
     std::vector<ModPlayerItem*> slots;
     CollectSlots(gameObject(), slots);

@@ -165,6 +165,7 @@ void ModPlayerItem::RefreshShow(bool clear) {
             eng::GameObject* copy = eng::Instantiate(*prefab, setRoot ? setRoot.get() : gameObject());
             copy->rectTransform().anchoredPosition = {0, 0};
             _setMod = copy;
+            _pulse.Attach(copy);
             copy->AddComponent<Blocker>();
             _curBtn = copy->AddComponent<eng::Button>();
             _curBtn->onClick.AddListener([this] { OnBtnClick(); });
@@ -186,6 +187,7 @@ void ModPlayerItem::RefreshShow(bool clear) {
         if (_curBtn) _curBtn->onClick.RemoveAllListeners();
         eng::Destroy(_setMod.get());
         _setMod.Reset();
+        _pulse.Attach(nullptr);
         _curBtn.Reset();
         _curPauseObj.Reset();
         _curWaitObj.Reset();
@@ -219,6 +221,7 @@ void ModPlayerItem::InitAudio() {
     audioSource->loop = true;
     audioSource->SetClip(GameResourceManager::Instance().CreateAudio(_data.TableData->modName));
     _voiceMark.reset();
+    _heardLoopStart = -1;
 }
 
 void ModPlayerItem::PlayAnim1(float normalizedTime) {
@@ -227,9 +230,7 @@ void ModPlayerItem::PlayAnim1(float normalizedTime) {
 
 void ModPlayerItem::SetAudioTime() {
     if (!audioSource || !audioSource->clip()) return;
-    const float length = audioSource->clip()->length();
-    const float loop = _layer ? _layer->timeTimer : length;
-    if (length > loop + 0.5f) {
+    if (HasHalves()) {
         if (_isFirst) {
             _halfStart = 0;
             PlayAnim1(0);
@@ -243,6 +244,13 @@ void ModPlayerItem::SetAudioTime() {
     }
     _halfStart = 0;
     if (_curAnimator) _curAnimator->Play("anim1", 0, 0);
+}
+
+// A clip longer than a loop and a half holds two loops that alternate.
+bool ModPlayerItem::HasHalves() const {
+    if (!audioSource || !audioSource->clip()) return false;
+    const float length = audioSource->clip()->length();
+    return length > (_layer ? _layer->timeTimer : length) + 0.5f;
 }
 
 std::optional<int64_t> ModPlayerItem::VoicePositionAt(int64_t sample) const {
@@ -321,13 +329,49 @@ void ModPlayerItem::DestroyAudio() {
 }
 
 void ModPlayerItem::Update() {
-    if (_data.IsSetData) return;
+    if (_data.IsSetData) {
+        if (_layer) Perform(_layer->clock().heard());
+        return;
+    }
     if (_time < _timeTimer) {
         _time += eng::Time::deltaTime();
         return;
     }
     _time = 0;
     RandomPlayDefaultAni();
+}
+
+void ModPlayerItem::Perform(int64_t heard) {
+    const bool playing = IsPlaying();
+    _pulse.Step(_layer->clock(), heard, playing);
+    FollowLoop(heard, playing);
+}
+
+void ModPlayerItem::FollowLoop(int64_t heard, bool playing) {
+    const StageClock& clock = _layer->clock();
+    if (!_setMod || !_curAnimator || !_curAnimator->HasState(0, "anim1")) return;
+    if (!clock.anchored() || heard < clock.origin()) {
+        _curAnimator->speed = 1;
+        return;
+    }
+    const int64_t phase = clock.PhaseAt(heard);
+    // The half a boundary starts is chosen a little before it is heard.
+    if (heard - phase != _heardLoopStart) {
+        _heardLoopStart = heard - phase;
+        _heardSecondHalf = _halfStart > 0;
+    }
+    if (!playing) {
+        _curAnimator->speed = 1;
+        return;
+    }
+    const double inLoop = static_cast<double>(phase) / static_cast<double>(clock.loopSamples());
+    _curAnimator->speed = 0;
+    _curAnimator->Play("anim1", 0,
+                       static_cast<float>(HasHalves() ? (inLoop + (_heardSecondHalf ? 1 : 0)) / 2 : inLoop));
+}
+
+bool ModPlayerItem::IsPlaying() const {
+    return !_isAniPlaying && !_data.IsMute && isFirstPlay && audioSource && audioSource->isPlaying();
 }
 
 void ModPlayerItem::RandomPlayDefaultAni() {

@@ -9,6 +9,7 @@
 #include "engine/core/Routine.h"
 #include "engine/ui/PointerEventData.h"
 #include "game/core/IAdRewarded.h"
+#include "game/stage/BeatPulse.h"
 #include "game/stage/ModPlayerItemData.h"
 
 namespace eng {
@@ -93,6 +94,14 @@ private:
     void SeekVoice(int64_t at, int64_t position);
     void PlayAnim1(float normalizedTime);
     void SetVolume(float volume);
+    // Sounding, as opposed to entering, waiting for its first boundary or muted.
+    bool IsPlaying() const;
+    // Once a frame while a sound is on the slot, on the sample the listener hears.
+    void Perform(int64_t heard);
+    // A sounding performer's "anim1" is set from the loop the listener hears instead of running
+    // on frame time, so its poses meet its notes, also after a pause.
+    void FollowLoop(int64_t heard, bool playing);
+    bool HasHalves() const;
 
     float _minX = 0, _maxX = 0, _minY = 0, _maxY = 0;
     ModPlayerItemData _data;
@@ -124,4 +133,7 @@ private:
     int64_t _halfStart = 0;  // where SetAudioTime put the loop start, in samples
     std::optional<VoiceMark> _voiceMark;
     int64_t _playAt = -1;  // the sample of the latest batch that starts this voice
+    BeatPulse _pulse;
+    int64_t _heardLoopStart = -1;   // the loop the listener hears, by its first sample
+    bool _heardSecondHalf = false;  // and the half of a two-loop clip heard in it
 };

@@ -18,6 +18,18 @@ public:
 
     void SetLoopSeconds(float seconds);
     int64_t loopSamples() const { return _loop; }
+    // Beats in one loop; 0 (a mod whose table gives none) counts kDefaultBeats.
+    void SetBeats(int beats);
+    int beats() const { return _beats; }
+    // The beat under a sample, counted from the anchor, and how far into it the sample lies (0..1).
+    // Beat n begins on the first sample at or after s0 + n * L / beats. -1 before the anchor.
+    int64_t BeatAt(int64_t sample, double* into = nullptr) const;
+    // The sample that beat n begins on; -1 unanchored.
+    int64_t BeatSample(int64_t beat) const;
+    // The mixer sample the listener hears now: the sample clock less the limiter's look-ahead,
+    // and within the block a sound card plays, moved on with the frames between its blocks.
+    // It stands still while the mix is paused, and is the same all frame long.
+    int64_t heard() const;
 
     bool anchored() const { return _anchored; }
     int64_t origin() const { return _origin; }
@@ -39,8 +51,14 @@ public:
     // The sample of the batch being built, or -1 outside Schedule.
     int64_t batchSample() const { return _batch; }
 
+    // What the loop generator writes when no recipe names a beat count.
+    static constexpr int kDefaultBeats = 8;
+
 private:
     int64_t _loop = 1;
+    int _beats = kDefaultBeats;
+    mutable int _heardFrame = -1;
+    mutable int64_t _heard = 0;
     bool _anchored = false;
     int64_t _origin = 0;
     int64_t _batch = -1;

@@ -12,6 +12,7 @@ const TableFields<ModListTableData>& ModListTableData::Fields() {
                                    .Field("mod2ID", &ModListTableData::mod2ID)
                                    .Field("defaultType", &ModListTableData::defaultType)
                                    .Field("tags", &ModListTableData::tags)
-                                   .Field("p1", &ModListTableData::p1);
+                                   .Field("p1", &ModListTableData::p1)
+                                   .Field("beats", &ModListTableData::beats);
     return fields;
 }

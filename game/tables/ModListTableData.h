@@ -19,6 +19,7 @@ public:
     int defaultType = 0;   // 1: each slot has its own default character
     std::string tags;      // comma-separated tag ids
     int p1 = 0;            // featuring priority: 0 ordinary, lower values first
+    int beats = 0;         // beats in one loop; 0 when the table gives none
 
     int Key() const override { return modID; }
     static const TableFields<ModListTableData>& Fields();

@@ -14,6 +14,7 @@
 #include "game/resources/ManifestText.h"
 #include "tools/content/CatalogueFacts.h"
 #include "tools/content/ContentManifest.h"
+#include "tools/content/RecipeBeats.h"
 
 namespace fs = std::filesystem;
 
@@ -89,7 +90,12 @@ void ContentBuilder::ReadTables() {
     for (const auto& source : sources) {
         const std::string stored =
             std::string(Consts::ResTables) + "/" + Consts::GetBase64Name(source.filename().string());
-        _tables.push_back({stored, Encryption::Encrypt(ReadBytes(source), Consts::EncryptionKey())});
+        eng::Bytes text = ReadBytes(source);
+        if (RecipeBeats::IsModList(source)) {
+            const std::string filled = RecipeBeats::Fill(std::string(text.begin(), text.end()), _options.src / "mods");
+            text.assign(filled.begin(), filled.end());
+        }
+        _tables.push_back({stored, Encryption::Encrypt(text, Consts::EncryptionKey())});
     }
 }
 

@@ -8,7 +8,8 @@
 // Turns the content sources into the trees the game reads: the packaged tree (StreamingAssets/,
 // shipped with the app) and the server tree (server/, served as it is by any static server).
 // Both carry the table group (each content/tables/*.txt encrypted with the table key under
-// "Tables/" + the MD5 of its file name), the "resources" group and the manifests.
+// "Tables/" + the MD5 of its file name; the mod lists with each mod's beats, see RecipeBeats), the
+// "resources" group and the manifests.
 class ContentBuilder {
 public:
     // The list version of a packaged tree; a server tree starts there.

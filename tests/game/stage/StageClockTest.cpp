@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "engine/audio/AudioSystem.h"
 #include "engine/core/Engine.h"
 
@@ -80,6 +82,35 @@ TEST_F(StageClockTest, NewBatchesGoAHorizonAheadAndNeverBeforeAnEarlierOne) {
     }
     engine.Tick(1.0f / 60);
     EXPECT_EQ(clock.now(), now + 800) << "the clock is the mixer's, moved by what was rendered";
+}
+
+// With a sound card, which takes the mix a block at a time, what is heard still moves on every
+// frame and keeps within the block the card plays; once the card stops pulling it goes on to the
+// end of what the card was given, at most a block, and stands still there.
+TEST(StageClockCardTest, HeardMovesWithTheFramesInsideTheBlockTheCardPlays) {
+    eng::Engine engine;
+    eng::AudioSystem audio{engine};
+    StageClock clock;
+    constexpr int kBlock = 1024;
+    constexpr int64_t kFrameSamples = 800;
+    std::vector<float> block(2 * kBlock);
+    eng::AudioMixer& mixer = audio.mixer();
+    mixer.Render(block.data(), kBlock);
+    int64_t played = 0;  // where the card plays: it asks for a block as the last one runs out
+    int64_t before = -1;
+    for (int frame = 0; frame < 120; ++frame) {
+        const bool pulling = frame < 90;
+        if (pulling) played += kFrameSamples;
+        while (pulling && mixer.sampleClock() <= played) mixer.Render(block.data(), kBlock);
+        engine.Tick(1.0f / 60);
+        const int64_t heard = clock.heard();
+        const int64_t truth = played - mixer.latencyFrames();
+        EXPECT_LE(heard, truth + (pulling ? 0 : kBlock)) << frame;
+        EXPECT_GT(heard, truth - kBlock) << frame;
+        if (before >= 0 && pulling) EXPECT_GT(heard, before) << frame;
+        if (frame > 95) EXPECT_EQ(heard, before) << frame;
+        before = heard;
+    }
 }
 
 }  // namespace stageclocktest

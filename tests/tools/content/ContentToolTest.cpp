@@ -78,7 +78,8 @@ protected:
 };
 
 TEST_F(ContentToolTest, TablesAreStoredEncryptedUnderHashedNamesWithListedHashes) {
-    const std::string text = "modID\tmodName\n1\tdrums\n";
+    // A mod list that gives every mod's beats is stored as written.
+    const std::string text = "modID\tmodName\tbeats\n1\tdrums\t8\n";
     WriteFile(_dir / "src" / "tables" / "modMain.txt", text);
     WriteFile(_dir / "src" / "tables" / "README.md", "not a table");
     WriteFile(_dir / "src" / "StreamingAssets" / "datas" / "extra.json", "{}");
