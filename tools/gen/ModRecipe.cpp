@@ -5,6 +5,7 @@
 #include <nlohmann/json.hpp>
 #include <stdexcept>
 
+#include "tools/gen/BodyPainter.h"
 #include "tools/gen/DrumKit.h"
 #include "tools/gen/Rng.h"
 
@@ -120,6 +121,8 @@ ModRecipe ModRecipe::Load(const std::filesystem::path& file, const ModEntry& mod
             for (const auto& c : pal.at("skins")) r.palette.skins.push_back(Rgb::Parse(c.get<std::string>()));
             if (r.palette.skins.empty()) throw std::invalid_argument("palette.skins is empty");
         }
+        r.body = j.value("body", r.body);
+        figure::BodyPainter::Named(r.body);
         r.kit = j.value("kit", r.kit);
         DrumKit::Named(r.kit);
         const nlohmann::json music = j.value("music", nlohmann::json::object());

@@ -49,6 +49,7 @@ struct SoundRecipe {
 struct ModRecipe {
     bool alternateLook = false;
     bool remote = false;  // the mod's asset set comes only from the content-delivery server
+    std::string body = "blob";  // the family its characters belong to (BodyPainter)
     Palette palette;
     std::string kit;  // a DrumKit name
     MusicRecipe music;

@@ -1,0 +1,127 @@
+#include "tools/gen/CryptBody.h"
+
+#include <algorithm>
+
+namespace gen::figure {
+
+Rgb CryptBody::Sheet(const CharacterLook& look) { return look.skin.Mix(Tint(look, Rgb{0.93, 0.95, 1.0}), 0.62); }
+
+Rgb CryptBody::Bone(const CharacterLook& look) { return Tint(look, Rgb{0.94, 0.91, 0.82}).Mix(look.skin, 0.12); }
+
+void CryptBody::Legs(cairo_t* cr, const CharacterLook& look) const {
+    if (IsGhost(look)) return;  // ghosts float
+    for (double side : {-1.0, 1.0}) {
+        cairo_move_to(cr, 50 + side * 9, 104);
+        cairo_line_to(cr, 50 + side * 11, 117);
+        Tube(cr, 7, Bone(look), look.outline);
+        Oval(cr, 50 + side * 14, 118, 7, 3.5);
+        FillStroke(cr, Bone(look), look.outline, kLine * 0.8);
+    }
+}
+
+void CryptBody::Ghost(cairo_t* cr, const CharacterLook& look) {
+    // The sheet tilts a little with the build, so two ghosts are not twins.
+    const double lean = look.build % 4 == 2 ? 6 : -4;
+    cairo_move_to(cr, 16 + lean, 106);
+    cairo_curve_to(cr, 14, 86, 16, 72, 18, 56);
+    cairo_curve_to(cr, 20, 32, 36, 22, 50, 22);
+    cairo_curve_to(cr, 64, 22, 80, 32, 82, 56);
+    cairo_curve_to(cr, 84, 72, 86, 86, 84 + lean, 106);
+    // A ragged hem of four scallops.
+    const double hemY = 106;
+    for (int k = 0; k < 4; ++k) {
+        const double x0 = 84 + lean - k * 17, x1 = x0 - 17;
+        cairo_curve_to(cr, x0 - 4, hemY + 10, x1 + 4, hemY + 10, x1, hemY - (k % 2 ? 0 : 4));
+    }
+    cairo_close_path(cr);
+    FillStroke(cr, Sheet(look), look.outline, kLine * 1.2);
+    Oval(cr, 38, 40, 8, 5);
+    SetSource(cr, kWhite, 0.5);
+    cairo_fill(cr);
+}
+
+void CryptBody::Ribs(cairo_t* cr, const CharacterLook& look) {
+    const Rgb bone = Bone(look);
+    cairo_move_to(cr, 26, 82);  // collar bones
+    cairo_curve_to(cr, 38, 78, 62, 78, 74, 82);
+    Tube(cr, 7, bone, look.outline);
+    cairo_move_to(cr, 50, 80);  // spine
+    cairo_line_to(cr, 50, 104);
+    Tube(cr, 7, bone, look.outline);
+    for (int k = 0; k < 3; ++k) {
+        const double y = 86 + k * 6, r = 17 - k * 3;
+        cairo_move_to(cr, 50 - r, y + 3);
+        cairo_curve_to(cr, 50 - r, y - 2, 50 + r, y - 2, 50 + r, y + 3);
+        Tube(cr, 5.5, bone, look.outline);
+    }
+    RoundRect(cr, 36, 101, 28, 9, 4);  // hips
+    FillStroke(cr, bone, look.outline);
+}
+
+void CryptBody::Torso(cairo_t* cr, const CharacterLook& look) const {
+    if (IsGhost(look)) return Ghost(cr, look);
+    Ribs(cr, look);
+}
+
+void CryptBody::Skull(cairo_t* cr, const CharacterLook& look, const Pose& pose) {
+    const Rgb bone = Bone(look);
+    const double drop = 5 * std::clamp(pose.mouth, 0.0, 1.0);
+    RoundRect(cr, 36, 62 + drop, 28, 14, 6);  // the jaw drops as it sings
+    FillStroke(cr, bone, look.outline);
+    for (int k = 1; k < 4; ++k) {
+        cairo_move_to(cr, 36 + k * 7, 64 + drop);
+        cairo_line_to(cr, 36 + k * 7, 70 + drop);
+    }
+    Line(cr, look.outline, 1.6);
+    cairo_move_to(cr, 26, 54);
+    cairo_curve_to(cr, 24, 24, 76, 24, 74, 54);
+    cairo_curve_to(cr, 74, 64, 66, 66, 62, 66);
+    cairo_line_to(cr, 38, 66);
+    cairo_curve_to(cr, 34, 66, 26, 64, 26, 54);
+    cairo_close_path(cr);
+    FillStroke(cr, bone, look.outline, kLine * 1.2);
+    for (double side : {-1.0, 1.0}) {
+        const double ex = 50 + side * 11, ey = 52;
+        Oval(cr, ex, ey, 8, 8.5);
+        SetSource(cr, kDark);
+        cairo_fill(cr);
+        if (pose.blink) continue;  // the light in the socket goes out
+        Oval(cr, ex + pose.look * 2.5, ey + 1, 3.2, 3.2);
+        SetSource(cr, look.accent);
+        cairo_fill(cr);
+    }
+    cairo_move_to(cr, 50, 58);  // the nose hole
+    cairo_line_to(cr, 46.5, 63);
+    cairo_line_to(cr, 53.5, 63);
+    cairo_close_path(cr);
+    SetSource(cr, kDark);
+    cairo_fill(cr);
+}
+
+void CryptBody::Face(cairo_t* cr, const CharacterLook& look, const Pose& pose) const {
+    if (!IsGhost(look)) return Skull(cr, look, pose);
+    Eyes(cr, look, pose, {50, 56});
+    if (pose.mouth <= 0.05) {  // a ghost's little "o"
+        Oval(cr, 50, 73, 4, 4.5);
+        FillStroke(cr, kDark, look.outline, 2);
+    } else {
+        Mouth(cr, look, pose, {50, 72});
+    }
+}
+
+void CryptBody::Arm(cairo_t* cr, const CharacterLook& look, Point s, Point h) const {
+    cairo_move_to(cr, s.x, s.y);
+    if (IsGhost(look)) {  // a sheet's sleeve, wide at the shoulder
+        cairo_line_to(cr, h.x, h.y);
+        Tube(cr, 12, Sheet(look), look.outline);
+        Hand(cr, Sheet(look), look, h, 5);
+        return;
+    }
+    cairo_line_to(cr, h.x, h.y);
+    Tube(cr, 6, Bone(look), look.outline);
+    Hand(cr, Bone(look), look, h, 4.5);
+}
+
+double CryptBody::HatDrop(const CharacterLook&) const { return -8; }
+
+}  // namespace gen::figure

@@ -1,0 +1,24 @@
+#pragma once
+#include "tools/gen/BodyPainter.h"
+
+namespace gen::figure {
+
+// The crypt band: floating sheet ghosts (even builds) and skeletons (odd builds).
+class CryptBody : public BodyPainter {
+public:
+    void Legs(cairo_t* cr, const CharacterLook& look) const override;
+    void Torso(cairo_t* cr, const CharacterLook& look) const override;
+    void Face(cairo_t* cr, const CharacterLook& look, const Pose& pose) const override;
+    void Arm(cairo_t* cr, const CharacterLook& look, Point shoulder, Point hand) const override;
+    double HatDrop(const CharacterLook& look) const override;
+
+private:
+    static bool IsGhost(const CharacterLook& look) { return look.build % 2 == 0; }
+    static Rgb Sheet(const CharacterLook& look);
+    static Rgb Bone(const CharacterLook& look);
+    static void Ghost(cairo_t* cr, const CharacterLook& look);
+    static void Ribs(cairo_t* cr, const CharacterLook& look);
+    static void Skull(cairo_t* cr, const CharacterLook& look, const Pose& pose);
+};
+
+}  // namespace gen::figure
