@@ -20,22 +20,22 @@ void CryptBody::Legs(cairo_t* cr, const CharacterLook& look) const {
 }
 
 void CryptBody::Ghost(cairo_t* cr, const CharacterLook& look) {
-    // The sheet tilts a little with the build, so two ghosts are not twins.
-    const double lean = look.build % 4 == 2 ? 6 : -4;
-    cairo_move_to(cr, 16 + lean, 106);
-    cairo_curve_to(cr, 14, 86, 16, 72, 18, 56);
-    cairo_curve_to(cr, 20, 32, 36, 22, 50, 22);
-    cairo_curve_to(cr, 64, 22, 80, 32, 82, 56);
-    cairo_curve_to(cr, 84, 72, 86, 86, 84 + lean, 106);
-    // A ragged hem of four scallops.
-    const double hemY = 106;
-    for (int k = 0; k < 4; ++k) {
-        const double x0 = 84 + lean - k * 17, x1 = x0 - 17;
-        cairo_curve_to(cr, x0 - 4, hemY + 10, x1 + 4, hemY + 10, x1, hemY - (k % 2 ? 0 : 4));
-    }
+    // A round head trailing off into a wavy tail that curls to one side; the build turns it.
+    const double side = look.build % 4 == 2 ? -1 : 1;
+    auto x = [side](double dx) { return 50 + side * (dx - 6); };
+    cairo_move_to(cr, x(-30), 44);
+    cairo_curve_to(cr, x(-30), 24, x(-16), 12, x(0), 12);
+    cairo_curve_to(cr, x(16), 12, x(30), 24, x(30), 44);
+    cairo_curve_to(cr, x(30), 66, x(22), 80, x(22), 92);
+    cairo_curve_to(cr, x(22), 104, x(40), 112, x(52), 102);
+    cairo_curve_to(cr, x(46), 120, x(14), 118, x(8), 104);
+    cairo_curve_to(cr, x(4), 98, x(0), 94, x(-4), 100);
+    cairo_curve_to(cr, x(-10), 106, x(-16), 96, x(-14), 88);
+    cairo_curve_to(cr, x(-18), 96, x(-26), 92, x(-24), 80);
+    cairo_curve_to(cr, x(-28), 70, x(-30), 58, x(-30), 44);
     cairo_close_path(cr);
     FillStroke(cr, Sheet(look), look.outline, kLine * 1.2);
-    Oval(cr, 38, 40, 8, 5);
+    Oval(cr, x(-14), 26, 8, 5);
     SetSource(cr, kWhite, 0.5);
     cairo_fill(cr);
 }
@@ -100,12 +100,12 @@ void CryptBody::Skull(cairo_t* cr, const CharacterLook& look, const Pose& pose) 
 
 void CryptBody::Face(cairo_t* cr, const CharacterLook& look, const Pose& pose) const {
     if (!IsGhost(look)) return Skull(cr, look, pose);
-    Eyes(cr, look, pose, {50, 56});
+    Eyes(cr, look, pose, {50, 44});
     if (pose.mouth <= 0.05) {  // a ghost's little "o"
-        Oval(cr, 50, 73, 4, 4.5);
+        Oval(cr, 50, 61, 4, 4.5);
         FillStroke(cr, kDark, look.outline, 2);
     } else {
-        Mouth(cr, look, pose, {50, 72});
+        Mouth(cr, look, pose, {50, 60});
     }
 }
 
@@ -122,6 +122,6 @@ void CryptBody::Arm(cairo_t* cr, const CharacterLook& look, Point s, Point h) co
     Hand(cr, Bone(look), look, h, 4.5);
 }
 
-double CryptBody::HatDrop(const CharacterLook&) const { return -8; }
+double CryptBody::HatDrop(const CharacterLook& look) const { return IsGhost(look) ? -18 : -8; }
 
 }  // namespace gen::figure

@@ -19,7 +19,7 @@ void GardenBody::Back(cairo_t* cr, const CharacterLook& look) const {
         case 0:  // a ring of petals around the face
             for (int k = 0; k < 11; ++k) {
                 const double a = -M_PI / 2 + k * 2 * M_PI / 11;
-                LeafShape(cr, Around({50, 58}, 14, a), Around({50, 58}, 46, a), 17);
+                LeafShape(cr, Around({50, 42}, 12, a), Around({50, 42}, 42, a), 21);
                 FillStroke(cr, petal, look.outline, kLine * 0.9);
             }
             break;
@@ -78,17 +78,32 @@ void GardenBody::Mushroom(cairo_t* cr, const CharacterLook& look) {
     }
 }
 
+// A daisy holds its bloom high on a stem, with a collar of leaves for shoulders.
+void GardenBody::Daisy(cairo_t* cr, const CharacterLook& look) {
+    cairo_move_to(cr, 50, 62);
+    cairo_line_to(cr, 50, 104);
+    Tube(cr, 9, Leaf(look), look.outline);
+    Oval(cr, 50, 102, 15, 9);
+    FillStroke(cr, Leaf(look), look.outline);
+    for (double side : {-1.0, 1.0}) {
+        LeafShape(cr, {50, 92}, {50 + side * 22, 80}, 12);
+        FillStroke(cr, Leaf(look), look.outline);
+    }
+    Oval(cr, 50, 42, 25, 23);
+    FillStroke(cr, Tint(look, Rgb{1.0, 0.86, 0.42}), look.outline, kLine * 1.2);
+}
+
+void GardenBody::Face(cairo_t* cr, const CharacterLook& look, const Pose& pose) const {
+    CuteFace(cr, look, pose, {50, look.build % 4 == 0 ? 40.0 : 58.0});
+}
+
 void GardenBody::Torso(cairo_t* cr, const CharacterLook& look) const {
     const int build = look.build % 4;
     if (build == 3) return Mushroom(cr, look);
+    if (build == 0) return Daisy(cr, look);
     Oval(cr, 50, 98, 22, 14);  // the green body under the bloom
     FillStroke(cr, Leaf(look), look.outline, kLine * 1.2);
     if (build == 1) return Tulip(cr, look);
-    if (build == 0) {
-        Oval(cr, 50, 62, 27, 25);
-        FillStroke(cr, Tint(look, Rgb{1.0, 0.86, 0.42}), look.outline, kLine * 1.2);
-        return;
-    }
     Oval(cr, 50, 68, 28, 34);  // a bean sprouting
     FillStroke(cr, look.skin, look.outline, kLine * 1.2);
     Oval(cr, 40, 46, 7, 4);
@@ -108,6 +123,7 @@ void GardenBody::Arm(cairo_t* cr, const CharacterLook& look, Point s, Point h) c
 
 double GardenBody::HatDrop(const CharacterLook& look) const {
     switch (look.build % 4) {
+        case 0: return -16;  // on the petals
         case 1: return -10;  // tulip tips
         case 3: return -20;  // on the cap
         default: return 0;

@@ -9,6 +9,7 @@ public:
     void Back(cairo_t* cr, const CharacterLook& look) const override;
     void Legs(cairo_t* cr, const CharacterLook& look) const override;
     void Torso(cairo_t* cr, const CharacterLook& look) const override;
+    void Face(cairo_t* cr, const CharacterLook& look, const Pose& pose) const override;
     void Arm(cairo_t* cr, const CharacterLook& look, Point shoulder, Point hand) const override;
     double HatDrop(const CharacterLook& look) const override;
 
@@ -16,6 +17,7 @@ private:
     static Rgb Leaf(const CharacterLook& look);
     // A pointed leaf from base to tip, as wide as width.
     static void LeafShape(cairo_t* cr, Point base, Point tip, double width);
+    static void Daisy(cairo_t* cr, const CharacterLook& look);
     static void Tulip(cairo_t* cr, const CharacterLook& look);
     static void Mushroom(cairo_t* cr, const CharacterLook& look);
 };

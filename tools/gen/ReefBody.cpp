@@ -8,15 +8,15 @@ void ReefBody::FishFins(cairo_t* cr, const CharacterLook& look) {
     cairo_curve_to(cr, 62, 20, 66, 34, 72, 48);
     cairo_close_path(cr);
     FillStroke(cr, Fin(look), look.outline);
-    cairo_move_to(cr, 74, 96);  // a fan tail resting on the floor
-    cairo_curve_to(cr, 84, 88, 94, 78, 100, 76);
-    cairo_curve_to(cr, 94, 92, 94, 106, 100, 120);
-    cairo_curve_to(cr, 92, 114, 82, 108, 72, 104);
+    cairo_move_to(cr, 78, 66);  // a fan tail
+    cairo_curve_to(cr, 86, 58, 94, 46, 100, 40);
+    cairo_curve_to(cr, 94, 60, 94, 80, 100, 100);
+    cairo_curve_to(cr, 92, 92, 86, 82, 78, 76);
     cairo_close_path(cr);
     FillStroke(cr, Fin(look), look.outline);
-    for (const double y : {88.0, 98.0, 108.0}) {  // fin rays
-        cairo_move_to(cr, 78, 100);
-        cairo_line_to(cr, 94, y);
+    for (const double y : {54.0, 70.0, 86.0}) {  // fin rays
+        cairo_move_to(cr, 84, 71);
+        cairo_line_to(cr, 96, y);
     }
     Line(cr, Fin(look).Scaled(0.75), 1.6);
 }
@@ -98,13 +98,11 @@ void ReefBody::Scales(cairo_t* cr, const CharacterLook& look) {
 void ReefBody::Torso(cairo_t* cr, const CharacterLook& look) const {
     switch (KindOf(look)) {
         case kFish:
-            Oval(cr, 50, 74, 38, 32);
+            Oval(cr, 44, 70, 42, 30);
             FillStroke(cr, look.skin, look.outline, kLine * 1.2);
             Scales(cr, look);
-            for (double side : {-1.0, 1.0}) {  // gills
-                cairo_move_to(cr, 50 + side * 26, 56);
-                cairo_curve_to(cr, 50 + side * 31, 64, 50 + side * 31, 74, 50 + side * 26, 82);
-            }
+            cairo_move_to(cr, 62, 50);  // the gill behind the face
+            cairo_curve_to(cr, 68, 60, 68, 72, 62, 82);
             Line(cr, look.skin.Scaled(0.72), 2.2);
             break;
         case kCrab:
@@ -131,6 +129,10 @@ void ReefBody::Torso(cairo_t* cr, const CharacterLook& look) const {
     Oval(cr, 38, 46, 7, 4);
     SetSource(cr, kWhite, 0.4);
     cairo_fill(cr);
+}
+
+void ReefBody::Face(cairo_t* cr, const CharacterLook& look, const Pose& pose) const {
+    CuteFace(cr, look, pose, {KindOf(look) == kFish ? 38.0 : 50.0, 58});
 }
 
 void ReefBody::Arm(cairo_t* cr, const CharacterLook& look, Point s, Point h) const {

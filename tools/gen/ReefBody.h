@@ -10,6 +10,7 @@ public:
     void Back(cairo_t* cr, const CharacterLook& look) const override;
     void Legs(cairo_t* cr, const CharacterLook& look) const override;
     void Torso(cairo_t* cr, const CharacterLook& look) const override;
+    void Face(cairo_t* cr, const CharacterLook& look, const Pose& pose) const override;
     void Arm(cairo_t* cr, const CharacterLook& look, Point shoulder, Point hand) const override;
     double HatDrop(const CharacterLook& look) const override;
 

@@ -19,7 +19,7 @@ void RobotBody::Back(cairo_t* cr, const CharacterLook& look) const {
         case 0:
             Antenna(cr, look, {50, 30}, {50, 8});
             for (double side : {-1.0, 1.0}) {  // ear bolts
-                RoundRect(cr, 50 + side * 33 - 5, 40, 10, 18, 3);
+                RoundRect(cr, 50 + side * 31 - 5, 38, 10, 22, 3);
                 FillStroke(cr, Steel(look), look.outline);
             }
             break;
@@ -47,7 +47,7 @@ void RobotBody::Legs(cairo_t* cr, const CharacterLook& look) const {
 
 void RobotBody::HeadPath(cairo_t* cr, int build) {
     switch (build % 4) {
-        case 0: RoundRect(cr, 18, 30, 64, 42, 6); break;
+        case 0: RoundRect(cr, 22, 26, 56, 46, 6); break;
         case 1: RoundRect(cr, 10, 30, 80, 42, 10); break;
         case 2:
             cairo_move_to(cr, 20, 72);
@@ -61,7 +61,7 @@ void RobotBody::HeadPath(cairo_t* cr, int build) {
 }
 
 void RobotBody::Torso(cairo_t* cr, const CharacterLook& look) const {
-    RoundRect(cr, 24, 74, 52, 34, 4);
+    RoundRect(cr, 8, 74, 84, 34, 4);
     FillStroke(cr, look.skin.Scaled(0.88), look.outline, kLine * 1.2);
     RoundRect(cr, 34, 80, 32, 18, 3);  // chest panel with three lights
     FillStroke(cr, Tint(look, kDark), look.outline, 2);
