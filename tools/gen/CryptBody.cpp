@@ -21,7 +21,7 @@ void CryptBody::Legs(cairo_t* cr, const CharacterLook& look) const {
 
 void CryptBody::Ghost(cairo_t* cr, const CharacterLook& look) {
     // A round head trailing off into a wavy tail that curls to one side; the build turns it.
-    const double side = look.build % 4 == 2 ? -1 : 1;
+    const double side = look.build % 4 == 3 ? -1 : 1;
     auto x = [side](double dx) { return 50 + side * (dx - 6); };
     cairo_move_to(cr, x(-30), 44);
     cairo_curve_to(cr, x(-30), 24, x(-16), 12, x(0), 12);

@@ -3,7 +3,7 @@
 
 namespace gen::figure {
 
-// The crypt band: floating sheet ghosts (even builds) and skeletons (odd builds).
+// The crypt band: floating ghosts (builds 0 and 3) and skeletons (builds 1 and 2).
 class CryptBody : public BodyPainter {
 public:
     void Legs(cairo_t* cr, const CharacterLook& look) const override;
@@ -13,7 +13,7 @@ public:
     double HatDrop(const CharacterLook& look) const override;
 
 private:
-    static bool IsGhost(const CharacterLook& look) { return look.build % 2 == 0; }
+    static bool IsGhost(const CharacterLook& look) { return look.build % 4 == 0 || look.build % 4 == 3; }
     static Rgb Sheet(const CharacterLook& look);
     static Rgb Bone(const CharacterLook& look);
     static void Ghost(cairo_t* cr, const CharacterLook& look);

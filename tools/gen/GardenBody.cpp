@@ -123,7 +123,7 @@ void GardenBody::Arm(cairo_t* cr, const CharacterLook& look, Point s, Point h) c
 
 double GardenBody::HatDrop(const CharacterLook& look) const {
     switch (look.build % 4) {
-        case 0: return -16;  // on the petals
+        case 0: return -22;  // on the petals
         case 1: return -10;  // tulip tips
         case 3: return -20;  // on the cap
         default: return 0;

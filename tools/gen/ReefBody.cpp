@@ -88,7 +88,7 @@ void ReefBody::Legs(cairo_t* cr, const CharacterLook& look) const {
 void ReefBody::Scales(cairo_t* cr, const CharacterLook& look) {
     for (int row = 0; row < 2; ++row)
         for (int k = 0; k < 4 - row; ++k) {
-            const double x = 32 + row * 6 + k * 12, y = 94 + row * 7;
+            const double x = 30 + row * 6 + k * 11, y = 80 + row * 7;
             cairo_move_to(cr, x - 5, y);
             cairo_curve_to(cr, x - 3, y + 5, x + 3, y + 5, x + 5, y);
         }
