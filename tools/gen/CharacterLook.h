@@ -11,7 +11,7 @@ struct CharacterLook {
     Rgb skin, outline, accent;
     std::string body = "blob";  // the family of the mod's band, see BodyPainter
     int build = 0;              // one of four shapes within the family
-    std::string instrument;  // the prop and headwear; empty for a waiting default character
+    std::string instrument;     // the prop and headwear; empty for a waiting default character
     bool alternate = false;
     bool waiting = false;  // default character: plain, no costume
 };

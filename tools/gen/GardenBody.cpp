@@ -115,8 +115,7 @@ void GardenBody::Arm(cairo_t* cr, const CharacterLook& look, Point s, Point h) c
     cairo_move_to(cr, s.x, s.y);
     cairo_line_to(cr, h.x, h.y);
     Tube(cr, 8, Leaf(look), look.outline);
-    LeafShape(cr, s, {s.x + (h.x - s.x) * 0.6 + (h.y - s.y) * 0.25, s.y + (h.y - s.y) * 0.6 - (h.x - s.x) * 0.25},
-              9);
+    LeafShape(cr, s, {s.x + (h.x - s.x) * 0.6 + (h.y - s.y) * 0.25, s.y + (h.y - s.y) * 0.6 - (h.x - s.x) * 0.25}, 9);
     FillStroke(cr, Leaf(look).Mix(kWhite, 0.2), look.outline, kLine * 0.7);
     Hand(cr, Leaf(look), look, h, 5.5);
 }

@@ -48,7 +48,7 @@ struct SoundRecipe {
 // from the mod's id and the sound's name, so a mod added to the tables still gets art and sound.
 struct ModRecipe {
     bool alternateLook = false;
-    bool remote = false;  // the mod's asset set comes only from the content-delivery server
+    bool remote = false;        // the mod's asset set comes only from the content-delivery server
     std::string body = "blob";  // the family its characters belong to (BodyPainter)
     Palette palette;
     std::string kit;  // a DrumKit name

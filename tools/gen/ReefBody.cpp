@@ -49,10 +49,10 @@ void ReefBody::Spikes(cairo_t* cr, const CharacterLook& look) {
 
 void ReefBody::Back(cairo_t* cr, const CharacterLook& look) const {
     switch (KindOf(look)) {
-        case kFish: FishFins(cr, look); break;
-        case kCrab: Shell(cr, look); break;
-        case kPuffer: Spikes(cr, look); break;
-        case kOctopus: break;
+        case Kind::Fish: FishFins(cr, look); break;
+        case Kind::Crab: Shell(cr, look); break;
+        case Kind::Puffer: Spikes(cr, look); break;
+        case Kind::Octopus: break;
     }
     for (const Point b : {Point{14, 30}, Point{8, 16}, Point{18, 8}}) {  // bubbles
         Oval(cr, b.x, b.y, 4, 4);
@@ -62,7 +62,7 @@ void ReefBody::Back(cairo_t* cr, const CharacterLook& look) const {
 
 void ReefBody::Legs(cairo_t* cr, const CharacterLook& look) const {
     switch (KindOf(look)) {
-        case kCrab:  // three thin legs a side
+        case Kind::Crab:  // three thin legs a side
             for (double side : {-1.0, 1.0})
                 for (int k = 0; k < 3; ++k) {
                     cairo_move_to(cr, 50 + side * (10 + k * 6), 98);
@@ -71,7 +71,7 @@ void ReefBody::Legs(cairo_t* cr, const CharacterLook& look) const {
                     Tube(cr, 6, look.skin.Scaled(0.8), look.outline);
                 }
             break;
-        case kOctopus:  // curling arms spread on the floor
+        case Kind::Octopus:  // curling arms spread on the floor
             for (int k = 0; k < 6; ++k) {
                 const double side = k < 3 ? -1 : 1, n = k % 3;
                 const double x0 = 50 + side * (6 + n * 8), x1 = 50 + side * (18 + n * 14);
@@ -97,7 +97,7 @@ void ReefBody::Scales(cairo_t* cr, const CharacterLook& look) {
 
 void ReefBody::Torso(cairo_t* cr, const CharacterLook& look) const {
     switch (KindOf(look)) {
-        case kFish:
+        case Kind::Fish:
             Oval(cr, 44, 70, 42, 30);
             FillStroke(cr, look.skin, look.outline, kLine * 1.2);
             Scales(cr, look);
@@ -105,11 +105,11 @@ void ReefBody::Torso(cairo_t* cr, const CharacterLook& look) const {
             cairo_curve_to(cr, 68, 60, 68, 72, 62, 82);
             Line(cr, look.skin.Scaled(0.72), 2.2);
             break;
-        case kCrab:
+        case Kind::Crab:
             Oval(cr, 50, 74, 31, 28);
             FillStroke(cr, look.skin, look.outline, kLine * 1.2);
             break;
-        case kOctopus:
+        case Kind::Octopus:
             Oval(cr, 50, 62, 32, 36);
             FillStroke(cr, look.skin, look.outline, kLine * 1.2);
             for (const Point p : {Point{34, 36}, Point{62, 32}, Point{70, 44}}) {
@@ -118,7 +118,7 @@ void ReefBody::Torso(cairo_t* cr, const CharacterLook& look) const {
                 cairo_fill(cr);
             }
             break;
-        case kPuffer:
+        case Kind::Puffer:
             Oval(cr, 50, 70, 34, 34);
             FillStroke(cr, look.skin, look.outline, kLine * 1.2);
             Oval(cr, 50, 90, 22, 11);
@@ -132,11 +132,11 @@ void ReefBody::Torso(cairo_t* cr, const CharacterLook& look) const {
 }
 
 void ReefBody::Face(cairo_t* cr, const CharacterLook& look, const Pose& pose) const {
-    CuteFace(cr, look, pose, {KindOf(look) == kFish ? 38.0 : 50.0, 58});
+    CuteFace(cr, look, pose, {KindOf(look) == Kind::Fish ? 38.0 : 50.0, 58});
 }
 
 void ReefBody::Arm(cairo_t* cr, const CharacterLook& look, Point s, Point h) const {
-    if (KindOf(look) == kCrab) {  // a pincer for a hand
+    if (KindOf(look) == Kind::Crab) {  // a pincer for a hand
         cairo_move_to(cr, s.x, s.y);
         cairo_line_to(cr, h.x, h.y);
         Tube(cr, 7, look.skin.Scaled(0.85), look.outline);
@@ -147,7 +147,7 @@ void ReefBody::Arm(cairo_t* cr, const CharacterLook& look, Point s, Point h) con
         Line(cr, look.outline, 2.2);
         return;
     }
-    if (KindOf(look) == kOctopus) {  // a wavy arm
+    if (KindOf(look) == Kind::Octopus) {  // a wavy arm
         const double mx = (s.x + h.x) / 2 + (h.y - s.y) * 0.2, my = (s.y + h.y) / 2 - (h.x - s.x) * 0.2;
         cairo_move_to(cr, s.x, s.y);
         cairo_curve_to(cr, mx, my, mx, my, h.x, h.y);
@@ -167,7 +167,7 @@ void ReefBody::Arm(cairo_t* cr, const CharacterLook& look, Point s, Point h) con
 }
 
 double ReefBody::HatDrop(const CharacterLook& look) const {
-    return KindOf(look) == kCrab ? 8 : KindOf(look) == kOctopus ? -8 : 0;
+    return KindOf(look) == Kind::Crab ? 8 : KindOf(look) == Kind::Octopus ? -8 : 0;
 }
 
 }  // namespace gen::figure

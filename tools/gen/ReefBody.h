@@ -15,7 +15,7 @@ public:
     double HatDrop(const CharacterLook& look) const override;
 
 private:
-    enum Kind { kFish, kCrab, kOctopus, kPuffer };
+    enum class Kind { Fish, Crab, Octopus, Puffer };
     static Kind KindOf(const CharacterLook& look) { return static_cast<Kind>(look.build % 4); }
     static Rgb Fin(const CharacterLook& look) { return look.skin.Mix(look.accent, 0.35); }
     static void FishFins(cairo_t* cr, const CharacterLook& look);

@@ -89,10 +89,8 @@ void RobotBody::Face(cairo_t* cr, const CharacterLook& look, const Pose& pose) c
     SetSource(cr, light);
     for (double side : {-1.0, 1.0}) {
         const double ex = 50 + side * 11 + pose.look * 2.5, ey = 49;
-        if (pose.blink)
-            RoundRect(cr, ex - 6, ey - 1, 12, 3, 1.5);
-        else
-            RoundRect(cr, ex - 4.5, ey - 6, 9, 12, 3);
+        if (pose.blink) RoundRect(cr, ex - 6, ey - 1, 12, 3, 1.5);
+        else RoundRect(cr, ex - 4.5, ey - 6, 9, 12, 3);
     }
     cairo_fill(cr);
     if (pose.mouth <= 0.05) {

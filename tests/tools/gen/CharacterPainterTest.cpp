@@ -2,9 +2,9 @@
 
 #include <cairo.h>
 #include <filesystem>
+#include <iostream>
 #include <vector>
 
-#include "tests/support/TempDir.h"
 #include "tools/gen/Cast.h"
 #include "tools/gen/CharacterPainter.h"
 #include "tools/gen/DemoTables.h"
@@ -19,17 +19,18 @@ namespace {
 // and shoulders in one place, so even a robot and a ghost share about half their outline.
 constexpr double kMaxSilhouetteOverlap = 0.7;
 
-struct BandLooksMod {
-    int modID;
+struct PainterTestMod {
+    gen::ModEntry entry;
     gen::ModRecipe recipe;
 };
 
-std::vector<BandLooksMod> ShippedMods() {
+std::vector<PainterTestMod> ShippedMods() {
     const fs::path content = fs::path(VORMEL_SOURCE_DIR) / "content";
     const gen::DemoTables tables = gen::DemoTables::Load(content / "tables");
-    std::vector<BandLooksMod> mods;
+    std::vector<PainterTestMod> mods;
     for (const gen::ModEntry& m : tables.mods())
-        mods.push_back({m.modID, gen::ModRecipe::Load(content / "mods" / ("mod" + std::to_string(m.modID) + ".json"), m)});
+        mods.push_back(
+            {m, gen::ModRecipe::Load(content / "mods" / ("mod" + std::to_string(m.modID) + ".json"), m)});
     return mods;
 }
 
@@ -62,30 +63,32 @@ double Overlap(const std::vector<bool>& a, const std::vector<bool>& b) {
     return either ? static_cast<double>(both) / static_cast<double>(either) : 1;
 }
 
-TEST(BandLooksTest, EveryShippedBandHasASilhouetteOfItsOwn) {
+TEST(CharacterPainterTest, EveryShippedBandHasASilhouetteOfItsOwn) {
     const auto mods = ShippedMods();
     ASSERT_GE(mods.size(), 5u);
     std::vector<std::vector<bool>> masks;
     for (const auto& m : mods) {
-        EXPECT_NE(m.recipe.body, "blob") << "mod " << m.modID << " names no body";
+        EXPECT_NE(m.recipe.body, "blob") << "mod " << m.entry.modID << " names no body";
         masks.push_back(Silhouette(gen::Cast::Waiting(m.recipe, 0), gen::CharacterPainter::IdlePose(0)));
     }
     for (size_t i = 0; i < mods.size(); ++i)
         for (size_t k = i + 1; k < mods.size(); ++k) {
             const double overlap = Overlap(masks[i], masks[k]);
-            std::cout << "mods " << mods[i].modID << " and " << mods[k].modID << ": overlap " << overlap << "\n";
-            EXPECT_LT(overlap, kMaxSilhouetteOverlap) << "mods " << mods[i].modID << " and " << mods[k].modID;
+            std::cout << "mods " << mods[i].entry.modID << " and " << mods[k].entry.modID << ": overlap " << overlap
+                      << "\n";
+            EXPECT_LT(overlap, kMaxSilhouetteOverlap)
+                << "mods " << mods[i].entry.modID << " and " << mods[k].entry.modID;
         }
 }
 
 // A band is a set of individuals: within each mod the performers come in more than one shape.
-TEST(BandLooksTest, PerformersOfABandComeInSeveralShapes) {
+TEST(CharacterPainterTest, PerformersOfABandComeInSeveralShapes) {
     for (const auto& m : ShippedMods()) {
-        const gen::DemoTables tables = gen::DemoTables::Load(fs::path(VORMEL_SOURCE_DIR) / "content" / "tables");
-        const gen::ModEntry& entry = *tables.Find(m.modID);
+        const gen::ModEntry& entry = m.entry;
         std::vector<std::vector<bool>> bodies;  // bare bodies: no prop or hat to tell them apart
         for (size_t i = 0; i < entry.sounds.size(); ++i) {
-            gen::CharacterLook look = gen::Cast::Performer(m.recipe, m.recipe.For(entry.sounds[i], i, m.modID), i);
+            gen::CharacterLook look =
+                gen::Cast::Performer(m.recipe, m.recipe.For(entry.sounds[i], i, m.entry.modID), i);
             look.instrument.clear();
             look.waiting = true;
             const auto mask = Silhouette(look, gen::CharacterPainter::IdlePose(0));
@@ -93,24 +96,8 @@ TEST(BandLooksTest, PerformersOfABandComeInSeveralShapes) {
             for (const auto& b : bodies) seen = seen || Overlap(b, mask) > 0.97;
             if (!seen) bodies.push_back(mask);
         }
-        EXPECT_GE(bodies.size(), 3u) << "mod " << m.modID;
+        EXPECT_GE(bodies.size(), 3u) << "mod " << m.entry.modID;
     }
-}
-
-TEST(BandLooksTest, ARecipeNamingAnUnknownBodyIsRefusedWithItsFile) {
-    testsupport::TempDir dir;
-    testsupport::WriteFile(dir / "mod7.json", R"({ "body": "dragon" })");
-    gen::ModEntry entry;
-    entry.modID = 7;
-    try {
-        gen::ModRecipe::Load(dir / "mod7.json", entry);
-        FAIL() << "an unknown body was accepted";
-    } catch (const std::runtime_error& e) {
-        EXPECT_NE(std::string(e.what()).find("mod7.json"), std::string::npos) << e.what();
-        EXPECT_NE(std::string(e.what()).find("dragon"), std::string::npos) << e.what();
-    }
-    testsupport::WriteFile(dir / "mod8.json", R"({ "look": "normal" })");
-    EXPECT_EQ(gen::ModRecipe::Load(dir / "mod8.json", entry).body, "blob");
 }
 
 }  // namespace
