@@ -109,6 +109,8 @@ ModRecipe ModRecipe::Load(const std::filesystem::path& file, const ModEntry& mod
         const nlohmann::json j = nlohmann::json::parse(in);
         if (j.contains("look")) r.alternateLook = j.at("look").get<std::string>() == "alternate";
         r.remote = j.value("delivery", "packaged") == "remote";
+        r.body = j.value("body", r.body);
+        figure::BodyPainter::Named(r.body);
         r.palette = DefaultPalette(mod.modID, r.alternateLook);
         const nlohmann::json pal = j.value("palette", nlohmann::json::object());
         r.palette.skyTop = ColorOr(pal, "skyTop", r.palette.skyTop);
@@ -121,8 +123,6 @@ ModRecipe ModRecipe::Load(const std::filesystem::path& file, const ModEntry& mod
             for (const auto& c : pal.at("skins")) r.palette.skins.push_back(Rgb::Parse(c.get<std::string>()));
             if (r.palette.skins.empty()) throw std::invalid_argument("palette.skins is empty");
         }
-        r.body = j.value("body", r.body);
-        figure::BodyPainter::Named(r.body);
         r.kit = j.value("kit", r.kit);
         DrumKit::Named(r.kit);
         const nlohmann::json music = j.value("music", nlohmann::json::object());

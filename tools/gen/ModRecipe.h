@@ -48,8 +48,9 @@ struct SoundRecipe {
 // from the mod's id and the sound's name, so a mod added to the tables still gets art and sound.
 struct ModRecipe {
     bool alternateLook = false;
-    bool remote = false;        // the mod's asset set comes only from the content-delivery server
-    std::string body = "blob";  // the family its characters belong to (BodyPainter)
+    bool remote = false;  // the mod's asset set comes only from the content-delivery server
+    // The family its characters belong to (BodyPainter).
+    std::string body = "blob";
     Palette palette;
     std::string kit;  // a DrumKit name
     MusicRecipe music;

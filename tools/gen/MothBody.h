@@ -3,7 +3,7 @@
 
 namespace gen::figure {
 
-// Moths: a fuzzy body with a ruff, wide wings with eye spots and feathery antennae. The build
+// Moths: a fuzzy body, wide wings with eye spots and feathery antennae. The build
 // picks the wings: broad, pointed, long-tailed or small with big antennae.
 class MothBody : public BodyPainter {
 public:
