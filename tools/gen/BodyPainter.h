@@ -21,8 +21,8 @@ public:
     virtual void Torso(cairo_t* cr, const CharacterLook& look) const = 0;
     virtual void Face(cairo_t* cr, const CharacterLook& look, const Pose& pose) const;
     virtual void Arm(cairo_t* cr, const CharacterLook& look, Point shoulder, Point hand) const;
-    // How far below the round body's top this head's top sits, so a hat lands on it.
-    virtual double HatDrop(const CharacterLook&) const { return 0; }
+    // How far this head sits from the round body's, so a hat lands on it.
+    virtual Point HatShift(const CharacterLook&) const { return {0, 0}; }
 
 protected:
     // A fixed colour of the family (a leaf, a metal), greyed like the skin of a waiting character.

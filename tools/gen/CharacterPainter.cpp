@@ -46,7 +46,8 @@ void CharacterPainter::Paint(cairo_t* cr, double w, double h, const CharacterLoo
     body.Face(cr, look, pose);
     if (!look.waiting) {
         cairo_save(cr);
-        cairo_translate(cr, 0, body.HatDrop(look));
+        const Point hat = body.HatShift(look);
+        cairo_translate(cr, hat.x, hat.y);
         Headwear(cr, look);
         cairo_restore(cr);
     }

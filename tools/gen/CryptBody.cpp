@@ -21,14 +21,14 @@ void CryptBody::Legs(cairo_t* cr, const CharacterLook& look) const {
 
 void CryptBody::Ghost(cairo_t* cr, const CharacterLook& look) {
     // A round head trailing off into a wavy tail that curls to one side; the build turns it.
-    const double side = look.build % 4 == 3 ? -1 : 1;
-    auto x = [side](double dx) { return 50 + side * (dx - 6); };
+    const double side = look.build % 4 == 3 ? -1 : 1, shift = GhostShift(look);
+    auto x = [side, shift](double dx) { return 50 + shift + side * dx; };
     cairo_move_to(cr, x(-30), 44);
     cairo_curve_to(cr, x(-30), 24, x(-16), 12, x(0), 12);
     cairo_curve_to(cr, x(16), 12, x(30), 24, x(30), 44);
     cairo_curve_to(cr, x(30), 66, x(22), 80, x(22), 92);
-    cairo_curve_to(cr, x(22), 104, x(40), 112, x(52), 102);
-    cairo_curve_to(cr, x(46), 120, x(14), 118, x(8), 104);
+    cairo_curve_to(cr, x(22), 104, x(44), 112, x(58), 100);
+    cairo_curve_to(cr, x(52), 120, x(14), 118, x(8), 104);
     cairo_curve_to(cr, x(4), 98, x(0), 94, x(-4), 100);
     cairo_curve_to(cr, x(-10), 106, x(-16), 96, x(-14), 88);
     cairo_curve_to(cr, x(-18), 96, x(-26), 92, x(-24), 80);
@@ -100,28 +100,32 @@ void CryptBody::Skull(cairo_t* cr, const CharacterLook& look, const Pose& pose) 
 
 void CryptBody::Face(cairo_t* cr, const CharacterLook& look, const Pose& pose) const {
     if (!IsGhost(look)) return Skull(cr, look, pose);
-    Eyes(cr, look, pose, {50, 44});
+    const double x = 50 + GhostShift(look);
+    Eyes(cr, look, pose, {x, 44});
     if (pose.mouth <= 0.05) {  // a ghost's little "o"
-        Oval(cr, 50, 61, 4, 4.5);
+        Oval(cr, x, 61, 4, 4.5);
         FillStroke(cr, kDark, look.outline, 2);
     } else {
-        Mouth(cr, look, pose, {50, 60});
+        Mouth(cr, look, pose, {x, 60});
     }
 }
 
 void CryptBody::Arm(cairo_t* cr, const CharacterLook& look, Point s, Point h) const {
-    cairo_move_to(cr, s.x, s.y);
-    if (IsGhost(look)) {  // a sheet's sleeve, wide at the shoulder
+    if (IsGhost(look)) {  // a sleeve from the sheet's side
+        cairo_move_to(cr, s.x + GhostShift(look), s.y);
         cairo_line_to(cr, h.x, h.y);
         Tube(cr, 12, Sheet(look), look.outline);
         Hand(cr, Sheet(look), look, h, 5);
         return;
     }
+    cairo_move_to(cr, s.x, s.y);
     cairo_line_to(cr, h.x, h.y);
     Tube(cr, 6, Bone(look), look.outline);
     Hand(cr, Bone(look), look, h, 4.5);
 }
 
-double CryptBody::HatDrop(const CharacterLook& look) const { return IsGhost(look) ? -18 : -8; }
+Point CryptBody::HatShift(const CharacterLook& look) const {
+    return IsGhost(look) ? Point{GhostShift(look), -18} : Point{0, -8};
+}
 
 }  // namespace gen::figure

@@ -10,10 +10,12 @@ public:
     void Torso(cairo_t* cr, const CharacterLook& look) const override;
     void Face(cairo_t* cr, const CharacterLook& look, const Pose& pose) const override;
     void Arm(cairo_t* cr, const CharacterLook& look, Point shoulder, Point hand) const override;
-    double HatDrop(const CharacterLook& look) const override;
+    Point HatShift(const CharacterLook& look) const override;
 
 private:
     static bool IsGhost(const CharacterLook& look) { return look.build % 4 == 0 || look.build % 4 == 3; }
+    // The ghost floats off the middle, away from the side its tail curls to.
+    static double GhostShift(const CharacterLook& look) { return look.build % 4 == 3 ? 10 : -10; }
     static Rgb Sheet(const CharacterLook& look);
     static Rgb Bone(const CharacterLook& look);
     static void Ghost(cairo_t* cr, const CharacterLook& look);

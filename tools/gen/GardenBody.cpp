@@ -120,12 +120,12 @@ void GardenBody::Arm(cairo_t* cr, const CharacterLook& look, Point s, Point h) c
     Hand(cr, Leaf(look), look, h, 5.5);
 }
 
-double GardenBody::HatDrop(const CharacterLook& look) const {
+Point GardenBody::HatShift(const CharacterLook& look) const {
     switch (look.build % 4) {
-        case 0: return -22;  // on the petals
-        case 1: return -10;  // tulip tips
-        case 3: return -20;  // on the cap
-        default: return 0;
+        case 0: return {0, -22};  // on the petals
+        case 1: return {0, -10};  // tulip tips
+        case 3: return {0, -20};  // on the cap
+        default: return {0, 0};
     }
 }
 

@@ -11,7 +11,7 @@ public:
     void Torso(cairo_t* cr, const CharacterLook& look) const override;
     void Face(cairo_t* cr, const CharacterLook& look, const Pose& pose) const override;
     void Arm(cairo_t* cr, const CharacterLook& look, Point shoulder, Point hand) const override;
-    double HatDrop(const CharacterLook& look) const override;
+    Point HatShift(const CharacterLook& look) const override;
 
 private:
     static Rgb Leaf(const CharacterLook& look);

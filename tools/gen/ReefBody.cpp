@@ -166,8 +166,13 @@ void ReefBody::Arm(cairo_t* cr, const CharacterLook& look, Point s, Point h) con
     Hand(cr, Fin(look), look, h, 4.5);
 }
 
-double ReefBody::HatDrop(const CharacterLook& look) const {
-    return KindOf(look) == Kind::Crab ? 8 : KindOf(look) == Kind::Octopus ? -8 : 0;
+Point ReefBody::HatShift(const CharacterLook& look) const {
+    switch (KindOf(look)) {
+        case Kind::Fish: return {-12, 0};  // over the face, not the fin
+        case Kind::Crab: return {0, 8};
+        case Kind::Octopus: return {0, -8};
+        default: return {0, 0};
+    }
 }
 
 }  // namespace gen::figure

@@ -19,7 +19,7 @@ void RobotBody::Back(cairo_t* cr, const CharacterLook& look) const {
         case 0:
             Antenna(cr, look, {50, 30}, {50, 8});
             for (double side : {-1.0, 1.0}) {  // ear bolts
-                RoundRect(cr, 50 + side * 31 - 5, 38, 10, 22, 3);
+                RoundRect(cr, 50 + side * 28 - 5, 38, 10, 22, 3);
                 FillStroke(cr, Steel(look), look.outline);
             }
             break;
@@ -47,7 +47,7 @@ void RobotBody::Legs(cairo_t* cr, const CharacterLook& look) const {
 
 void RobotBody::HeadPath(cairo_t* cr, int build) {
     switch (build % 4) {
-        case 0: RoundRect(cr, 22, 26, 56, 46, 6); break;
+        case 0: RoundRect(cr, 25, 26, 50, 46, 6); break;
         case 1: RoundRect(cr, 10, 30, 80, 42, 10); break;
         case 2:
             cairo_move_to(cr, 20, 72);
@@ -124,11 +124,11 @@ void RobotBody::Arm(cairo_t* cr, const CharacterLook& look, Point s, Point h) co
     Line(cr, look.outline, 2);
 }
 
-double RobotBody::HatDrop(const CharacterLook& look) const {
+Point RobotBody::HatShift(const CharacterLook& look) const {
     switch (look.build % 4) {
-        case 2: return -14;
-        case 3: return -10;
-        default: return -4;
+        case 2: return {0, -14};
+        case 3: return {0, -10};
+        default: return {0, -4};
     }
 }
 

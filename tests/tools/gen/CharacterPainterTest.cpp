@@ -15,9 +15,10 @@ namespace fs = std::filesystem;
 namespace {
 
 // Share of two silhouettes' union that they have in common; two bands whose default characters
-// overlap more than this read as the same creature on the stage. Every character keeps its face
-// and shoulders in one place, so even a robot and a ghost share about half their outline.
-constexpr double kMaxSilhouetteOverlap = 0.7;
+// overlap more than this read as the same creature on the stage. Every character keeps its
+// shoulders in one place and its face near the middle, so any two share more than half their
+// outline.
+constexpr double kMaxSilhouetteOverlap = 0.65;
 
 struct PainterTestMod {
     gen::ModEntry entry;
@@ -29,8 +30,7 @@ std::vector<PainterTestMod> ShippedMods() {
     const gen::DemoTables tables = gen::DemoTables::Load(content / "tables");
     std::vector<PainterTestMod> mods;
     for (const gen::ModEntry& m : tables.mods())
-        mods.push_back(
-            {m, gen::ModRecipe::Load(content / "mods" / ("mod" + std::to_string(m.modID) + ".json"), m)});
+        mods.push_back({m, gen::ModRecipe::Load(content / "mods" / ("mod" + std::to_string(m.modID) + ".json"), m)});
     return mods;
 }
 
