@@ -9,6 +9,7 @@ CharacterLook Cast::Performer(const ModRecipe& mod, const SoundRecipe& sound, si
     look.skin = mod.palette.skins[position % mod.palette.skins.size()];
     look.outline = mod.palette.outline;
     look.accent = mod.palette.accent;
+    look.body = mod.body;
     look.build = static_cast<int>((position + Rng(sound.seed).Next() % 2) % 4);
     look.instrument = sound.instrument;
     look.alternate = mod.alternateLook;
@@ -22,6 +23,7 @@ CharacterLook Cast::Waiting(const ModRecipe& mod, int index) {
     look.skin = skin.Mix(Rgb{0.72, 0.72, 0.76}, 0.7);
     look.outline = mod.palette.outline;
     look.accent = mod.palette.accent.Mix(Rgb{0.7, 0.7, 0.7}, 0.6);
+    look.body = mod.body;
     look.build = index % 4;
     look.alternate = mod.alternateLook;
     look.waiting = true;

@@ -5,12 +5,13 @@
 
 namespace gen {
 
-// Who a character is: colours, build and costume. The alternate look of a mod pair is the
-// spooky-cute one: glowing eyes, small horns and fangs, darker skin.
+// Who a character is: colours, body, build and costume. The alternate look of a mod pair is the
+// spooky-cute one: glowing eyes and fangs, darker skin.
 struct CharacterLook {
     Rgb skin, outline, accent;
-    int build = 0;           // 0 round, 1 box, 2 pear, 3 bean
-    std::string instrument;  // the prop and headwear; empty for a waiting default character
+    std::string body = "blob";  // the family of the mod's band, see BodyPainter
+    int build = 0;              // one of four shapes within the family
+    std::string instrument;     // the prop and headwear; empty for a waiting default character
     bool alternate = false;
     bool waiting = false;  // default character: plain, no costume
 };

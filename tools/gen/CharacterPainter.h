@@ -5,8 +5,9 @@
 
 namespace gen {
 
-// Draws a band character standing on the bottom edge of a w x h box, in a 100 x 125 design
-// space scaled to fit. Flat shapes with a thick outline stay readable at phone size.
+// Draws a band character in the body of its family, standing on the bottom edge of a w x h box,
+// in a 100 x 125 design space scaled to fit. Flat shapes with a thick outline stay readable at
+// phone size.
 class CharacterPainter {
 public:
     static void Paint(cairo_t* cr, double w, double h, const CharacterLook& look, const Pose& pose);
@@ -16,11 +17,7 @@ public:
     static Pose IdlePose(int frame);
 
 private:
-    static void Body(cairo_t* cr, const CharacterLook& look);
-    static void BodyPath(cairo_t* cr, int build);
-    static void Face(cairo_t* cr, const CharacterLook& look, const Pose& pose);
     static void Headwear(cairo_t* cr, const CharacterLook& look);
-    static void Arm(cairo_t* cr, const CharacterLook& look, double side, double angle);
     static void Prop(cairo_t* cr, const CharacterLook& look, const Pose& pose);
 };
 

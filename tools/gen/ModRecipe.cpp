@@ -5,6 +5,7 @@
 #include <nlohmann/json.hpp>
 #include <stdexcept>
 
+#include "tools/gen/BodyPainter.h"
 #include "tools/gen/DrumKit.h"
 #include "tools/gen/Rng.h"
 
@@ -108,6 +109,8 @@ ModRecipe ModRecipe::Load(const std::filesystem::path& file, const ModEntry& mod
         const nlohmann::json j = nlohmann::json::parse(in);
         if (j.contains("look")) r.alternateLook = j.at("look").get<std::string>() == "alternate";
         r.remote = j.value("delivery", "packaged") == "remote";
+        r.body = j.value("body", r.body);
+        figure::BodyPainter::Named(r.body);
         r.palette = DefaultPalette(mod.modID, r.alternateLook);
         const nlohmann::json pal = j.value("palette", nlohmann::json::object());
         r.palette.skyTop = ColorOr(pal, "skyTop", r.palette.skyTop);

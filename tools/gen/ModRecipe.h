@@ -49,6 +49,8 @@ struct SoundRecipe {
 struct ModRecipe {
     bool alternateLook = false;
     bool remote = false;  // the mod's asset set comes only from the content-delivery server
+    // The family its characters belong to (BodyPainter).
+    std::string body = "blob";
     Palette palette;
     std::string kit;  // a DrumKit name
     MusicRecipe music;
