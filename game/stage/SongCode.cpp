@@ -105,13 +105,29 @@ std::string SongCode::Encode(const SongArrangement& song) {
         if (song.muted[i] && song.sounds[i] >= 0) mutes |= 1u << i;
     }
     PutBits(symbols, mutes, 2);
-    PutBits(symbols, SongCrc(symbols, symbols.size()), 4);
+    std::string payload;
+    for (int symbol : symbols) payload += kSymbols[static_cast<size_t>(symbol)];
+    const std::string sealed = Sealed(payload);
     std::string text;
-    for (size_t i = 0; i < symbols.size(); ++i) {
+    for (size_t i = 0; i < sealed.size(); ++i) {
         if (i > 0 && i % kGroup == 0) text += '-';
-        text += kSymbols[static_cast<size_t>(symbols[i])];
+        text += sealed[i];
     }
     return text;
+}
+
+std::string SongCode::Sealed(std::string_view symbols) {
+    std::vector<int> values;
+    for (char c : symbols) {
+        const int value = SymbolValue(c);
+        if (value < 0) throw std::invalid_argument(std::string("no song code symbol: ") + c);
+        values.push_back(value);
+    }
+    std::vector<int> check;
+    PutBits(check, SongCrc(values, values.size()), 4);
+    std::string out(symbols);
+    for (int symbol : check) out += kSymbols[static_cast<size_t>(symbol)];
+    return out;
 }
 
 SongCodeResult SongCode::Decode(std::string_view text, const SoundCount& soundsOf) {

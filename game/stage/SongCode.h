@@ -46,4 +46,7 @@ public:
     using SoundCount = std::function<int(int modId)>;
     // Case, spaces and dashes do not matter, and O, I and L are read as 0, 1 and 1.
     static SongCodeResult Decode(std::string_view text, const SoundCount& soundsOf);
+    // symbols (of the alphabet, no dashes) with the CRC every version ends in appended: how a code
+    // of any layout is sealed. Throws std::invalid_argument for a character that is no symbol.
+    static std::string Sealed(std::string_view symbols);
 };
