@@ -63,6 +63,7 @@ void GameLayer::ApplySong(const SongArrangement& song) {
         if (song.muted[k] && slot->GetData().IsSetData) muted.emplace_back(slot);
     }
     ClearDropTarget();
+    eng::Log::Info("stage: the song " + SongCode::Encode(Arrangement()) + " on stage");
     if (!muted.empty()) StartCoroutine(MuteWhenEntered(std::move(muted)));
     if (skipped) TipWindow::Instance().Show("code_locked_skipped");
 }
