@@ -63,7 +63,9 @@ void GameLayer::ApplySong(const SongArrangement& song) {
         if (song.muted[k] && slot->GetData().IsSetData) muted.emplace_back(slot);
     }
     ClearDropTarget();
-    eng::Log::Info("stage: the song " + SongCode::Encode(Arrangement()) + " on stage");
+    SongArrangement placed = Arrangement();
+    for (const auto& slot : muted) placed.muted[static_cast<size_t>(slot->GetData().Index)] = true;
+    eng::Log::Info("stage: the song " + SongCode::Encode(placed) + " on stage");
     if (!muted.empty()) StartCoroutine(MuteWhenEntered(std::move(muted)));
     if (skipped) TipWindow::Instance().Show("code_locked_skipped");
 }

@@ -62,14 +62,16 @@ TEST_F(SongCodeRunTest, ACodeThatCannotBeOpenedEndsTheRunWithItsMessage) {
 }
 
 // Shared on the stage with Ctrl+C, then pasted on the home screen with Ctrl+V: the same song comes
-// back on the stage, every sound dropped again. A paste before any copy finds no code and opens nothing.
+// back on the stage, every sound dropped again and the muted one muted. A paste before any copy finds no code and opens
+// nothing.
 TEST_F(SongCodeRunTest, ASongCopiedOnTheStageIsPastedBackFromHome) {
     WriteFile(_dir / "flow.txt",
               "at 2.5 key Ctrl+V\nat 3 press "
               "@Canvas/SafeArea/MainLayer/SongList/Viewport/Content/SongItemPref/Play\nrelease\nwait 3\n"
               "key Right\nwait 0.1\nkey 1\nwait 0.1\nkey Enter\nwait 0.1\n"
               "key Right\nwait 0.1\nkey 3\nwait 0.1\nkey Enter\nwait 1\n"
-              "key Ctrl+C\nwait 0.5\nkey Escape\nwait 1\nads skip\nwait 1\nkey Ctrl+V\nwait 3\nquit\n");
+              "key 1\nwait 0.1\nkey M\nwait 0.2\nkey Ctrl+C\nwait 0.5\nkey Escape\nwait 1\nads skip\nwait 1\nkey "
+              "Ctrl+V\nwait 3\nquit\n");
     ASSERT_EQ(Game({"--script", (_dir / "flow.txt").string()}), 0) << Output();
     const std::string out = Output();
     const size_t nothing = out.find("home: the clipboard holds no song to open: code_empty");
@@ -81,7 +83,10 @@ TEST_F(SongCodeRunTest, ASongCopiedOnTheStageIsPastedBackFromHome) {
     const size_t at = out.find(copied);
     ASSERT_NE(at, std::string::npos) << out;
     const std::string code = out.substr(at + copied.size(), 20);
-    EXPECT_TRUE(SongCode::Decode(code, [](int) { return 12; }).ok()) << code;
+    const SongCodeResult read = SongCode::Decode(code, [](int) { return 12; });
+    ASSERT_TRUE(read.ok()) << code;
+    EXPECT_TRUE(read.song.muted[0]) << code;
+    EXPECT_GE(read.song.sounds[2], 0) << code;
     EXPECT_NE(out.find("stage: the song " + code + " on stage", at), std::string::npos) << out;
     EXPECT_EQ(Count(out, "[ProductAnalytics] ingame_taptoplay"), 4u) << out;
 }
