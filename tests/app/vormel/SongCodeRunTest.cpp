@@ -59,6 +59,7 @@ TEST_F(SongCodeRunTest, ACodeThatCannotBeOpenedEndsTheRunWithItsMessage) {
         EXPECT_TRUE(Said("stage: " + message)) << code << "\n" << Output();
         EXPECT_FALSE(fs::exists(_dir / "song.wav")) << code;
     }
+    EXPECT_EQ(Game({"--song", Code(1, {0}), "--stage-mod", "2"}), 2) << "a song brings its own mod";
 }
 
 // Shared on the stage with Ctrl+C, then pasted on the home screen with Ctrl+V: the same song comes
