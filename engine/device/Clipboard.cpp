@@ -12,24 +12,24 @@ private:
     std::string _text;
 };
 
-MemoryClipboard& Memory() {
+MemoryClipboard& ClipboardInMemory() {
     static MemoryClipboard memory;
     return memory;
 }
 
-Clipboard::Backend*& Current() {
+Clipboard::Backend*& InstalledClipboard() {
     static Clipboard::Backend* current = nullptr;
     return current;
 }
 
-Clipboard::Backend& Served() { return Current() ? *Current() : Memory(); }
+Clipboard::Backend& ServedClipboard() { return InstalledClipboard() ? *InstalledClipboard() : ClipboardInMemory(); }
 
 }  // namespace
 
-void Clipboard::SetText(const std::string& text) { Served().SetText(text); }
+void Clipboard::SetText(const std::string& text) { ServedClipboard().SetText(text); }
 
-std::string Clipboard::GetText() { return Served().GetText(); }
+std::string Clipboard::GetText() { return ServedClipboard().GetText(); }
 
-void Clipboard::SetBackend(Backend* backend) { Current() = backend; }
+void Clipboard::SetBackend(Backend* backend) { InstalledClipboard() = backend; }
 
 }  // namespace eng

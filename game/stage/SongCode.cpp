@@ -5,7 +5,7 @@
 #include <stdexcept>
 #include <vector>
 
-namespace {
+namespace songcode {
 
 constexpr std::string_view kSymbols = "0123456789ABCDEFGHJKMNPQRSTVWXYZ";
 constexpr int kModBits = 15;
@@ -68,7 +68,9 @@ SongCodeResult Failed(SongCodeError error) {
     return result;
 }
 
-}  // namespace
+}  // namespace songcode
+
+using namespace songcode;
 
 bool SongArrangement::empty() const {
     for (int sound : sounds)
