@@ -41,6 +41,9 @@ public:
     // No sound card to be had: the mix is rendered in step with the frames, as headless, and
     // thrown away, so the sample clock (and every loop on it) still follows game time.
     void RenderWithoutDevice();
+    // The mix is rendered in step with the frames (headless, or no sound card): a slow frame then
+    // delays the sound with it, and no batch can come late.
+    bool rendersOffline() const { return _offline != nullptr; }
     // While the app is in the background the sound card stops pulling, so the mixer's clock
     // (and every loop grid on it) stands still until it resumes. The sound fades out before the
     // card stops and back in as it resumes, as the listener's pause does.

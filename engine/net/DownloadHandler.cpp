@@ -1,8 +1,18 @@
 #include "engine/net/DownloadHandler.h"
 
+#include <cmath>
+
 #include "engine/net/MemorySink.h"
+#include "engine/settings/Settings.h"
 
 namespace eng {
+
+uint64_t DownloadHandler::BodyLimit() {
+    constexpr double kMostBodyLimit = 1099511627776.0;
+    Settings::KeepOnlyNumbersWithin(kBodyLimitSetting, 1, kMostBodyLimit);
+    const double value = Settings::GetDouble(kBodyLimitSetting, static_cast<double>(kDefaultBodyLimit));
+    return static_cast<uint64_t>(std::floor(value));
+}
 
 const std::vector<uint8_t>& DownloadHandler::bytes() const {
     static const std::vector<uint8_t> empty;
@@ -14,7 +24,8 @@ std::string DownloadHandler::text() const {
     return std::string(data.begin(), data.end());
 }
 
-DownloadHandlerBuffer::DownloadHandlerBuffer(uint64_t limit) : _sink(std::make_shared<MemorySink>(limit)) {}
+DownloadHandlerBuffer::DownloadHandlerBuffer(uint64_t limit)
+    : _sink(std::make_shared<MemorySink>(limit > 0 ? limit : BodyLimit())) {}
 
 bool DownloadHandlerBuffer::ReceiveData(std::span<const uint8_t> data) { return _sink->Write(data); }
 

@@ -18,6 +18,13 @@ class DownloadHandler {
 public:
     // A Content-Length is outside input: receivers reserve no more than this up front.
     static constexpr uint64_t kMaxReserve = 16u << 20;
+    static constexpr const char* kBodyLimitSetting = "content.download_max_bytes";
+    static constexpr uint64_t kDefaultBodyLimit = 64u << 20;
+
+    // The most bytes a body whose size nobody gave may bring: the kBodyLimitSetting setting, else
+    // kDefaultBodyLimit. A value that is not a number from 1 byte to 1 TiB is logged once (by the
+    // first request, at start) and dropped.
+    static uint64_t BodyLimit();
 
     virtual ~DownloadHandler() = default;
 
@@ -45,7 +52,7 @@ public:
 // Keeps the whole body in memory.
 class DownloadHandlerBuffer : public DownloadHandler {
 public:
-    // Refuses a body longer than limit bytes, which ends the request as failed; 0: no limit.
+    // Refuses a body longer than limit bytes, which ends the request as failed; 0: BodyLimit().
     explicit DownloadHandlerBuffer(uint64_t limit = 0);
     bool ReceiveData(std::span<const uint8_t> data) final;
     float GetProgress() const override;

@@ -45,6 +45,8 @@ std::filesystem::path DownloadHandlerFile::tempPath() const { return _sink->temp
 
 void DownloadHandlerFile::CloseTemp() { _sink->Cancel(); }
 
+void DownloadHandlerFile::LimitSize(uint64_t bytes) { _sink->Limit(bytes); }
+
 std::vector<uint8_t>& DownloadHandlerFile::data() { return _sink->data(); }
 
 }  // namespace eng

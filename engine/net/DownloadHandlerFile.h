@@ -42,6 +42,8 @@ public:
     std::filesystem::path tempPath() const;
     // Takes no more data and closes the temporary file, which stays for a later resume.
     void CloseTemp();
+    // The size the file must not pass, the part on disk included (see FileSink::Limit).
+    void LimitSize(uint64_t bytes);
 
 protected:
     // The whole file when it was kept as it arrived; the completion step may replace it.

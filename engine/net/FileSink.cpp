@@ -4,6 +4,7 @@
 #include <charconv>
 #include <string_view>
 #include <system_error>
+#include <utility>
 
 #include "engine/log/Log.h"
 #include "engine/net/DownloadHandler.h"
@@ -61,6 +62,12 @@ bool FileSink::Close() {
     if (_stream.is_open()) {
         _stream.flush();
         _stream.close();
+    }
+    // Once only: by a later close another attempt may own the file.
+    if (std::exchange(_dropOnClose, false)) {
+        std::error_code error;
+        std::filesystem::remove(_temp, error);
+        return false;
     }
     return _writer.ok();
 }
@@ -168,6 +175,7 @@ bool FileSink::Write(std::span<const uint8_t> data) {
     if (data.empty()) return false;
     std::lock_guard lock(_mutex);
     if (!_begun || !_usable || !_writer.ok()) return false;
+    if (_currentSize + data.size() > _limit) return RefuseTooLong();
     ChunkPipe::Chunk chunk = SpareChunk();
     chunk.assign(data.begin(), data.end());
     _writer.Push(std::move(chunk));
@@ -178,6 +186,14 @@ bool FileSink::Write(std::span<const uint8_t> data) {
     if (_keepInMemory) _data.insert(_data.end(), data.begin(), data.end());
     _currentSize += data.size();
     return true;
+}
+
+bool FileSink::RefuseTooLong() {
+    Log::Warning("download of " + _url + " passes its limit of " + std::to_string(_limit) +
+                 " bytes; stopped and its file dropped");
+    _dropOnClose = true;
+    _usable = false;
+    return false;
 }
 
 float FileSink::Progress() const {

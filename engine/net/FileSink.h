@@ -10,6 +10,7 @@
 
 #include "engine/crypto/Hash.h"
 #include "engine/net/ChunkPipe.h"
+#include "engine/net/DownloadHandler.h"
 #include "engine/net/TransferSink.h"
 
 namespace eng {
@@ -18,7 +19,8 @@ namespace eng {
 // the part on disk, at the offset its Content-Range names; any other success carries the whole
 // file, so the part starts over; error pages are never written. The file is hashed (SHA-1) as it
 // is written, the part on disk included, and a body that starts at byte 0 and stays within
-// DownloadHandler::kMaxReserve is also kept in memory.
+// DownloadHandler::kMaxReserve is also kept in memory. The file never grows past its limit: a
+// body that would pass it is refused and the file deleted, since it cannot be the file asked for.
 //
 // Threads: whoever feeds the sink (the transfer thread) only copies each chunk; a writer worker
 // appends it to the file and hands it to a hashing worker. Both belong to the sink, start with
@@ -29,6 +31,10 @@ public:
     FileSink(std::filesystem::path temp, std::string url);
 
     ~FileSink() override;
+
+    // The most bytes the file may hold, the part on disk included; DownloadHandler::BodyLimit()
+    // unless set. Set it before the request is sent.
+    void Limit(uint64_t bytes) { _limit = bytes; }
 
     bool Begin(const ResponseHead& head) override;
     bool Write(std::span<const uint8_t> data) override;
@@ -56,6 +62,7 @@ private:
     bool StartBody(const ResponseHead& head);
     void RestartAt(uint64_t offset, long code);
     bool AppendToFile(const ChunkPipe::Chunk& chunk);
+    bool RefuseTooLong();
     bool HashFilePart(uint64_t bytes);
     ChunkPipe::Chunk SpareChunk();
     void Recycle(ChunkPipe::Chunk chunk);
@@ -77,6 +84,8 @@ private:
     bool _begun = false;
     bool _usable = true;
     bool _keepInMemory = false;
+    bool _dropOnClose = false;  // a body passed the limit
+    uint64_t _limit = DownloadHandler::BodyLimit();
 };
 
 }  // namespace eng

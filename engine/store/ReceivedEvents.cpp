@@ -2,6 +2,8 @@
 
 #include <sqlite3.h>
 
+#include <stdexcept>
+
 #include "engine/log/Log.h"
 
 namespace eng {
@@ -84,8 +86,7 @@ std::vector<ReceivedEvent> ReceivedEvents::Tail(size_t count) {
                            "SELECT * FROM (SELECT seq, uuid, event, distinct_id, properties, timestamp, api_key"
                            " FROM events ORDER BY seq DESC LIMIT ?1) ORDER BY seq",
                            -1, &select, nullptr) != SQLITE_OK) {
-        LogReceivedFailure("reading events", _db);
-        return events;
+        throw std::runtime_error(std::string("reading events failed: ") + sqlite3_errmsg(_db));
     }
     sqlite3_bind_int64(select, 1, count ? static_cast<sqlite3_int64>(count) : -1);
     while (sqlite3_step(select) == SQLITE_ROW)

@@ -34,7 +34,8 @@ public:
 
     // All events or none, in one transaction; copies of stored uuids are skipped.
     bool Store(const std::vector<ReceivedEvent>& events);
-    // The last count events (all when count is 0), oldest first.
+    // The last count events (all when count is 0), oldest first. Throws std::runtime_error when
+    // they cannot be read (a file that is not a receiver's), so that is not taken for no events.
     std::vector<ReceivedEvent> Tail(size_t count);
 
 private:

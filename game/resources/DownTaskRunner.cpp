@@ -65,6 +65,16 @@ void DownTaskRunner::CleanTemp() {
     if (_handler) _handler->CleanTemp();
 }
 
+bool DownTaskRunner::StartOver() {
+    if (_startedOver || !_handler || _handler->LocalFileSize() == 0) return false;
+    _startedOver = true;
+    eng::Log::Warning(
+        fmt::format("{} answered {} to a resumed download; fetched again from byte 0", _task->url, _www->error()));
+    CleanTemp();
+    WebRequest();
+    return true;
+}
+
 void DownTaskRunner::Complete() {
     eng::Guard::Run("completion of " + _task->url, [&] { _task->OnLoad(*_www); });
 }

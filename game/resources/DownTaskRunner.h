@@ -28,6 +28,9 @@ public:
     bool Update(float deltaTime);
     void Abort();
     void CleanTemp();
+    // After a range error to a resumed download: drops the part on disk and asks for the whole
+    // file again, once per runner. False when that was done already or there was no part.
+    bool StartOver();
     // Hands the finished or given-up request to the task's listeners. An error escaping them is
     // logged and stops here, so the queue removes this runner after the call as usual.
     void Complete();
@@ -48,6 +51,7 @@ public:
 private:
     float mTimer = mTimerNum;
     int mCounter = mCounterNum;
+    bool _startedOver = false;
     std::shared_ptr<DownTask> _task;
     std::shared_ptr<eng::WebRequest> _www;
     DownloadTaskHandler* _handler = nullptr;  // owned by _www

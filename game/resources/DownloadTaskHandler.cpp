@@ -47,6 +47,8 @@ void DownloadTaskHandler::CompleteContent() {
 void DownloadTaskHandler::Expect(std::string hash, int64_t size) {
     _wantHash = std::move(hash);
     _wantSize = size;
+    // A body longer than the listed file is not that file: it stops there rather than fill the disk.
+    if (size >= 0) LimitSize(static_cast<uint64_t>(size));
 }
 
 // The hash must cover the whole file, so a part on disk that could not be read back fails too.

@@ -32,7 +32,8 @@ public:
     void CompleteContent() override;
 
     // The size and content hash the finished file must have; a file that differs is deleted and
-    // the request fails, so it never replaces the final file. Without it any file is taken.
+    // the request fails, so it never replaces the final file; a body that would pass the size
+    // stops there. Without it any file is taken, up to the engine's body limit.
     void Expect(std::string hash, int64_t size);
     // Moves a finished temporary file onto the final path; a small file that was not kept while
     // it arrived (a resumed one) is read back.

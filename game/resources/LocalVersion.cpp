@@ -104,6 +104,7 @@ void LocalVersion::InitGroupOne(const std::string& text, const std::string& grou
             if (c != info.groupfilecount) eng::Log::Info("文件数量不匹配:" + group);
         },
         [&](ManifestText::FileEntry entry) {
+            packagedFiles[group + "/" + entry.name] = {entry.hash, entry.size};
             info.listfiles[entry.name] = std::make_shared<ResInfo>(group, entry.name, entry.hash, entry.size);
         },
         "(ver)" + group + ".ver.txt");

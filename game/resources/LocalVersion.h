@@ -2,6 +2,7 @@
 #include <functional>
 #include <map>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "game/resources/VerInfo.h"
@@ -35,6 +36,9 @@ public:
     int ver = 0;
     std::vector<std::string> mGroups;
     std::map<std::string, VerInfo> groups;
+    // Hash and size the packaged lists give, by group + "/" + name: what a packaged copy must be,
+    // whatever the cache list now says of the file.
+    std::map<std::string, std::pair<std::string, int>> packagedFiles;
 
 private:
     void OnEmbedGroup(const std::string& group, const std::string& error, const eng::Bytes& bytes,

@@ -4,6 +4,7 @@
 
 #include <utility>
 
+#include "engine/crypto/Hash.h"
 #include "engine/log/Log.h"
 #include "engine/net/WebRequest.h"
 #include "engine/text/Utf8.h"
@@ -86,6 +87,11 @@ void RemoteVersion::OnVerAll(eng::WebRequest& request) {
 void RemoteVersion::OnGroup(const std::string& group, eng::WebRequest& request) {
     if (!request.error().empty()) {
         eng::Log::Warning("下载" + request.url() + "错误");
+        groups.at(group).failed = true;
+    } else if (eng::Hash::Sha1Base64(request.bytes()) != groups.at(group).hash) {
+        // An error page or a damaged list would be stored as this version's list, and the next
+        // start would take the group as unchanged.
+        eng::Log::Warning("(ver)group list does not match its hash in " + Consts::FILE_VERSION() + ": " + group);
         groups.at(group).failed = true;
     } else {
         eng::Log::Info("Remote Version 匹配:" + group);

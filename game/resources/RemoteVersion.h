@@ -30,7 +30,7 @@ public:
         int filecount = 0;
         int ver = 0;
         std::map<std::string, FileInfo> files;
-        // Its manifest was asked for and did not arrive: nothing is known of its files.
+        // Its manifest was asked for and did not arrive intact: nothing is known of its files.
         bool failed = false;
     };
 

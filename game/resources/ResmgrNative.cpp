@@ -99,8 +99,11 @@ std::shared_ptr<DownTask> ResmgrNative::LoadFromStreamingAssetsCache(const std::
 std::shared_ptr<DownTask> ResmgrNative::LoadFromRemote(std::string path, const std::string& tag, LoadCallback onLoad,
                                                        ProgressCallback onProgress, bool download) {
     path = ReplaceAll(std::move(path), "//", "/");
-    return Load(FillUrl(remoteurl, eng::UrlText::EscapePath(path)), path, tag, std::move(onLoad), std::move(onProgress),
-                download);
+    return Load(RemoteUrl(path), path, tag, std::move(onLoad), std::move(onProgress), download);
+}
+
+std::string ResmgrNative::RemoteUrl(std::string path) const {
+    return FillUrl(remoteurl, eng::UrlText::EscapePath(ReplaceAll(std::move(path), "//", "/")));
 }
 
 std::string ResmgrNative::FillUrl(const std::string& format, const std::string& path) {
@@ -161,7 +164,15 @@ void ResmgrNative::CompleteRunners() {
         eng::WebRequest& request = runner.www();
         if (request.isDone()) {
             if (Failed(request)) {
-                if (request.error().find("HTTP/1.1 416 Range") != std::string::npos) runner.CleanTemp();
+                // A part that already holds every byte (its last answer claimed more) is asked
+                // past the end; the whole file is fetched again in this run.
+                if (request.error().find("HTTP/1.1 416 Range") != std::string::npos) {
+                    if (runner.StartOver()) {
+                        ++it;
+                        continue;
+                    }
+                    runner.CleanTemp();
+                }
                 runner.Abort();
             }
             Deliver(runner, "(GameLog)=> 下载完成 {0} : {1}", runner.task()->url);
@@ -275,8 +286,9 @@ void ResmgrNative::CheckCachedCopies(const std::string& group) {
     };
     bool changed = false;
     for (const auto& [name, info] : ver->listfiles) {
-        if (info->state != ResState_UseDownloaded) continue;
         const std::string path = group + "/" + name;
+        if (info->state == ResState_UseLocal) changed |= DropDamagedPackagedCopy(*info, path);
+        if (info->state != ResState_UseDownloaded) continue;
         if (matches(LoadFromCacheDirect(path), *info)) continue;
         changed = true;
         auto packaged = FileUtility::LoadFile((std::filesystem::path(localurl) / path).string(), true);
@@ -293,6 +305,21 @@ void ResmgrNative::CheckCachedCopies(const std::string& group) {
     if (!changed) return;
     verLocal->SaveGroup(group);
     verLocal->Save();
+}
+
+// A missing packaged copy is left to the reader, which reports it.
+bool ResmgrNative::DropDamagedPackagedCopy(ResInfo& info, const std::string& path) {
+    auto listed = verLocal->packagedFiles.find(path);
+    if (listed == verLocal->packagedFiles.end()) return false;
+    auto packaged = FileUtility::LoadFile((std::filesystem::path(localurl) / path).string(), true);
+    if (!packaged) return false;
+    const auto& [hash, size] = listed->second;
+    if (static_cast<int>(packaged->size()) == size && eng::Hash::Sha1Base64(*packaged) == hash) return false;
+    eng::Log::Warning("(Res) packaged copy differs from its list, downloaded instead: " + path);
+    if (!info.needupdate) info.Want(info.hash, info.size);
+    info.needupdate = true;
+    info.state = ResState_UseRemote;
+    return true;
 }
 
 void ResmgrNative::LoadAssetTextAsync(const std::string& group, const std::string& path, const std::string& tag,

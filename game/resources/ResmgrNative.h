@@ -45,6 +45,10 @@ public:
                                                            LoadCallback onLoad);
     std::shared_ptr<DownTask> LoadFromRemote(std::string path, const std::string& tag, LoadCallback onLoad,
                                              ProgressCallback onProgress, bool download);
+    // The address LoadFromRemote asks for path.
+    std::string RemoteUrl(std::string path) const;
+    // Queued or running.
+    bool IsQueued(const std::string& url) const { return taskList.contains(url); }
     // The server format with every "{0}" replaced by path. Plain text replacement: the format is
     // a setting, and braces of its own must not break the boot.
     static std::string FillUrl(const std::string& format, const std::string& path);
@@ -70,6 +74,8 @@ public:
                   ResInfo::ProgressCallback onProgress);
     // Reads every cached copy of the group: one that is gone or differs from its list entry is
     // replaced by the packaged copy when that matches the entry, else marked for download again.
+    // A packaged copy in use that differs from its packaged list is marked for download too, and
+    // is then read from the server, not the app.
     void CheckCachedCopies(const std::string& group);
 
     void LoadAssetTextAsync(const std::string& group, const std::string& path, const std::string& tag,
@@ -109,6 +115,9 @@ private:
     };
 
     void RunRemoteCheck(InitCallback onInit, std::vector<std::string> groups);
+    // True when the packaged copy of a file read from the app is damaged: it is then marked for
+    // download and no longer read from the app.
+    bool DropDamagedPackagedCopy(ResInfo& info, const std::string& path);
     void StartRunners();
     void CompleteRunners();
     // Hands a finished or given-up request to its listeners and counts it done.

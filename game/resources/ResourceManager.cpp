@@ -93,15 +93,18 @@ void ResourceManager::LoadAllConfig(Finish finish) {
     };
     auto pending = std::make_shared<Pending>();
     pending->finish = std::move(finish);
+    auto stored = [this, pending](std::optional<eng::Bytes> bytes, const std::string& tag, const std::string& error) {
+        StoreTable(tag, bytes, error);
+        // Counted whether readable or not, so finish always runs once.
+        if (--pending->count <= 0 && pending->finish) pending->finish();
+    };
     for (const auto& [name, info] : group->listfiles) {
         ++pending->count;
         try {
-            info->BeginLoadAssetByte(name, [this, pending](std::optional<eng::Bytes> bytes, const std::string& tag,
-                                                           const std::string& error) {
-                StoreTable(tag, bytes, error);
-                // Counted whether readable or not, so finish always runs once.
-                if (--pending->count <= 0 && pending->finish) pending->finish();
-            });
+            // Without a usable copy here the app's file is not the listed one: the server's comes first.
+            if (info->state == ResState_UseRemote)
+                Resmgr->LoadAssetByteAsync(group->group, name, name, stored, nullptr);
+            else info->BeginLoadAssetByte(name, stored);
         } catch (const std::exception& e) {
             eng::Log::Error("(Res) table file cannot be read: " + name + ": " + e.what());
             --pending->count;
@@ -127,6 +130,8 @@ bool ResourceManager::StoreTable(const std::string& name, const std::optional<en
 
 void ResourceManager::BackgroudUpdate() {
     for (const auto& info : Resmgr->GetNeedDownloadRes({Consts::RES_GROUP_CONFIG()})) {
+        // Taking over a download the table reader waits for would leave the reader unanswered.
+        if (Resmgr->IsQueued(Resmgr->RemoteUrl(info->group + "/" + info->name))) continue;
         info->Download(
             [](ResInfo&, const std::string& error) {
                 if (!error.empty()) GameLog::Info(error);

@@ -11,7 +11,10 @@
 #include "game/screens/GameLoadLayer.h"
 #include "game/screens/LoadLayer.h"
 #include "game/screens/MainLayer.h"
+#include "game/screens/MySongItem.h"
+#include "game/screens/MySongsPanel.h"
 #include "game/screens/RateLayer.h"
+#include "game/screens/SongFormatToggle.h"
 #include "game/screens/SongItem.h"
 #include "game/screens/TagItem.h"
 #include "game/ui/Blocker.h"
@@ -67,4 +70,27 @@ void ScreenTypes::Register() {
         .Field("closeBtn", &RateLayer::closeBtn)
         .Field("lowStarBtn", &RateLayer::lowStarBtn)
         .Field("fiveStarBtn", &RateLayer::fiveStarBtn);
+    r.Register<MySongsPanel>("MySongsPanel")
+        .Field("openBtn", &MySongsPanel::openBtn)
+        .Field("closeBtn", &MySongsPanel::closeBtn)
+        .Field("panel", &MySongsPanel::panel)
+        .Field("blocker", &MySongsPanel::blocker)
+        .Field("itemPref", &MySongsPanel::itemPref)
+        .Field("itemRoot", &MySongsPanel::itemRoot)
+        .Field("emptyObj", &MySongsPanel::emptyObj)
+        .Field("confirmObj", &MySongsPanel::confirmObj)
+        .Field("confirmYesBtn", &MySongsPanel::confirmYesBtn)
+        .Field("confirmNoBtn", &MySongsPanel::confirmNoBtn);
+    r.Register<MySongItem>("MySongItem")
+        .Field("icon", &MySongItem::icon)
+        .Field("dateTxt", &MySongItem::dateTxt)
+        .Field("lengthTxt", &MySongItem::lengthTxt)
+        .Field("playBtn", &MySongItem::playBtn)
+        .Field("deleteBtn", &MySongItem::deleteBtn)
+        .Field("playObj", &MySongItem::playObj)
+        .Field("stopObj", &MySongItem::stopObj);
+    r.Register<SongFormatToggle>("SongFormatToggle")
+        .Field("toggle", &SongFormatToggle::toggle)
+        .Field("oggObj", &SongFormatToggle::oggObj)
+        .Field("wavObj", &SongFormatToggle::wavObj);
 }

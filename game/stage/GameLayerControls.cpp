@@ -1,16 +1,15 @@
 // The stage controls of GameLayer: selection, listen, mute, out, clear, home, the variant switch,
 // the song export, the keyboard (drops included), and the removal rules every way of taking a
 // sound off the stage goes through.
-#include <fmt/format.h>
-
 #include <algorithm>
+#include <chrono>
 #include <exception>
 #include <functional>
+#include <future>
 
 #include "engine/audio/AudioSource.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/core/Engine.h"
-#include "engine/files/Paths.h"
 #include "engine/input/Keyboard.h"
 #include "engine/log/Log.h"
 #include "engine/ui/Button.h"
@@ -22,6 +21,7 @@
 #include "game/analytics/AnalyticDataHelper.h"
 #include "game/assets/GameResourceManager.h"
 #include "game/core/GameData.h"
+#include "game/core/SongLibrary.h"
 #include "game/core/VormelGlobalFunc.h"
 #include "game/stage/GameLayer.h"
 #include "game/stage/ModItem.h"
@@ -317,11 +317,9 @@ void GameLayer::OnSaveBtnClick() {
     if (!audio || !_isStartTime || !_clock.anchored() || _songFrom >= 0) return;
     const int64_t from = _clock.BoundaryAfter(audio->earliestSample() - 1);
     if (!audio->StartCapture(from, kSongLoops * _clock.loopSamples())) return;
-    const eng::DateTime now = eng::Engine::Current().clock().Now();
     _songFrom = from;
-    _songFile = eng::Paths::persistentDataPath() / fmt::format("song_mod{0}_{1:04}{2:02}{3:02}_{4:02}{5:02}{6:02}.wav",
-                                                               _curModId, now.Year(), now.Month(), now.Day(),
-                                                               now.Hour(), now.Minute(), now.Second());
+    _songFile = SongLibrary::Instance().NewSongFile(_curModId, eng::Engine::Current().clock().Now(),
+                                                    SongLibrary::SavedFormat());
     RefreshSaveUI();
     StartCoroutine(SaveSong());
 }
@@ -340,6 +338,8 @@ void GameLayer::RefreshSaveUI() {
         star->color = recording ? kRecordingTint : eng::Color{};
 }
 
+// The song is listed pending, encoded on a worker thread so the stage keeps its frames while a
+// sound card plays, and confirmed once its file has its name (see SongLibrary).
 eng::Routine GameLayer::SaveSong() {
     const std::function<bool()> done = [] {
         eng::AudioSystem* audio = eng::AudioSystem::Current();
@@ -350,19 +350,40 @@ eng::Routine GameLayer::SaveSong() {
         co_await eng::NextFrame{};
     }
     eng::AudioSystem* audio = eng::AudioSystem::Current();
-    const std::string file = _songFile.string();
-    std::string error;
+    const std::filesystem::path file = _songFile;
+    std::string error = audio ? "" : "the sound stopped";
     std::error_code made;
-    std::filesystem::create_directories(_songFile.parent_path(), made);
+    std::filesystem::create_directories(file.parent_path(), made);
     if (audio && audio->mixer().capture().firstSample() != _songFrom) {
         error = "the capture began after the boundary";
         audio->mixer().capture().Take();
     }
-    if (audio && error.empty() && audio->WriteCapture(file, &error)) {
-        eng::Log::Notice("stage: saved the song to " + file);
-        TipWindow::Instance().Show("save_song", _songFile.filename().string());
+    if (error.empty()) {
+        const int rate = audio->mixer().rate();
+        std::vector<float> samples = audio->mixer().capture().Take();
+        const auto song = SongLibrary::Instance().Begin(file, _curModId, eng::Engine::Current().clock().Now(),
+                                                        std::ssize(samples) / 2, rate);
+        if (!song) eng::Log::Warning("stage: " + file.filename().string() + " is saved but not listed");
+        auto writing = std::async(std::launch::async, [file, rate, samples = std::move(samples)] {
+            std::string reason;
+            const bool ok = SongLibrary::Write(file, samples, rate, &reason);
+            return ok ? std::string() : reason.empty() ? "the write failed" : reason;
+        });
+        const std::function<bool()> written = [&writing] {
+            return writing.wait_for(std::chrono::seconds(0)) == std::future_status::ready;
+        };
+        // Offline the mix waits for the frames, so waiting here costs no timing and a headless run
+        // saves on the same frame on every machine; a sound card does not wait for the stage.
+        if (!audio->rendersOffline()) co_await eng::WaitUntil{written};
+        error = writing.get();
+        if (song && error.empty()) SongLibrary::Instance().Confirm(*song);
+        else if (song) SongLibrary::Instance().Abandon(*song);
+    }
+    if (error.empty()) {
+        eng::Log::Notice("stage: saved the song to " + file.string());
+        TipWindow::Instance().Show("save_song", file.filename().string());
     } else {
-        eng::Log::Error("stage: cannot save the song to " + file + ": " + error);
+        eng::Log::Error("stage: cannot save the song to " + file.string() + ": " + error);
         TipWindow::Instance().Show("save_failed");
     }
     _songFrom = -1;

@@ -47,6 +47,7 @@ std::vector<std::string> ClientSync::Report::Failures() const {
     std::vector<std::string> failures;
     if (!finished) failures.push_back("timed out before the request queue was idle");
     if (!remoteError.empty()) failures.push_back("remote check failed: " + remoteError);
+    else if (!listed) failures.push_back("the server's version list does not name group " + group);
     for (const auto& name : failedGroups) failures.push_back("group list not fetched: " + name);
     for (const auto& file : files) {
         if (file.needupdate || file.state == ResState_Error) failures.push_back("still to download: " + file.name);
@@ -92,6 +93,7 @@ ClientSync::Report ClientSync::Run(const Options& options) {
     report.remoteError = RemoteError(log);
     if (native.verRemote) {
         report.serverVersion = native.verRemote->ver;
+        report.listed = native.verRemote->groups.contains(report.group);
         for (const auto& [name, group] : native.verRemote->groups)
             if (group.failed) report.failedGroups.push_back(name);
     }
@@ -113,8 +115,12 @@ ClientSync::Report ClientSync::Run(const Options& options) {
 }
 
 void ClientSync::Print(const Report& report, std::ostream& out) {
-    if (report.remoteError.empty()) out << "remote check: ok, server list version " << report.serverVersion << "\n";
-    else out << "remote check: failed (" << report.remoteError << "), packaged and cached copies used\n";
+    if (!report.remoteError.empty())
+        out << "remote check: failed (" << report.remoteError << "), packaged and cached copies used\n";
+    else if (!report.listed)
+        out << "remote check: failed (server list version " << report.serverVersion << " does not name " << report.group
+            << "), packaged and cached copies used\n";
+    else out << "remote check: ok, server list version " << report.serverVersion << "\n";
     out << "group " << report.group << ": list version " << report.listVersion << ", " << report.files.size()
         << " files\n";
     int downloaded = 0;

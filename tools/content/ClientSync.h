@@ -36,6 +36,8 @@ public:
         std::string group;
         int listVersion = 0;
         std::vector<File> files;
+        // The server's version list named the group: an error page answered with 200 names none.
+        bool listed = true;
 
         // The server answered with every list, the queue went idle, and every file has a current,
         // readable copy.

@@ -77,7 +77,13 @@ bool EventReceiver::Print(const std::filesystem::path& db, size_t tail, std::ost
         err << "vormel-content events: no received events in " << db.string() << "\n";
         return false;
     }
-    for (const eng::ReceivedEvent& e : events->Tail(tail))
-        out << e.seq << '\t' << e.timestamp << '\t' << e.event << '\t' << e.distinctId << '\t' << e.properties << '\n';
+    try {
+        for (const eng::ReceivedEvent& e : events->Tail(tail))
+            out << e.seq << '\t' << e.timestamp << '\t' << e.event << '\t' << e.distinctId << '\t' << e.properties
+                << '\n';
+    } catch (const std::runtime_error& e) {
+        err << "vormel-content events: " << db.string() << ": " << e.what() << "\n";
+        return false;
+    }
     return true;
 }

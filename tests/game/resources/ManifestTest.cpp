@@ -153,14 +153,17 @@ protected:
 };
 
 TEST_F(RemoteManifestTest, ChangedAndNewServerFilesAreMarked) {
-    Serve(Consts::FILE_VERSION(), "\xEF\xBB\xBFVer:6\n" + group() + "|rh|3\nresources|rr|1\n");
-    Serve(group() + ".ver.txt", "Ver:6|FileCount:3\nTables/a|changed|10\nTables/b|hb|20\nTables/c|hc|7\n");
-    Serve("resources.ver.txt", "Ver:6|FileCount:1\nAudio/x.mp3|hx|30\n");
+    const std::string list = "Ver:6|FileCount:3\nTables/a|changed|10\nTables/b|hb|20\nTables/c|hc|7\n";
+    const std::string resources = "Ver:6|FileCount:1\nAudio/x.mp3|hx|30\n";
+    Serve(Consts::FILE_VERSION(),
+          "\xEF\xBB\xBFVer:6\n" + group() + "|" + HashOf(list) + "|3\nresources|" + HashOf(resources) + "|1\n");
+    Serve(group() + ".ver.txt", list);
+    Serve("resources.ver.txt", resources);
     eng::LogCapture log;
     EXPECT_EQ(Init(both(), true, Remote()), "");
     EXPECT_EQ(ReadCached(group() + ".ver.txt"),
               "Ver:6|FileCount:3\nTables/a|ha|10|17|changed|10\nTables/b|hb|20|1\nTables/c|hc|7|19|hc|7\n");
-    EXPECT_TRUE(ReadCached("vercache.ver.txt").starts_with("Ver:6\n" + group() + "|rh|3\n"));
+    EXPECT_TRUE(ReadCached("vercache.ver.txt").starts_with("Ver:6\n" + group() + "|" + HashOf(list) + "|3\n"));
     EXPECT_TRUE(log.Contains("[ResourceManager]Remote Addcount:1, Updatecount:1"));
     EXPECT_FALSE(ResmgrNative::Instance().CheckFileExist(group(), "Tables/c"));
     auto need = ResmgrNative::Instance().GetNeedDownloadRes({group(), "resources"});
@@ -181,10 +184,11 @@ TEST_F(RemoteManifestTest, EqualListVersionSkipsTheGroupDownload) {
 }
 
 TEST_F(RemoteManifestTest, HostileServerNamesAreSkipped) {
-    Serve(Consts::FILE_VERSION(), "Ver:6\n" + group() + "|rh|5\n");
-    Serve(group() + ".ver.txt",
-          "Ver:6|FileCount:6\nTables/a|ha|10\n../../../outside|h|1\n/abs/path|h|1\nTables/../../up|h|1\nTables/ok|h|1\n"
-          "Tables/ok.temp|h|1\n");
+    const std::string list =
+        "Ver:6|FileCount:6\nTables/a|ha|10\n../../../outside|h|1\n/abs/path|h|1\nTables/../../up|h|1\nTables/ok|h|1\n"
+        "Tables/ok.temp|h|1\n";
+    Serve(Consts::FILE_VERSION(), "Ver:6\n" + group() + "|" + HashOf(list) + "|5\n");
+    Serve(group() + ".ver.txt", list);
     eng::LogCapture log;
     EXPECT_EQ(Init(both(), true, Remote()), "");
     const VerInfo* info = ResmgrNative::Instance().GetVerInfo(group());

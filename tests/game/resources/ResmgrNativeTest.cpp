@@ -24,9 +24,10 @@ protected:
     void InitWithServerFile(const std::string& listedContent) {
         PackagedSet(1, {{group(), "Ver:1|FileCount:1\nTables/a|ha|3\n"}});
         Packaged(group() + "/Tables/a", "aaa");
-        Serve(Consts::FILE_VERSION(), "Ver:2\n" + group() + "|rh|2\n");
-        Serve(group() + ".ver.txt", "Ver:2|FileCount:2\nTables/a|ha|3\nTables/new|" + HashOf(listedContent) + "|" +
-                                        std::to_string(listedContent.size()) + "\n");
+        const std::string list = "Ver:2|FileCount:2\nTables/a|ha|3\nTables/new|" + HashOf(listedContent) + "|" +
+                                 std::to_string(listedContent.size()) + "\n";
+        Serve(Consts::FILE_VERSION(), "Ver:2\n" + group() + "|" + HashOf(list) + "|2\n");
+        Serve(group() + ".ver.txt", list);
         ASSERT_EQ(Init({group()}, true, RemoteUrl()), "");
     }
 
@@ -156,8 +157,9 @@ TEST_F(ResmgrNativeTest, LargeServerOnlyFileIsRecordedAndReadFromTheCache) {
 
 TEST_F(ResmgrNativeTest, NamesWithSpacesAreRequestedPercentEncoded) {
     PackagedSet(1, {{group(), "Ver:1|FileCount:0\n"}});
-    Serve(Consts::FILE_VERSION(), "Ver:2\n" + group() + "|rh|1\n");
-    Serve(group() + ".ver.txt", "Ver:2|FileCount:1\nTables/a b#c|" + HashOf("spaced") + "|6\n");
+    const std::string list = "Ver:2|FileCount:1\nTables/a b#c|" + HashOf("spaced") + "|6\n";
+    Serve(Consts::FILE_VERSION(), "Ver:2\n" + group() + "|" + HashOf(list) + "|1\n");
+    Serve(group() + ".ver.txt", list);
     Serve(group() + "/Tables/a b#c", "spaced");
     ASSERT_EQ(Init({group()}, true, RemoteUrl()), "");
     std::string error = "not called";
@@ -233,14 +235,14 @@ TEST_F(ResmgrNativeTest, FailedDownloadReportsItsError) {
     EXPECT_TRUE(native().GetResInfo(group(), "Tables/new")->needupdate);
 }
 
-TEST_F(ResmgrNativeTest, RangeErrorDeletesTheTemporaryFileAndOtherErrorsKeepIt) {
+TEST_F(ResmgrNativeTest, RangeErrorStartsOverAndOtherErrorsKeepTheTemporaryFile) {
     native().remoteurl = RemoteUrl();
     Serve("g/whole", "hello");
     struct Case {
         std::string path;
-        bool tempKept;
+        bool fetched;
     };
-    for (const Case& c : {Case{"g/whole", false}, Case{"g/absent", true}}) {
+    for (const Case& c : {Case{"g/whole", true}, Case{"g/absent", false}}) {
         SCOPED_TRACE(c.path);
         // A temporary file already holding every byte asks for a range past the end.
         testsupport::WriteFile(cache() / (c.path + ".temp"), "hello");
@@ -248,20 +250,22 @@ TEST_F(ResmgrNativeTest, RangeErrorDeletesTheTemporaryFileAndOtherErrorsKeepIt) 
         native().LoadFromRemote(
             c.path, "", [&](eng::WebRequest& request, const std::string&) { error = request.error(); }, nullptr, true);
         ASSERT_TRUE(RunUntil([&] { return error != "not called"; }));
-        EXPECT_NE(error, "");
-        EXPECT_EQ(std::filesystem::exists(cache() / (c.path + ".temp")), c.tempKept);
+        EXPECT_EQ(error == "", c.fetched) << error;
+        EXPECT_EQ(std::filesystem::exists(cache() / (c.path + ".temp")), !c.fetched);
+        if (c.fetched) EXPECT_EQ(testsupport::ReadFile(cache() / c.path), "hello");
     }
 }
 
 TEST_F(ResmgrNativeTest, GroupListThatFailedIsFetchedAgainAtTheNextStart) {
     PackagedSet(1, {{group(), "Ver:1|FileCount:1\nTables/a|ha|3\n"}});
-    Serve(Consts::FILE_VERSION(), "Ver:2\n" + group() + "|rh|1\n");
+    const std::string list = "Ver:2|FileCount:1\nTables/a|changed|3\n";
+    Serve(Consts::FILE_VERSION(), "Ver:2\n" + group() + "|" + HashOf(list) + "|1\n");
     // The group list answers 404 on the first start.
     ASSERT_EQ(Init({group()}, true, RemoteUrl()), "");
     EXPECT_TRUE(ReadCached(group() + ".ver.txt").starts_with("Ver:1|")) << ReadCached(group() + ".ver.txt");
     EXPECT_FALSE(native().GetResInfo(group(), "Tables/a")->needupdate);
 
-    Serve(group() + ".ver.txt", "Ver:2|FileCount:1\nTables/a|changed|3\n");
+    Serve(group() + ".ver.txt", list);
     ResmgrNative::ResetForTests();
     eng::LogCapture log;
     ASSERT_EQ(Init({group()}, true, RemoteUrl()), "");

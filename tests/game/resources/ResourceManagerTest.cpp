@@ -34,6 +34,11 @@ protected:
         ResourceTest::TearDown();
     }
     void Serve(const std::string& path, const std::string& body) { server.Serve(path, body); }
+    // A server list version 2 of the table group.
+    void ServeList(const std::string& list) {
+        Serve(Consts::FILE_VERSION(), "Ver:2\n" + group() + "|" + HashOf(list) + "|1\n");
+        Serve(group() + ".ver.txt", list);
+    }
     // The component's own Update drives the queue here.
     bool Tick(const std::function<bool()>& done, int maxFrames = 3000) {
         for (int frame = 0; frame < maxFrames && !done(); ++frame) {
@@ -108,9 +113,7 @@ TEST_F(ResourceManagerTest, ServerAddressWithBracesOfItsOwnStillBoots) {
 TEST_F(ResourceManagerTest, ChangedTableIsDownloadedInTheBackgroundForTheNextStart) {
     PackageTables({{TableFile("t"), Encrypted("old")}});
     const std::string fresh = Encrypted("new");
-    Serve(Consts::FILE_VERSION(), "Ver:2\n" + group() + "|rh|1\n");
-    Serve(group() + ".ver.txt",
-          "Ver:2|FileCount:1\n" + TableFile("t") + "|" + HashOf(fresh) + "|" + std::to_string(fresh.size()) + "\n");
+    ServeList("Ver:2|FileCount:1\n" + TableFile("t") + "|" + HashOf(fresh) + "|" + std::to_string(fresh.size()) + "\n");
     Serve(group() + "/" + TableFile("t"), fresh);
     eng::LogCapture log;
     int finished = 0;
@@ -131,9 +134,7 @@ TEST_F(ResourceManagerTest, TablesAreReadFromOddlyNamedFoldersAndARelativeDataFo
     eng::Paths::Init(fs::relative(data, fs::current_path()), packaged, tmp / "res");
     const std::string fresh = Encrypted("new");
     PackageTables({{TableFile("t"), Encrypted("old")}});
-    Serve(Consts::FILE_VERSION(), "Ver:2\n" + group() + "|rh|1\n");
-    Serve(group() + ".ver.txt",
-          "Ver:2|FileCount:1\n" + TableFile("t") + "|" + HashOf(fresh) + "|" + std::to_string(fresh.size()) + "\n");
+    ServeList("Ver:2|FileCount:1\n" + TableFile("t") + "|" + HashOf(fresh) + "|" + std::to_string(fresh.size()) + "\n");
     Serve(group() + "/" + TableFile("t"), fresh);
     // The first start reads the packaged copy and downloads the new one; the second reads the cache.
     for (const char* expected : {"old", "new"}) {

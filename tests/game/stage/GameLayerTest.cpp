@@ -8,6 +8,7 @@
 #include "engine/audio/AudioClip.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
+#include "game/core/SongLibrary.h"
 #include "tests/game/stage/StageFixture.h"
 
 // Named, so the unity batch it shares with the other stage tests keeps their helpers apart.
@@ -200,6 +201,8 @@ TEST_F(GameLayerTest, KeysActAsTheStageButtonsDo) {
 }
 
 TEST_F(GameLayerTest, SaveSongWritesFourLoopsOfTheMixFromTheNextBoundary) {
+    // Sample for sample, as 16-bit rounding allows.
+    SongLibrary::SetSavedFormat(SongFormat::Wav);
     stage->saveBtn->onClick.Invoke();  // nothing plays: nothing to save
     EXPECT_EQ(stage->songFrom(), -1);
 
