@@ -64,7 +64,7 @@ bool GameApp::ShouldStop(int frames, double seconds) const {
 
 int GameApp::RunScene() {
     if (_options.previewMod) _scene = std::make_unique<PreviewBuilder>(*_options.previewMod);
-    else if (_options.stageMod) _scene = std::make_unique<StageBuilder>(_options);
+    else if (_options.stageMod || _options.song) _scene = std::make_unique<StageBuilder>(_options);
     else _scene = std::make_unique<GameBuilder>(_options);
     _platform = std::make_unique<AppPlatform>(PlatformOptions{.headless = _options.headless,
                                                               .realtime = _options.realtime,

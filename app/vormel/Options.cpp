@@ -33,6 +33,8 @@ std::string Options::Usage() {
            "  --record FILE        write the mix as a WAV file when the run ends\n"
            "  --preview-mod ID     show one mod's characters, performers and icons and play all its loops\n"
            "  --stage-mod ID       open the stage for one mod directly (with --record: the whole mix)\n"
+           "  --song CODE          open the stage with a shared song code in place and play it four loops\n"
+           "                       (with --record: those loops, from the first downbeat)\n"
            "  --size WxH           headless: the screen in pixels (default 1080x1920); in a window: its size at start\n"
            "  --verbose            echo the whole log (vormel.log in the data folder) on the terminal\n"
            "  --help               this text\n"
@@ -83,6 +85,9 @@ std::optional<Options> Options::Parse(const std::vector<std::string>& args, std:
         } else if (in.Is("--stage-mod")) {
             int id = 0;
             if (in.Number(id, "a mod id")) o.stageMod = id;
+        } else if (in.Is("--song")) {
+            std::string code;
+            if (in.Value(code)) o.song = code;
         } else if (in.Is("--size")) {
             std::string text;
             if (!in.Value(text)) continue;
@@ -99,6 +104,10 @@ std::optional<Options> Options::Parse(const std::vector<std::string>& args, std:
     }
     if (!in.ok()) {
         error = in.error();
+        return std::nullopt;
+    }
+    if (o.song && o.stageMod) {
+        error = "--song opens the stage of its own mod; leave out --stage-mod";
         return std::nullopt;
     }
     return o;

@@ -20,6 +20,7 @@ struct Options {
     std::filesystem::path record;
     std::optional<int> previewMod;
     std::optional<int> stageMod;
+    std::optional<std::string> song;  // a shared song code to open the stage with
     std::optional<eng::PixelSize> size;  // headless: the screen; in a window: its starting size
     bool verbose = false;                // the terminal echoes the whole log, not only its problems and notices
     bool help = false;

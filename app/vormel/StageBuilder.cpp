@@ -9,6 +9,7 @@
 #include "app/vormel/BootScene.h"
 #include "engine/anim/AnimTypes.h"
 #include "engine/assets/AddressableCatalogue.h"
+#include "engine/audio/AudioSystem.h"
 #include "engine/core/Guard.h"
 #include "engine/host/JavaBridge.h"
 #include "engine/input/InputScriptPlayer.h"
@@ -22,6 +23,7 @@
 #include "game/resources/ResourceManager.h"
 #include "game/screens/ScreenTypes.h"
 #include "game/stage/GameLayer.h"
+#include "game/stage/SongCatalogue.h"
 #include "game/stage/StageTypes.h"
 #include "game/tables/ABTestTable.h"
 #include "game/tables/LanguagesTable.h"
@@ -46,7 +48,7 @@ eng::InputScript ScriptFromNow(const std::filesystem::path& file, double now) {
 
 }  // namespace
 
-StageBuilder::StageBuilder(const Options& options) : _options(options), _modId(*options.stageMod) {}
+StageBuilder::StageBuilder(const Options& options) : _options(options), _modId(options.stageMod.value_or(0)) {}
 StageBuilder::~StageBuilder() = default;
 
 void StageBuilder::Build(AppPlatform& platform) {
@@ -90,6 +92,7 @@ bool StageBuilder::Done(int frames) {
             break;
         case Phase::OnStage:
             if (_platform->windowed()) return false;
+            if (_song && !_script) return SongPlayed();
             return frames - _openedAt >= kMaxHeadlessFrames || (!_script && !_options.frames && !_options.seconds);
         case Phase::Failed: return true;
     }
@@ -104,6 +107,12 @@ void StageBuilder::Fail(const std::string& why) {
 void StageBuilder::StartLoading() {
     LanguagesTable::Instance().InitLanguage();
     AdsManager::Instance().Init();
+    if (_options.song) {
+        const SongCodeResult read = SongCatalogue::Read(*_options.song);
+        if (!read.ok()) return Fail("stage: " + LanguagesTable::Instance().Name(read.MessageKey()));
+        _song = read.song;
+        _modId = read.song.modId;
+    }
     const auto row = ModListTable::Instance().GetItem(_modId);
     if (!row)
         return Fail(fmt::format("stage: the mod list has no mod {0} (this run reads {1})", _modId,
@@ -124,6 +133,10 @@ void StageBuilder::Open(int frames) {
     const ModListTableData row = *ModListTable::Instance().GetItem(_modId);
     if (!eng::Guard::Run("stage", [&row] { GameLayer::s_instance->Init(row); }))
         return Fail(fmt::format("stage: mod {0} could not be put on stage", _modId));
+    if (_song && !eng::Guard::Run("stage", [this] { GameLayer::s_instance->ApplySong(*_song); }))
+        return Fail(fmt::format("stage: the song could not be put on the stage of mod {0}", _modId));
+    if (_song && GameLayer::s_instance->Arrangement().empty())
+        return Fail("stage: none of the song's sounds can be placed (their slots or icons are locked)");
     eng::Log::Info(fmt::format("stage: mod {0} on stage", _modId));
     _phase = Phase::OnStage;
     _openedAt = frames;
@@ -142,8 +155,37 @@ void StageBuilder::LoadScript() {
     }
 }
 
+bool StageBuilder::SongPlayed() {
+    GameLayer* stage = GameLayer::s_instance;
+    eng::AudioSystem* audio = eng::AudioSystem::Current();
+    if (!stage || !audio) return true;
+    const StageClock& clock = stage->clock();
+    if (!clock.anchored()) return false;
+    if (_songFrom < 0) {
+        // Armed as the clock starts, so its first downbeat is still ahead of the mixer.
+        const int64_t from = clock.BoundaryAfter(audio->earliestSample() - 1);
+        if (audio->StartCapture(from, GameLayer::kSongLoops * clock.loopSamples())) _songFrom = from;
+        return false;
+    }
+    return audio->captureFinished();
+}
+
+bool StageBuilder::WriteSong(const std::filesystem::path& record) {
+    eng::AudioSystem* audio = eng::AudioSystem::Current();
+    if (record.empty() || !audio) return true;
+    std::string error;
+    if (!audio->WriteCapture(record.string(), &error)) {
+        eng::Log::Error("cannot write " + record.string() + ": " + error);
+        return false;
+    }
+    eng::Log::Info("recorded the song to " + record.string());
+    return true;
+}
+
 bool StageBuilder::Finish(AppPlatform& platform, const std::filesystem::path& record) {
+    const bool song = _song && !_script;
     _script.reset();
     if (_phase == Phase::Failed) return false;
+    if (song && !platform.windowed()) return WriteSong(record);
     return platform.WriteRecording(record);
 }

@@ -1,9 +1,11 @@
 #pragma once
 #include <memory>
+#include <optional>
 
 #include "app/vormel/Options.h"
 #include "app/vormel/SceneBuilder.h"
 #include "engine/core/Task.h"
+#include "game/stage/SongCode.h"
 
 namespace eng {
 class InputScriptPlayer;
@@ -11,6 +13,8 @@ class InputScriptPlayer;
 
 // `--stage-mod ID`: the stage for one mod, opened directly, its asset set loaded as the loading
 // screen loads it. Plays in a window until it closes, or headless until the script quits.
+// `--song CODE`: the same for the code's mod, with its song in place; headless and without a
+// script it ends once the song has played GameLayer::kSongLoops loops, and --record keeps those.
 class StageBuilder : public SceneBuilder {
 public:
     explicit StageBuilder(const Options& options);
@@ -29,6 +33,10 @@ private:
     void StartLoading();
     void Open(int frames);
     void LoadScript();
+    // Headless without a script: whether the song's loops are all captured (arming the capture
+    // at its first downbeat once the clock runs).
+    bool SongPlayed();
+    bool WriteSong(const std::filesystem::path& record);
 
     const Options& _options;
     AppPlatform* _platform = nullptr;
@@ -42,5 +50,7 @@ private:
     std::shared_ptr<bool> _setComplete = std::make_shared<bool>(false);
     eng::Task<> _shown;
     int _modId = 0;
+    std::optional<SongArrangement> _song;
+    int64_t _songFrom = -1;
     std::unique_ptr<eng::InputScriptPlayer> _script;
 };

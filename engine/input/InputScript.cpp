@@ -132,7 +132,8 @@ InputScript InputScript::Parse(const std::string& text) {
         } else if (word == "key") {
             step.kind = InputStep::Kind::Key;
             if (!(in >> step.text)) Fail(lineNo, "key needs a key name");
-            if (Keyboard::FromName(step.text) == Key::Unknown) Fail(lineNo, "unknown key '" + step.text + "'");
+            if (Keyboard::ChordFromName(step.text).key == Key::Unknown)
+                Fail(lineNo, "unknown key '" + step.text + "'");
         } else if (word == "screenshot") {
             step.kind = InputStep::Kind::Screenshot;
             if (!(in >> step.text)) Fail(lineNo, "screenshot needs a file");

@@ -17,7 +17,8 @@ namespace eng {
 //   release              lift the pointer where it is
 //   pointer mouse|touch  what the later presses come from (touch until a script says otherwise)
 //   press2, move2, release2   the same for a second pointer (a second finger)
-//   key NAME             press a key for this frame ("Space", "Escape", "1", "M"; see Keyboard::FromName)
+//   key NAME             press a key for this frame ("Space", "Escape", "1", "M", "Ctrl+C"; see
+//                        Keyboard::ChordFromName)
 //   wheel up|down X Y [N]    turn the mouse wheel N steps (1) away from or toward the user over the
 //                        point, or over the centre of an object (wheel down @PATH 3); the pointer stays
 //   screenshot FILE      save the frame as PNG, once what is on screen has its sprites

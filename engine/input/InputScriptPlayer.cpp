@@ -108,7 +108,11 @@ void InputScriptPlayer::Run(const InputStep& step) {
             if (const auto at = step.text.empty() ? ToScreen(step.point) : CentreOf(step.text))
                 EventSystem::Scroll(*at, step.scroll);
             break;
-        case InputStep::Kind::Key: Keyboard::Press(Keyboard::FromName(step.text), _engine.time().frameCount); break;
+        case InputStep::Kind::Key: {
+            const KeyChord chord = Keyboard::ChordFromName(step.text);
+            Keyboard::Press(chord.key, _engine.time().frameCount, chord.ctrl);
+            break;
+        }
         case InputStep::Kind::Screenshot:
             if (_screenshot) _screenshot(step.text);
             else Log::Warning("input script: no renderer for screenshot " + step.text);

@@ -17,10 +17,14 @@ namespace {
 
 struct State {
     std::array<int, static_cast<size_t>(Key::Count)> pressedFor{};
+    std::array<int, static_cast<size_t>(Key::Count)> ctrlPressedFor{};
     std::vector<std::pair<int, std::function<void(Key)>>> listeners;
     int nextListener = 1;
 
-    State() { pressedFor.fill(INT_MIN); }
+    State() {
+        pressedFor.fill(INT_MIN);
+        ctrlPressedFor.fill(INT_MIN);
+    }
 };
 
 State& S() {
@@ -30,9 +34,10 @@ State& S() {
 
 }  // namespace
 
-void Keyboard::Press(Key key, int frame) {
+void Keyboard::Press(Key key, int frame, bool ctrl) {
     if (key == Key::Unknown || key == Key::Count) return;
     S().pressedFor[static_cast<size_t>(key)] = frame;
+    if (ctrl) S().ctrlPressedFor[static_cast<size_t>(key)] = frame;
     std::vector<int> ids;
     for (const auto& entry : S().listeners) ids.push_back(entry.first);
     for (int id : ids) {
@@ -50,6 +55,11 @@ bool Keyboard::GetKeyDown(Key key) {
     return S().pressedFor[static_cast<size_t>(key)] == Time::frameCount();
 }
 
+bool Keyboard::GetShortcutDown(Key key) {
+    if (key == Key::Unknown || key == Key::Count) return false;
+    return S().ctrlPressedFor[static_cast<size_t>(key)] == Time::frameCount();
+}
+
 int Keyboard::Subscribe(std::function<void(Key)> listener) {
     const int id = S().nextListener++;
     S().listeners.emplace_back(id, std::move(listener));
@@ -62,6 +72,7 @@ void Keyboard::Unsubscribe(int id) {
 
 void Keyboard::Reset() {
     S().pressedFor.fill(INT_MIN);
+    S().ctrlPressedFor.fill(INT_MIN);
     S().listeners.clear();
 }
 
@@ -79,6 +90,13 @@ Key Keyboard::FromName(std::string_view name) {
     if (c >= '0' && c <= '9') return static_cast<Key>(static_cast<int>(Key::Num0) + (c - '0'));
     if (c >= 'A' && c <= 'Z') return static_cast<Key>(static_cast<int>(Key::A) + (c - 'A'));
     return Key::Unknown;
+}
+
+KeyChord Keyboard::ChordFromName(std::string_view name) {
+    constexpr std::string_view kCtrl = "Ctrl+";
+    if (name.size() > kCtrl.size() && SameIgnoringCase(name.substr(0, kCtrl.size()), kCtrl))
+        return {FromName(name.substr(kCtrl.size())), true};
+    return {FromName(name), false};
 }
 
 }  // namespace eng

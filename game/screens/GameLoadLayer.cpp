@@ -31,8 +31,9 @@ void GameLoadLayer::OnDestroy() {
     if (s_instance == this) s_instance = nullptr;
 }
 
-void GameLoadLayer::Init(const ModListTableData& row) {
+void GameLoadLayer::Init(const ModListTableData& row, std::optional<SongArrangement> song) {
     _data = row;
+    _song = std::move(song);
     _curProgress = 0;
     _isUpdate = true;
     Preload();
@@ -78,10 +79,12 @@ void GameLoadLayer::Update() {
 eng::Task<> GameLoadLayer::EnterGame() {
     eng::Ref<GameLoadLayer> self(this);
     const ModListTableData row = _data;
+    const std::optional<SongArrangement> song = _song;
     const eng::Task<> show = LayerManager::ShowLayer(Layer::GameLayer);
     co_await show;
     LayerManager::HideLayer(Layer::MainLayer);
     if (GameLayer::s_instance) GameLayer::s_instance->Init(row);
+    if (GameLayer::s_instance && song) GameLayer::s_instance->ApplySong(*song);
     if (self) self->Close();
 }
 

@@ -1,6 +1,9 @@
 #pragma once
+#include <optional>
+
 #include "engine/core/Ref.h"
 #include "engine/core/Task.h"
+#include "game/stage/SongCode.h"
 #include "game/tables/ModListTableData.h"
 #include "game/ui/LayerBase.h"
 
@@ -23,7 +26,8 @@ public:
     void Update() override;
     void OnDestroy() override;
 
-    void Init(const ModListTableData& row);
+    // song: a shared song the stage opens with.
+    void Init(const ModListTableData& row, std::optional<SongArrangement> song = std::nullopt);
 
     float curProgress() const { return _curProgress; }
     bool isSucceed() const { return _isSucceed; }
@@ -34,6 +38,7 @@ private:
     void BackToMain();
 
     ModListTableData _data;
+    std::optional<SongArrangement> _song;
     bool _isUpdate = false;
     float _curProgress = 0;
     bool _isSucceed = false;

@@ -7,7 +7,9 @@
 
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
+#include "engine/device/Clipboard.h"
 #include "engine/device/Device.h"
+#include "engine/input/Keyboard.h"
 #include "engine/log/Log.h"
 #include "engine/template/Template.h"
 #include "engine/ui/Button.h"
@@ -25,12 +27,15 @@
 #include "game/core/GameData.h"
 #include "game/core/GameLog.h"
 #include "game/core/VormelGlobalFunc.h"
+#include "game/screens/GameLoadLayer.h"
 #include "game/screens/SongItem.h"
 #include "game/screens/SoundSettings.h"
 #include "game/screens/TagItem.h"
+#include "game/stage/SongCatalogue.h"
 #include "game/tables/TagTable.h"
 #include "game/ui/Blocker.h"
 #include "game/ui/LayerManager.h"
+#include "game/ui/TipWindow.h"
 
 namespace {
 
@@ -84,6 +89,10 @@ void MainLayer::BindButtons() {
     if (privacyBtn) privacyBtn->onClick.AddListener([] { VormelGlobalFunc::Privacy(); });
     if (termsBtn) termsBtn->onClick.AddListener([] { VormelGlobalFunc::TermOfService(); });
     if (versionTxt) versionTxt->text = eng::Device::appVersion();
+    if (pasteBtn)
+        pasteBtn->onClick.AddListener([self] {
+            if (self) self->OnPasteBtnClick();
+        });
     if (closeBtn)
         closeBtn->onClick.AddListener([self] {
             if (self) self->HideSetPanel();
@@ -219,4 +228,33 @@ eng::Routine MainLayer::FirstShowSetPanel() {
     setPanel->SetActive(true);
     canvasGroup->alpha = 1;
     _panelOpening = false;
+}
+
+// Ctrl+V pastes while the home screen is what the player sees: no pop-up, panel or ad over it.
+void MainLayer::Update() {
+    if (!eng::Keyboard::GetShortcutDown(eng::Key::V)) return;
+    if (LayerManager::TopLayer() != this || AdsManager::adOnScreen() || (setPanel && setPanel->activeSelf())) return;
+    OnPasteBtnClick();
+}
+
+void MainLayer::OnPasteBtnClick() {
+    if (_songOpening) return;
+    const SongCodeResult read = SongCatalogue::Read(eng::Clipboard::GetText());
+    if (!read.ok()) {
+        eng::Log::Info(std::string("home: the clipboard holds no song to open: ") + read.MessageKey());
+        TipWindow::Instance().Show(read.MessageKey());
+        return;
+    }
+    OpenSong(read.song);
+}
+
+// Through the loading screen, as a mod's play button goes, which then hands the song to the stage.
+eng::Task<> MainLayer::OpenSong(SongArrangement song) {
+    _songOpening = true;
+    eng::Ref<MainLayer> self(this);
+    const auto row = ModListTable::Instance().GetItem(song.modId);
+    const eng::Task<> show = LayerManager::ShowLayer(Layer::GameLoadLayer);
+    co_await show;
+    if (GameLoadLayer::s_instance && row) GameLoadLayer::s_instance->Init(*row, song);
+    if (self) self->_songOpening = false;
 }

@@ -3,6 +3,8 @@
 
 #include "engine/core/Ref.h"
 #include "engine/core/Routine.h"
+#include "engine/core/Task.h"
+#include "game/stage/SongCode.h"
 #include "game/tables/ModListTable.h"
 #include "game/ui/LayerBase.h"
 
@@ -43,16 +45,21 @@ public:
     eng::ObjectRef tagRoot;
     eng::Ref<eng::ScrollRect> tagRect;
     eng::ObjectRef leftObj, rightObj;
+    eng::Ref<eng::Button> pasteBtn;
 
     std::vector<ModListTable::Row> modDatas;
 
     void Awake() override;
     void OnEnable() override;
+    void Update() override;
 
     void RefreshVormelSongItems();
     void ToggleChoice(int tagId, eng::GameObject* tagRectObject);
     void CheckPos(eng::GameObject* tag);
     void OnRectValueChange(float value);
+    // Opens the stage of the song code on the clipboard with that song in place, or says in a
+    // toast why the clipboard's text is no song this game can open.
+    void OnPasteBtnClick();
 
     const std::vector<eng::Ref<SongItem>>& songItems() const { return _songItems; }
     const std::vector<eng::Ref<TagItem>>& tagItems() const { return _tagItems; }
@@ -69,10 +76,12 @@ private:
     eng::Routine FirstShowSetPanel();
     eng::Routine CheckChoiceLater();
     float ContentWidth() const;
+    eng::Task<> OpenSong(SongArrangement song);
 
     std::vector<eng::Ref<TagItem>> _tagItems;
     std::vector<eng::Ref<SongItem>> _songItems;
     float _viewportWidth = 0;
     eng::ObjectRef _choiceRect;
     bool _panelOpening = false;
+    bool _songOpening = false;
 };

@@ -46,7 +46,8 @@ void ScreenTypes::Register() {
         .Field("tagRoot", &MainLayer::tagRoot)
         .Field("tagRect", &MainLayer::tagRect)
         .Field("leftObj", &MainLayer::leftObj)
-        .Field("rightObj", &MainLayer::rightObj);
+        .Field("rightObj", &MainLayer::rightObj)
+        .Field("pasteBtn", &MainLayer::pasteBtn);
     r.Register<SongItem>("SongItem")
         .Field("icon", &SongItem::icon)
         .Field("name", &SongItem::name)

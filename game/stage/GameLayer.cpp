@@ -73,7 +73,7 @@ void GameLayer::BindButtons(bool bind) {
         {&listenBtn, &GameLayer::OnListenBtnClick}, {&muteBtn, &GameLayer::OnMuteBtnClick},
         {&outBtn, &GameLayer::OnOutBtnClick},       {&clearBtn, &GameLayer::OnClearBtnClick},
         {&homeBtn, &GameLayer::OnHomeBtnClick},     {&switchBtn, &GameLayer::OnSwitchBtnClick},
-        {&saveBtn, &GameLayer::OnSaveBtnClick}};
+        {&saveBtn, &GameLayer::OnSaveBtnClick},     {&shareBtn, &GameLayer::OnShareBtnClick}};
     for (const auto& [button, handler] : handlers) {
         if (!*button) continue;
         (*button)->onClick.RemoveAllListeners();

@@ -2,11 +2,13 @@
 #include <filesystem>
 #include <map>
 #include <memory>
+#include <vector>
 
 #include "engine/core/Math.h"
 #include "engine/core/Ref.h"
 #include "engine/core/Routine.h"
 #include "game/core/IAdRewarded.h"
+#include "game/stage/SongCode.h"
 #include "game/stage/StageClock.h"
 #include "game/tables/ModListTableData.h"
 #include "game/ui/LayerBase.h"
@@ -51,6 +53,7 @@ public:
     eng::Ref<eng::Text> switchTxt;
     eng::Ref<eng::Text> saveTxt;
     eng::ObjectRef loadPanel;
+    eng::Ref<eng::Button> shareBtn;
 
     static GameLayer* s_instance;
     float timeTimer = 4.8f;
@@ -81,6 +84,16 @@ public:
     void OnSwitchBtnClick();
     void OnSaveBtnClick();
     void BlockerCallBack();
+
+    // Copies the code of the song on stage to the clipboard and says so.
+    void OnShareBtnClick();
+    // The song on stage: every placed sound, muted or not; a sound still waiting for its first
+    // boundary counts as sounding, as it will be.
+    SongArrangement Arrangement() const;
+    // Puts a shared song on the stage just opened for its mod: each sound is dropped on its slot
+    // as a player drops it, and muted once its performer has entered. Locked slots and icons are
+    // passed over (a toast says so). Throws std::invalid_argument for a song of another mod.
+    void ApplySong(const SongArrangement& song);
 
     StageClock& clock() { return _clock; }
     const StageClock& clock() const { return _clock; }
@@ -132,6 +145,7 @@ private:
     int SongLoopsLeft() const;
     // The save button's caption and star: what it does, or that a song records and how much is left.
     void RefreshSaveUI();
+    eng::Routine MuteWhenEntered(std::vector<eng::Ref<ModPlayerItem>> slots);
 
     int _curModId = 0;
     int _switchModId = 0;

@@ -240,6 +240,7 @@ void GameLayer::OnKeys() {
     if (eng::Keyboard::GetKeyDown(eng::Key::Right) || eng::Keyboard::GetKeyDown(eng::Key::Tab)) MoveKeyFocus(1);
     if (eng::Keyboard::GetKeyDown(eng::Key::Left)) MoveKeyFocus(-1);
     if (eng::Keyboard::GetKeyDown(eng::Key::Enter)) PlaceByKey();
+    if (eng::Keyboard::GetShortcutDown(eng::Key::C)) Click(shareBtn);
     // Last: going home closes the stage.
     if (eng::Keyboard::GetKeyDown(eng::Key::Escape)) Click(homeBtn);
 }

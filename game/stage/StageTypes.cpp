@@ -36,7 +36,8 @@ void StageTypes::Register() {
         .Field("timerTxt", &GameLayer::timerTxt)
         .Field("switchTxt", &GameLayer::switchTxt)
         .Field("saveTxt", &GameLayer::saveTxt)
-        .Field("loadPanel", &GameLayer::loadPanel);
+        .Field("loadPanel", &GameLayer::loadPanel)
+        .Field("shareBtn", &GameLayer::shareBtn);
     r.Register<ModPlayerItem>("ModPlayerItem")
         .Field("itemRT", &ModPlayerItem::itemRT)
         .Field("defaultRoot", &ModPlayerItem::defaultRoot)

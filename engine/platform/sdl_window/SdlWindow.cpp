@@ -50,10 +50,12 @@ std::unique_ptr<SdlWindow> SdlWindow::Open(const std::string& title, PixelSize d
     w->_normalSize = size;
     w->Resized();
     w->_lastTicks = SDL_GetPerformanceCounter();
+    Clipboard::SetBackend(&w->_clipboard);
     return w;
 }
 
 SdlWindow::~SdlWindow() {
+    Clipboard::SetBackend(nullptr);
     if (_renderer) SDL_DestroyRenderer(static_cast<SDL_Renderer*>(_renderer));
     if (_window) SDL_DestroyWindow(static_cast<SDL_Window*>(_window));
     SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
@@ -89,7 +91,8 @@ bool SdlWindow::PumpEvents() {
         if (e.type == SDL_KEYDOWN && !e.key.repeat && e.key.keysym.sym == SDLK_F11) ToggleFullscreen();
         // Pumped between frames, so a key counts as down in the frame that comes next.
         else if (e.type == SDL_KEYDOWN && !e.key.repeat)
-            Keyboard::Press(Keyboard::FromName(SDL_GetKeyName(e.key.keysym.sym)), Time::frameCount() + 1);
+            Keyboard::Press(Keyboard::FromName(SDL_GetKeyName(e.key.keysym.sym)), Time::frameCount() + 1,
+                            (e.key.keysym.mod & KMOD_CTRL) != 0);
         if (e.type == SDL_WINDOWEVENT && e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) Resized();
         if (e.type == SDL_WINDOWEVENT) WindowChanged(e.window.event);
     }

@@ -4,6 +4,7 @@
 #include <optional>
 #include <string>
 
+#include "engine/platform/sdl_window/SdlClipboard.h"
 #include "engine/platform/sdl_window/WindowFit.h"
 #include "engine/platform/sdl_window/WindowView.h"
 
@@ -58,6 +59,7 @@ private:
     unsigned long long _lastTicks = 0;
     bool _minimized = false;
     std::function<void(Change)> _changed;
+    SdlClipboard _clipboard;  // the game's clipboard while the window is open
 };
 
 }  // namespace eng
