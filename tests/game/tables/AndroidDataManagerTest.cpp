@@ -2,7 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <functional>
 
 #include "engine/core/Engine.h"
@@ -13,6 +12,7 @@
 #include "game/resources/ResourceManager.h"
 #include "tests/support/TempDir.h"
 #include "tests/support/TestServer.h"
+#include "tests/support/TickUntil.h"
 
 namespace {
 
@@ -59,9 +59,7 @@ protected:
         engine.AddFrameHook(eng::FramePhase::HostMessages, [] { eng::WebRequestPump::Poll(); });
         int finished = 0;
         AndroidDataManager::Instance().InitInstallType([&] { ++finished; });
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
-        for (int frame = 0; frame < 100000 && !finished && std::chrono::steady_clock::now() < deadline; ++frame)
-            engine.Tick(1.0f / 60);
+        testsupport::TickUntil(engine, [&] { return finished > 0; }, 100000);
         for (int frame = 0; frame < 10; ++frame) engine.Tick(1.0f / 60);
         // Closes the kept-alive connections, so the test server can stop at once.
         eng::WebRequestPump::Shutdown();
