@@ -1,6 +1,9 @@
 #include "engine/platform/sdl_window/SdlWindow.h"
 
 #include <SDL.h>
+#include <SDL_opengl.h>
+
+#include <string_view>
 
 #include "engine/core/Time.h"
 #include "engine/device/Device.h"
@@ -17,6 +20,44 @@ WindowRect UsableArea(PixelSize design) {
     SDL_Rect r{};
     if (SDL_GetDisplayUsableBounds(0, &r) != 0 || r.w <= 0 || r.h <= 0) return {0, 0, design.width, design.height};
     return {r.x, r.y, r.w, r.h};
+}
+
+// The name of the GL behind an accelerated renderer; empty when it is no GL one.
+std::string_view GlRendererName(SDL_Renderer* renderer) {
+    SDL_RendererInfo info{};
+    if (SDL_GetRendererInfo(renderer, &info) != 0 || std::string_view(info.name).find("opengl") != 0 ||
+        !SDL_GL_GetCurrentContext())
+        return {};
+    using GetString = const GLubyte*(APIENTRY*)(GLenum);
+    const auto getString = reinterpret_cast<GetString>(SDL_GL_GetProcAddress("glGetString"));
+    const GLubyte* name = getString ? getString(GL_RENDERER) : nullptr;
+    return name ? reinterpret_cast<const char*>(name) : "";
+}
+
+// Mesa's GL drivers that rasterise on the processor.
+bool RasterisesInSoftware(std::string_view glRenderer) {
+    for (std::string_view mesa : {"llvmpipe", "softpipe", "swrast"})
+        if (glRenderer.find(mesa) != std::string_view::npos) return true;
+    return false;
+}
+
+// The accelerated renderer, unless it is a GL drawn on the processor (a virtual screen, a machine
+// without a graphics driver): SDL's software renderer, writing straight into the window's
+// framebuffer, costs a fraction of that. A driver asked for in SDL_RENDER_DRIVER is kept.
+SDL_Renderer* MakeWindowRenderer(SDL_Window* window) {
+    SDL_Renderer* renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
+    if (renderer && !SDL_GetHint(SDL_HINT_RENDER_DRIVER)) {
+        const std::string_view gl = GlRendererName(renderer);
+        if (RasterisesInSoftware(gl)) {
+            Log::Info("window: " + std::string(gl) + " draws on the processor; drawing in software instead");
+            SDL_DestroyRenderer(renderer);
+            // The framebuffer must not itself be a texture of an accelerated renderer.
+            SDL_SetHintWithPriority(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0", SDL_HINT_DEFAULT);
+            renderer = nullptr;
+        }
+    }
+    if (!renderer) renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
+    return renderer;
 }
 
 }  // namespace
@@ -41,8 +82,7 @@ std::unique_ptr<SdlWindow> SdlWindow::Open(const std::string& title, PixelSize d
     }
     const PixelSize smallest = WindowFit::Smallest(design);
     SDL_SetWindowMinimumSize(window, smallest.width, smallest.height);
-    SDL_Renderer* renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
-    if (!renderer) renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
+    SDL_Renderer* renderer = MakeWindowRenderer(window);
     auto w = std::unique_ptr<SdlWindow>(new SdlWindow());
     w->_window = window;
     w->_renderer = renderer;
