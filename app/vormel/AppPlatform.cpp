@@ -1,5 +1,7 @@
 #include "app/vormel/AppPlatform.h"
 
+#include <chrono>
+
 #include "engine/device/Device.h"
 #include "engine/input/InputScript.h"
 #include "engine/log/Log.h"
@@ -106,9 +108,20 @@ void AppPlatform::SetApplicationFocused(bool focused) {
     _engine.SendApplicationFocus(focused);
 }
 
+// Finding a sound card (sound servers first, then ALSA) can take a tenth of a second: the window
+// shows its first frames meanwhile, and the mixer's clock stands still until the card pulls.
 void AppPlatform::StartSound() {
+    _opening = std::async(std::launch::async, [&mixer = _audio.mixer()]() -> std::unique_ptr<eng::AudioDevice> {
+        return std::make_unique<eng::SdlAudioDevice>(mixer);
+    });
+}
+
+// Not while paused: the card would start pulling in the background.
+void AppPlatform::AdoptSound() {
+    if (!_opening.valid() || _paused || _opening.wait_for(std::chrono::seconds(0)) != std::future_status::ready)
+        return;
     try {
-        _audio.SetDevice(std::make_unique<eng::SdlAudioDevice>(_audio.mixer()));
+        _audio.SetDevice(_opening.get());
     } catch (const std::exception& e) {
         eng::Log::Warning(std::string("no sound: ") + e.what());
         _audio.RenderWithoutDevice();
@@ -123,6 +136,7 @@ int AppPlatform::Run(const std::function<bool(int frames, double seconds)>& stop
     while (!stop(frames, seconds) && !_engine.quitRequested()) {
         const std::optional<float> dt = NextStep();
         if (!dt) break;
+        AdoptSound();
         _engine.Tick(*dt);
         if (_window) _window->Present();
         ++frames;

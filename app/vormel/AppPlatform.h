@@ -1,6 +1,7 @@
 #pragma once
 #include <filesystem>
 #include <functional>
+#include <future>
 #include <memory>
 #include <optional>
 #include <string>
@@ -60,11 +61,15 @@ private:
     // The next frame's step; nothing once the window is closed.
     std::optional<float> NextStep();
     void StartSound();
+    // Installs the sound card once it is open, or renders without one when none opened.
+    void AdoptSound();
 
     std::unique_ptr<eng::SdlWindow> _window;
     eng::Engine _engine;
     bool _recording;
     eng::AudioSystem _audio;
+    // The sound card while it opens; waited for, when still opening, before the mixer goes.
+    std::future<std::unique_ptr<eng::AudioDevice>> _opening;
     std::unique_ptr<eng::RenderSystem> _render;
     bool _realtime;
     WallClockPacer _pacer;
