@@ -79,6 +79,8 @@ AppPlatform::AppPlatform(const PlatformOptions& options)
                 SetApplicationFocused(change == Change::FocusGained);
             if (change == Change::Minimized || change == Change::Restored)
                 SetApplicationPaused(change == Change::Minimized);
+            // A frame left unpresented is only safe while the window keeps showing the last one.
+            if (change != Change::FocusLost && change != Change::Minimized && _render) _render->Redraw();
         });
     eng::InputScript::RegisterCommand("focus", OnOff([this](bool on) { SetApplicationFocused(on); }));
     eng::InputScript::RegisterCommand("pause", OnOff([this](bool on) { SetApplicationPaused(on); }));
@@ -138,7 +140,7 @@ int AppPlatform::Run(const std::function<bool(int frames, double seconds)>& stop
         if (!dt) break;
         AdoptSound();
         _engine.Tick(*dt);
-        if (_window) _window->Present();
+        if (_window && (!_render || _render->frameDrawn())) _window->Present();
         ++frames;
         seconds += *dt;
     }

@@ -166,6 +166,7 @@ void SdlWindow::ToggleFullscreen() {
 
 void SdlWindow::WindowChanged(unsigned char event) {
     if (!_changed) return;
+    if (event == SDL_WINDOWEVENT_EXPOSED || event == SDL_WINDOWEVENT_SIZE_CHANGED) _changed(Change::Exposed);
     if (event == SDL_WINDOWEVENT_FOCUS_GAINED) _changed(Change::FocusGained);
     if (event == SDL_WINDOWEVENT_FOCUS_LOST) _changed(Change::FocusLost);
     if (event == SDL_WINDOWEVENT_MINIMIZED && !_minimized) {
