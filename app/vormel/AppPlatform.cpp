@@ -120,8 +120,7 @@ void AppPlatform::StartSound() {
 
 // Not while paused: the card would start pulling in the background.
 void AppPlatform::AdoptSound() {
-    if (!_opening.valid() || _paused || _opening.wait_for(std::chrono::seconds(0)) != std::future_status::ready)
-        return;
+    if (!_opening.valid() || _paused || _opening.wait_for(std::chrono::seconds(0)) != std::future_status::ready) return;
     try {
         _audio.SetDevice(_opening.get());
     } catch (const std::exception& e) {

@@ -16,6 +16,7 @@
 #include "game/analytics/AnalyticsBoot.h"
 #include "game/assets/TemplateSpriteResolver.h"
 #include "game/screens/ScreenTypes.h"
+#include "game/screens/SoundSettings.h"
 #include "game/stage/StageTypes.h"
 #include "game/ui/GameUiTypes.h"
 
@@ -33,6 +34,8 @@ bool GameBuilder::drawsHeadless() const { return !_options.screenshot.empty() ||
 
 void GameBuilder::Build(AppPlatform& platform) {
     eng::Engine& engine = platform.engine();
+    // The player's level before anything is heard, whichever screen comes first.
+    SoundSettings::Apply();
     eng::JavaBridge::Attach(engine);
     GameUiTypes::Register();
     TemplateSpriteResolver::Install();

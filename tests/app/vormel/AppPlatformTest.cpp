@@ -43,9 +43,8 @@ TEST(AppPlatformTest, ASoundCardOpenedBesideTheFirstFramesPullsTheMix) {
     AppPlatform platform(PlatformOptions{.title = "test"});
     if (!platform.windowed()) GTEST_SKIP() << "SDL has no dummy video driver here";
     // Frames come at 60 a second: the card has a few seconds to open and pull.
-    platform.Run([&](int frames, double) {
-        return platform.audio().mixer().sampleClock() > 0 || frames >= kFramesToOpenSound;
-    });
+    platform.Run(
+        [&](int frames, double) { return platform.audio().mixer().sampleClock() > 0 || frames >= kFramesToOpenSound; });
     EXPECT_TRUE(log.ContainsSubstring("audio output dummy"));
     EXPECT_FALSE(log.ContainsSubstring("no sound: "));
     EXPECT_GT(platform.audio().mixer().sampleClock(), 0) << "the card never pulled";

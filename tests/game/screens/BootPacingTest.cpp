@@ -52,7 +52,8 @@ TEST_F(BootPacingTest, TheBootHurriesItsFramesUntilTheHomeScreenIsAskedFor) {
     Boot();
     ASSERT_NE(LoadLayer::s_instance, nullptr);
     EXPECT_GT(eng::Time::targetFrameRate(), kGameFrameRate);
-    ASSERT_TRUE(testsupport::TickUntil(engine, [] { return LoadLayer::s_instance == nullptr; }, 3000));
+    ASSERT_TRUE(testsupport::TickUntil(
+        engine, [] { return LoadLayer::s_instance == nullptr; }, 3000));
     EXPECT_EQ(eng::Time::targetFrameRate(), kGameFrameRate);
 }
 
@@ -60,7 +61,8 @@ TEST_F(BootPacingTest, ABootThatCannotGoOnStopsHurrying) {
     Start();
     testsupport::WriteFile(eng::AddressableCatalogue::PackagedCataloguePath(), "{\"assets\": {");
     Boot();
-    ASSERT_TRUE(testsupport::TickUntil(engine, [] { return LoadLayer::s_instance->bootFailed(); }, 3000));
+    ASSERT_TRUE(testsupport::TickUntil(
+        engine, [] { return LoadLayer::s_instance->bootFailed(); }, 3000));
     engine.Tick(kStep);
     EXPECT_EQ(eng::Time::targetFrameRate(), kGameFrameRate);
 }
