@@ -1,7 +1,6 @@
 #include "engine/platform/sdl_window/SdlWindow.h"
 
 #include <SDL.h>
-#include <SDL_opengl.h>
 
 #include <string_view>
 
@@ -28,9 +27,10 @@ std::string_view GlRendererName(SDL_Renderer* renderer) {
     if (SDL_GetRendererInfo(renderer, &info) != 0 || std::string_view(info.name).find("opengl") != 0 ||
         !SDL_GL_GetCurrentContext())
         return {};
-    using GetString = const GLubyte*(APIENTRY*)(GLenum);
+    constexpr unsigned kGlRenderer = 0x1F01;  // GL_RENDERER
+    using GetString = const unsigned char* (*)(unsigned);
     const auto getString = reinterpret_cast<GetString>(SDL_GL_GetProcAddress("glGetString"));
-    const GLubyte* name = getString ? getString(GL_RENDERER) : nullptr;
+    const unsigned char* name = getString ? getString(kGlRenderer) : nullptr;
     return name ? reinterpret_cast<const char*>(name) : "";
 }
 
