@@ -160,9 +160,14 @@ bool AppPlatform::WriteRecording(const std::filesystem::path& record) {
 std::optional<float> AppPlatform::NextStep() {
     // In the background a few frames a second keep the window answering, and no time passes.
     constexpr int kBackgroundFrameRate = 10;
+    // Hurried, a frame still takes a millisecond: one that draws nothing new is no spin.
+    constexpr int kHurriedFrameRate = 1000;
     if (_window) {
         if (!_window->PumpEvents()) return std::nullopt;
-        const float dt = _window->PaceFrame(_paused ? kBackgroundFrameRate : eng::Time::targetFrameRate());
+        const int fps = _paused                  ? kBackgroundFrameRate
+                        : _hurried && _hurried() ? kHurriedFrameRate
+                                                 : eng::Time::targetFrameRate();
+        const float dt = _window->PaceFrame(fps);
         return _paused ? 0.0f : dt;
     }
     if (_paused) return 0.0f;

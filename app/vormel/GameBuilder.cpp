@@ -15,6 +15,7 @@
 #include "game/ads/AdsManager.h"
 #include "game/analytics/AnalyticsBoot.h"
 #include "game/assets/TemplateSpriteResolver.h"
+#include "game/screens/LoadLayer.h"
 #include "game/screens/ScreenTypes.h"
 #include "game/screens/SoundSettings.h"
 #include "game/stage/StageTypes.h"
@@ -49,6 +50,7 @@ void GameBuilder::Build(AppPlatform& platform) {
     ScreenTypes::Register();
     AnalyticsBoot::AddTo(engine.scene().Find("Global"));
     OpenBootScreen();
+    platform.HurryWhile(&GameBuilder::BootWorking);
     if (!_options.script.empty()) LoadScript(platform);
     const bool unbounded = !platform.windowed() && !_options.frames && !_options.seconds;
     _demo = unbounded && _options.script.empty();
@@ -65,6 +67,11 @@ void GameBuilder::LoadScript(AppPlatform& platform) {
     } catch (const std::exception& e) {
         eng::Log::Error(e.what());
     }
+}
+
+bool GameBuilder::BootWorking() {
+    const LoadLayer* boot = LoadLayer::s_instance;
+    return boot && boot->isUpdate && boot->curProgress < 100 && !boot->bootFailed();
 }
 
 bool GameBuilder::OpenBootScreen() {

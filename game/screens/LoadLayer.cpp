@@ -44,10 +44,6 @@ bool IsCountryCode(const std::string& code) {
 }
 
 constexpr float kBootBarHeight = 21;
-constexpr int kFrameRate = 60;
-// Each boot step waits a frame for the one before it, so the boot's frames come as fast as they
-// are drawn; the bar still fills with the time that passed.
-constexpr int kBootFrameRate = 1000;
 // An unknown key reads with its underscores as spaces once the texts are loaded, so the message
 // is English without a translation; the screen sets it again every frame until then.
 constexpr const char* kBootFailedKey = "The_game_files_could_not_be_read";
@@ -84,7 +80,7 @@ void LoadLayer::Awake() {
     Initialize();
 }
 
-void LoadLayer::Start() { eng::Time::SetTargetFrameRate(kBootFrameRate); }
+void LoadLayer::Start() { eng::Time::SetTargetFrameRate(60); }
 
 void LoadLayer::OnDestroy() {
     if (_countryRequest && !_countryRequest->isDone()) _countryRequest->Abort();
@@ -276,8 +272,6 @@ void LoadLayer::Update() {
     if (curProgress < 100) curProgress += eng::Time::deltaTime() * 100 / _totalTime;
     else curProgress = 100;
     RefreshProgress();
-    // Done, failed or waiting on the network: no step is in a hurry any more.
-    if (curProgress >= 100 || _bootFailed) eng::Time::SetTargetFrameRate(kFrameRate);
     if (curProgress >= 100 && _curSucceed == _totalSucceed) {
         EnterMain();
         isUpdate = false;

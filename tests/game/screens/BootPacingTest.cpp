@@ -1,5 +1,5 @@
+#include "app/vormel/GameBuilder.h"
 #include "engine/assets/AddressableCatalogue.h"
-#include "engine/core/Time.h"
 #include "engine/template/Template.h"
 #include "game/ads/AdsManager.h"
 #include "game/resources/ResmgrNative.h"
@@ -11,8 +11,6 @@
 namespace {
 
 using namespace screenstest;
-
-constexpr int kGameFrameRate = 60;
 
 // The shipped boot screen with every server address refused at once (nothing listens on port 9).
 class BootPacingTest : public ScreensFixture {
@@ -30,7 +28,6 @@ protected:
         catalogue.AddTemplate("LocalUI/Prefabs/Layers/MainLayer", Stub("MainLayer"));
     }
     void TearDown() override {
-        eng::Time::SetTargetFrameRate(kGameFrameRate);
         GameData::CountryCode.clear();
         AdsManager::ResetForTests();
         ResourceManager::ResetForTests();
@@ -45,16 +42,16 @@ protected:
     }
 };
 
-// Each boot step waits a frame for the one before; once the home screen is asked for, frames
-// come at the game's rate again, or a window would spin through its frames for good.
+// Each boot step waits a frame for the one before, so a window hurries the boot's frames; once
+// the home screen is asked for they come at the game's rate again, or it would spin for good.
 TEST_F(BootPacingTest, TheBootHurriesItsFramesUntilTheHomeScreenIsAskedFor) {
     Start();
     Boot();
     ASSERT_NE(LoadLayer::s_instance, nullptr);
-    EXPECT_GT(eng::Time::targetFrameRate(), kGameFrameRate);
+    EXPECT_TRUE(GameBuilder::BootWorking());
     ASSERT_TRUE(testsupport::TickUntil(
-        engine, [] { return LoadLayer::s_instance == nullptr; }, 3000));
-    EXPECT_EQ(eng::Time::targetFrameRate(), kGameFrameRate);
+        engine, [] { return !LoadLayer::s_instance || !LoadLayer::s_instance->isUpdate; }, 3000));
+    EXPECT_FALSE(GameBuilder::BootWorking());
 }
 
 TEST_F(BootPacingTest, ABootThatCannotGoOnStopsHurrying) {
@@ -63,8 +60,7 @@ TEST_F(BootPacingTest, ABootThatCannotGoOnStopsHurrying) {
     Boot();
     ASSERT_TRUE(testsupport::TickUntil(
         engine, [] { return LoadLayer::s_instance->bootFailed(); }, 3000));
-    engine.Tick(kStep);
-    EXPECT_EQ(eng::Time::targetFrameRate(), kGameFrameRate);
+    EXPECT_FALSE(GameBuilder::BootWorking());
 }
 
 }  // namespace
