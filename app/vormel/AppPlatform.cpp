@@ -1,5 +1,7 @@
 #include "app/vormel/AppPlatform.h"
 
+#include <chrono>
+
 #include "engine/device/Device.h"
 #include "engine/input/InputScript.h"
 #include "engine/log/Log.h"
@@ -77,6 +79,8 @@ AppPlatform::AppPlatform(const PlatformOptions& options)
                 SetApplicationFocused(change == Change::FocusGained);
             if (change == Change::Minimized || change == Change::Restored)
                 SetApplicationPaused(change == Change::Minimized);
+            // A frame left unpresented is only safe while the window keeps showing the last one.
+            if (change != Change::FocusLost && change != Change::Minimized && _render) _render->Redraw();
         });
     eng::InputScript::RegisterCommand("focus", OnOff([this](bool on) { SetApplicationFocused(on); }));
     eng::InputScript::RegisterCommand("pause", OnOff([this](bool on) { SetApplicationPaused(on); }));
@@ -106,9 +110,19 @@ void AppPlatform::SetApplicationFocused(bool focused) {
     _engine.SendApplicationFocus(focused);
 }
 
+// Finding a sound card (sound servers first, then ALSA) can take a tenth of a second: the window
+// shows its first frames meanwhile, and the mixer's clock stands still until the card pulls.
 void AppPlatform::StartSound() {
+    _opening = std::async(std::launch::async, [&mixer = _audio.mixer()]() -> std::unique_ptr<eng::AudioDevice> {
+        return std::make_unique<eng::SdlAudioDevice>(mixer);
+    });
+}
+
+// Not while paused: the card would start pulling in the background.
+void AppPlatform::AdoptSound() {
+    if (!_opening.valid() || _paused || _opening.wait_for(std::chrono::seconds(0)) != std::future_status::ready) return;
     try {
-        _audio.SetDevice(std::make_unique<eng::SdlAudioDevice>(_audio.mixer()));
+        _audio.SetDevice(_opening.get());
     } catch (const std::exception& e) {
         eng::Log::Warning(std::string("no sound: ") + e.what());
         _audio.RenderWithoutDevice();
@@ -123,8 +137,9 @@ int AppPlatform::Run(const std::function<bool(int frames, double seconds)>& stop
     while (!stop(frames, seconds) && !_engine.quitRequested()) {
         const std::optional<float> dt = NextStep();
         if (!dt) break;
+        AdoptSound();
         _engine.Tick(*dt);
-        if (_window) _window->Present();
+        if (_window && (!_render || _render->frameDrawn())) _window->Present();
         ++frames;
         seconds += *dt;
     }
@@ -145,9 +160,14 @@ bool AppPlatform::WriteRecording(const std::filesystem::path& record) {
 std::optional<float> AppPlatform::NextStep() {
     // In the background a few frames a second keep the window answering, and no time passes.
     constexpr int kBackgroundFrameRate = 10;
+    // Hurried, a frame still takes a millisecond: one that draws nothing new is no spin.
+    constexpr int kHurriedFrameRate = 1000;
     if (_window) {
         if (!_window->PumpEvents()) return std::nullopt;
-        const float dt = _window->PaceFrame(_paused ? kBackgroundFrameRate : eng::Time::targetFrameRate());
+        const int fps = _paused                  ? kBackgroundFrameRate
+                        : _hurried && _hurried() ? kHurriedFrameRate
+                                                 : eng::Time::targetFrameRate();
+        const float dt = _window->PaceFrame(fps);
         return _paused ? 0.0f : dt;
     }
     if (_paused) return 0.0f;

@@ -1,6 +1,7 @@
 #pragma once
 #include <filesystem>
 #include <functional>
+#include <future>
 #include <memory>
 #include <optional>
 #include <string>
@@ -47,6 +48,9 @@ public:
     // The frame loop: runs frames until stop(frames, seconds of frame time) says so, the engine is
     // asked to quit or the window is closed; returns the frame count.
     int Run(const std::function<bool(int frames, double seconds)>& stop);
+    // While hurried() says so, a window's frames come as fast as they are drawn rather than at
+    // the target rate: for work that takes one step a frame, such as the boot.
+    void HurryWhile(std::function<bool()> hurried) { _hurried = std::move(hurried); }
     // Writes the whole headless mix to `record` and logs where; true when nothing was asked for.
     bool WriteRecording(const std::filesystem::path& record);
 
@@ -60,14 +64,19 @@ private:
     // The next frame's step; nothing once the window is closed.
     std::optional<float> NextStep();
     void StartSound();
+    // Installs the sound card once it is open, or renders without one when none opened.
+    void AdoptSound();
 
     std::unique_ptr<eng::SdlWindow> _window;
     eng::Engine _engine;
     bool _recording;
     eng::AudioSystem _audio;
+    // The sound card while it opens; waited for, when still opening, before the mixer goes.
+    std::future<std::unique_ptr<eng::AudioDevice>> _opening;
     std::unique_ptr<eng::RenderSystem> _render;
     bool _realtime;
     WallClockPacer _pacer;
+    std::function<bool()> _hurried;
     bool _paused = false;
     bool _focused = true;
 };

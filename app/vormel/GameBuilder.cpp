@@ -15,7 +15,9 @@
 #include "game/ads/AdsManager.h"
 #include "game/analytics/AnalyticsBoot.h"
 #include "game/assets/TemplateSpriteResolver.h"
+#include "game/screens/LoadLayer.h"
 #include "game/screens/ScreenTypes.h"
+#include "game/screens/SoundSettings.h"
 #include "game/stage/StageTypes.h"
 #include "game/ui/GameUiTypes.h"
 
@@ -33,6 +35,8 @@ bool GameBuilder::drawsHeadless() const { return !_options.screenshot.empty() ||
 
 void GameBuilder::Build(AppPlatform& platform) {
     eng::Engine& engine = platform.engine();
+    // The player's level before anything is heard, whichever screen comes first.
+    SoundSettings::Apply();
     eng::JavaBridge::Attach(engine);
     GameUiTypes::Register();
     TemplateSpriteResolver::Install();
@@ -46,6 +50,7 @@ void GameBuilder::Build(AppPlatform& platform) {
     ScreenTypes::Register();
     AnalyticsBoot::AddTo(engine.scene().Find("Global"));
     OpenBootScreen();
+    platform.HurryWhile(&GameBuilder::BootWorking);
     if (!_options.script.empty()) LoadScript(platform);
     const bool unbounded = !platform.windowed() && !_options.frames && !_options.seconds;
     _demo = unbounded && _options.script.empty();
@@ -62,6 +67,11 @@ void GameBuilder::LoadScript(AppPlatform& platform) {
     } catch (const std::exception& e) {
         eng::Log::Error(e.what());
     }
+}
+
+bool GameBuilder::BootWorking() {
+    const LoadLayer* boot = LoadLayer::s_instance;
+    return boot && boot->isUpdate && boot->curProgress < 100 && !boot->bootFailed();
 }
 
 bool GameBuilder::OpenBootScreen() {

@@ -20,6 +20,9 @@ public:
     void Build(AppPlatform& platform) override;
     bool Done(int frames) override;
     bool Finish(AppPlatform& platform, const std::filesystem::path& record) override;
+    // Whether the boot screen's steps still run: each waits a frame for the one before, so the
+    // boot's frames need not wait for the clock; its bar fills with the time that passed.
+    static bool BootWorking();
 
 private:
     void LoadScript(AppPlatform& platform);

@@ -22,6 +22,7 @@
 #include "game/assets/TemplateSpriteResolver.h"
 #include "game/resources/ResourceManager.h"
 #include "game/screens/ScreenTypes.h"
+#include "game/screens/SoundSettings.h"
 #include "game/stage/GameLayer.h"
 #include "game/stage/SongCatalogue.h"
 #include "game/stage/StageTypes.h"
@@ -53,6 +54,8 @@ StageBuilder::~StageBuilder() = default;
 
 void StageBuilder::Build(AppPlatform& platform) {
     _platform = &platform;
+    // The player's level before anything is heard, whichever screen comes first.
+    SoundSettings::Apply();
     eng::JavaBridge::Attach(platform.engine());
     BootScene::Build();
     GameUiTypes::Register();

@@ -1,5 +1,5 @@
-// The yardstick of window_start_ratio: an SDL window with a renderer, made as the game makes its
-// own, that shows one cleared frame, says so and ends.
+// The yardstick of window_start_ratio: an SDL window with a renderer, made the plain way (the
+// accelerated one, else software), that shows one cleared frame, says so and ends.
 #include <SDL.h>
 
 #include <cstdio>

@@ -9,7 +9,8 @@ class AudioMixer;
 
 // The default sound card, fed from its own thread by AudioMixer::Render. The device plays at
 // the mixer's rate (the system converts if the card runs at another one); blocks are ~1024 frames.
-// Must be destroyed before the mixer.
+// May be opened on a thread of its own (finding a card can take a while); must be destroyed
+// before the mixer.
 class SdlAudioDevice : public AudioDevice {
 public:
     // Throws when no output device can be opened.

@@ -32,6 +32,8 @@ public:
 
     // Draws the current scene now, unless the screen already shows the same draw calls.
     void RenderFrame();
+    // The next frames are drawn in full even when unchanged: what the window showed was lost.
+    void Redraw() { _timesDrawn = 0; }
     // Whether the last frame was drawn; one that was not needs no presenting either.
     bool frameDrawn() const { return _frameDrawn; }
     // Draws the current scene and saves it as PNG; false (with a log line) on failure.

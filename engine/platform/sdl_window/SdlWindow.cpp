@@ -2,6 +2,8 @@
 
 #include <SDL.h>
 
+#include <string_view>
+
 #include "engine/core/Time.h"
 #include "engine/device/Device.h"
 #include "engine/input/Keyboard.h"
@@ -17,6 +19,45 @@ WindowRect UsableArea(PixelSize design) {
     SDL_Rect r{};
     if (SDL_GetDisplayUsableBounds(0, &r) != 0 || r.w <= 0 || r.h <= 0) return {0, 0, design.width, design.height};
     return {r.x, r.y, r.w, r.h};
+}
+
+// The name of the GL behind an accelerated renderer; empty when it is no GL one.
+std::string_view GlRendererName(SDL_Renderer* renderer) {
+    SDL_RendererInfo info{};
+    if (SDL_GetRendererInfo(renderer, &info) != 0 || std::string_view(info.name).find("opengl") != 0 ||
+        !SDL_GL_GetCurrentContext())
+        return {};
+    constexpr unsigned kGlRenderer = 0x1F01;  // GL_RENDERER
+    using GetString = const unsigned char* (*)(unsigned);
+    const auto getString = reinterpret_cast<GetString>(SDL_GL_GetProcAddress("glGetString"));
+    const unsigned char* name = getString ? getString(kGlRenderer) : nullptr;
+    return name ? reinterpret_cast<const char*>(name) : "";
+}
+
+// Mesa's GL drivers that rasterise on the processor.
+bool RasterisesInSoftware(std::string_view glRenderer) {
+    for (std::string_view mesa : {"llvmpipe", "softpipe", "swrast"})
+        if (glRenderer.find(mesa) != std::string_view::npos) return true;
+    return false;
+}
+
+// The accelerated renderer, unless it is a GL drawn on the processor (a virtual screen, a machine
+// without a graphics driver): SDL's software renderer, writing straight into the window's
+// framebuffer, costs a fraction of that. A driver asked for in SDL_RENDER_DRIVER is kept.
+SDL_Renderer* MakeWindowRenderer(SDL_Window* window) {
+    SDL_Renderer* renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
+    if (renderer && !SDL_GetHint(SDL_HINT_RENDER_DRIVER)) {
+        const std::string_view gl = GlRendererName(renderer);
+        if (RasterisesInSoftware(gl)) {
+            Log::Info("window: " + std::string(gl) + " draws on the processor; drawing in software instead");
+            SDL_DestroyRenderer(renderer);
+            // The framebuffer must not itself be a texture of an accelerated renderer.
+            SDL_SetHintWithPriority(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0", SDL_HINT_DEFAULT);
+            renderer = nullptr;
+        }
+    }
+    if (!renderer) renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
+    return renderer;
 }
 
 }  // namespace
@@ -41,8 +82,7 @@ std::unique_ptr<SdlWindow> SdlWindow::Open(const std::string& title, PixelSize d
     }
     const PixelSize smallest = WindowFit::Smallest(design);
     SDL_SetWindowMinimumSize(window, smallest.width, smallest.height);
-    SDL_Renderer* renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
-    if (!renderer) renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
+    SDL_Renderer* renderer = MakeWindowRenderer(window);
     auto w = std::unique_ptr<SdlWindow>(new SdlWindow());
     w->_window = window;
     w->_renderer = renderer;
@@ -129,6 +169,7 @@ void SdlWindow::ToggleFullscreen() {
 
 void SdlWindow::WindowChanged(unsigned char event) {
     if (!_changed) return;
+    if (event == SDL_WINDOWEVENT_EXPOSED || event == SDL_WINDOWEVENT_SIZE_CHANGED) _changed(Change::Exposed);
     if (event == SDL_WINDOWEVENT_FOCUS_GAINED) _changed(Change::FocusGained);
     if (event == SDL_WINDOWEVENT_FOCUS_LOST) _changed(Change::FocusLost);
     if (event == SDL_WINDOWEVENT_MINIMIZED && !_minimized) {

@@ -16,8 +16,9 @@ namespace eng {
 // renderer draws through it; nothing else sees SDL.
 class SdlWindow {
 public:
-    // What the window tells the application about itself, in the order it happens.
-    enum class Change { FocusGained, FocusLost, Minimized, Restored };
+    // What the window tells the application about itself, in the order it happens. Exposed: what
+    // the window shows was lost (uncovered, resized) and must be drawn anew.
+    enum class Change { FocusGained, FocusLost, Minimized, Restored, Exposed };
 
     // design: the game's screen, whose shape is kept inside the window with bars around it;
     // wanted: a size kept from the last run or asked for, else the largest that fits the display.
@@ -33,6 +34,7 @@ public:
     bool PumpEvents();
     // Called from PumpEvents for each change; Restored only after a Minimized.
     void SetChangeListener(std::function<void(Change)> listener) { _changed = std::move(listener); }
+    // Shows the frame drawn since the last call; a frame that drew nothing needs none.
     void Present();
     // Waits so that frames come at most fps times a second; returns the seconds since the last call.
     float PaceFrame(int fps);

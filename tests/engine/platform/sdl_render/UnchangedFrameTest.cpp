@@ -100,6 +100,15 @@ TEST_F(UnchangedFrameTest, DrawsAgainWhenAnythingOnScreenChanges) {
     EXPECT_EQ(render->backend().ReadPixels()->width(), 30);
 }
 
+// The window lost its pixels: the same frame goes to each back buffer again, then stops.
+TEST_F(UnchangedFrameTest, AFrameAskedForAgainIsDrawnAgainThoughUnchanged) {
+    FramesUntilSkipped();
+    render->Redraw();
+    render->RenderFrame();
+    EXPECT_TRUE(render->frameDrawn());
+    EXPECT_GE(FramesUntilSkipped(), 0);
+}
+
 TEST_F(UnchangedFrameTest, AScreenshotOfAnUnchangedFrameDrawsIt) {
     FramesUntilSkipped();
     testsupport::TempDir dir;

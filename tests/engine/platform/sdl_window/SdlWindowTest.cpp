@@ -48,6 +48,14 @@ TEST_F(SdlWindowTest, MinimiseRestoreAndFocusBecomeChangesInTheirOrder) {
         << "a restore without a minimise before it (from maximised) is no change";
 }
 
+// The window's pixels lost: uncovered or resized, it must be drawn and presented again.
+TEST_F(SdlWindowTest, AnUncoveredOrResizedWindowAsksForItsFrameAgain) {
+    using C = SdlWindow::Change;
+    for (Uint8 e : {SDL_WINDOWEVENT_EXPOSED, SDL_WINDOWEVENT_MOVED, SDL_WINDOWEVENT_SIZE_CHANGED}) Push(e);
+    EXPECT_TRUE(window->PumpEvents());
+    EXPECT_EQ(changes, (std::vector<C>{C::Exposed, C::Exposed}));
+}
+
 // A wheel turned over a scroll view moves it, as the desktop reports the turn (natural scrolling
 // flips the numbers and says so); one over nothing scrollable moves nothing.
 TEST_F(SdlWindowTest, TheWheelScrollsTheViewUnderTheMouse) {
