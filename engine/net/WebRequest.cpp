@@ -7,6 +7,7 @@
 #include <mutex>
 #include <stdexcept>
 
+#include "engine/core/Guard.h"
 #include "engine/log/Log.h"
 #include "engine/net/HttpStatus.h"
 #include "engine/net/TransferSink.h"
@@ -35,13 +36,13 @@ void CheckHeaderText(const std::string& text) {
 // Game code must not throw through libcurl's C frames.
 template <class F>
 bool Guarded(std::string_view where, F&& fn, std::string* failure = nullptr) {
-    std::string what = "unknown exception";
+    std::string what;
     try {
         fn();
         return true;
-    } catch (const std::exception& e) {
-        what = e.what();
-    } catch (...) {}
+    } catch (...) {
+        what = Guard::Describe(std::current_exception());
+    }
     Log::Error(std::string("Exception in ") + std::string(where) + ": " + what);
     if (failure) *failure = what;
     return false;
