@@ -8,6 +8,7 @@
 #include <stdexcept>
 
 #include "engine/core/Guard.h"
+#include "engine/core/TextUtil.h"
 #include "engine/log/Log.h"
 #include "engine/net/HttpStatus.h"
 #include "engine/net/TransferSink.h"
@@ -70,8 +71,8 @@ void WebRequest::SetRequestHeader(const std::string& name, const std::string& va
     if (_sent) throw std::logic_error("request header set after Send: " + name);
     CheckHeaderText(name);
     CheckHeaderText(value);
-    std::string key = ResponseHead::Lower(name);
-    auto same = [&](const auto& header) { return ResponseHead::Lower(header.first) == key; };
+    std::string key = Lower(name);
+    auto same = [&](const auto& header) { return Lower(header.first) == key; };
     std::erase_if(_requestHeaders, same);
     _requestHeaders.emplace_back(name, value);
 }
