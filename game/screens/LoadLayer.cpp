@@ -9,6 +9,7 @@
 
 #include "engine/assets/AddressableCatalogue.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Guard.h"
 #include "engine/core/TextUtil.h"
 #include "engine/core/Time.h"
 #include "engine/device/Device.h"
