@@ -7,10 +7,10 @@ class HostAdBridge : public AdnManager {
 public:
     struct Host {
         const char* className;
-        const char* initMethod;   // the activity's method that starts the SDK
-        bool tracksReadiness;     // readiness answers with a placement go to analytics as "ad_isReady"
-        bool sendsAbTestDigit;    // the start call gets the last character of the A/B test's name
-        const char* debugCommand; // null: the SDK has no debug panel
+        const char* initMethod;    // the activity's method that starts the SDK
+        bool tracksReadiness;      // readiness answers with a placement go to analytics as "ad_isReady"
+        bool sendsAbTestDigit;     // the start call gets the last character of the A/B test's name
+        const char* debugCommand;  // null: the SDK has no debug panel
     };
 
     explicit HostAdBridge(Host host) : _host(host) {}

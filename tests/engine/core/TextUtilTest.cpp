@@ -16,13 +16,8 @@ TEST(TextUtilTest, SplitListKeepsInnerEmptyPiecesAndDropsTheLastOne) {
         std::vector<std::string> pieces;
     };
     const Case cases[] = {
-        {"", {}},
-        {"pop", {"pop"}},
-        {"pop,rock", {"pop", "rock"}},
-        {"pop,,rock", {"pop", "", "rock"}},
-        {"pop,", {"pop"}},
-        {",", {""}},
-        {" pop , rock", {" pop ", " rock"}},
+        {"", {}},          {"pop", {"pop"}}, {"pop,rock", {"pop", "rock"}},       {"pop,,rock", {"pop", "", "rock"}},
+        {"pop,", {"pop"}}, {",", {""}},      {" pop , rock", {" pop ", " rock"}},
     };
     for (const Case& c : cases) EXPECT_EQ(SplitList(c.list), c.pieces) << '"' << c.list << '"';
 }
@@ -34,8 +29,8 @@ TEST(TextUtilTest, ListHoldsOnlyWholePieces) {
         bool held;
     };
     const Case cases[] = {
-        {"1,3", "1", true},   {"1,3", "3", true},   {"1,3", "2", false}, {"12", "1", false},
-        {"12", "2", false},   {"1,12,", "12", true}, {"", "1", false},   {"21,", "1", false},
+        {"1,3", "1", true}, {"1,3", "3", true},    {"1,3", "2", false}, {"12", "1", false},
+        {"12", "2", false}, {"1,12,", "12", true}, {"", "1", false},    {"21,", "1", false},
     };
     for (const Case& c : cases) EXPECT_EQ(ListHolds(c.list, c.item), c.held) << '"' << c.list << "\" / " << c.item;
 }
