@@ -9,7 +9,6 @@
 #include <functional>
 #include <map>
 #include <numeric>
-#include <set>
 #include <stdexcept>
 
 #include "tools/gen/BandMix.h"
@@ -26,8 +25,6 @@ namespace gen {
 namespace {
 
 constexpr double kCheckRate = LoopSynth::kRate;
-const std::set<std::string> kTonal = {"bass", "chords", "pad", "arp", "lead", "voice", "bell"};
-const std::set<std::string> kKit = {"drums", "kick", "snare", "hats", "perc", "fx"};
 
 struct Loop {
     SoundRecipe sound;
@@ -145,7 +142,7 @@ void PowerFigures(const Loop& loop, const Harmony& harmony, LoopFigures& f) {
     double low = 0;
     for (size_t k = 0; Bin(k, kSize) < 20; ++k) low += power[k];
     f.subsonic = total > 0 ? low / total : 0;
-    if (!kTonal.count(loop.sound.instrument)) return;
+    if (!IsTonal(loop.sound.instrument)) return;
     // Energy nearer to a semitone outside the key than to one inside, of all from 20 Hz to 8 kHz;
     // only bins from 150 Hz, where they are narrow enough to tell semitones apart, count as off.
     const double rootHz = Harmony::MidiToHz(harmony.root());
@@ -305,14 +302,15 @@ Mod MeasureMod(const ModContent& content, const std::filesystem::path& aa, std::
         loop.mono = Mono(loop.stereo);
         LoopFigures f;
         f.name = s.name;
-        f.instrument = s.instrument;
+        f.instrument = Name(s.instrument);
         f.lufs = Loudness::Integrated(loop.stereo, static_cast<int>(kCheckRate));
         f.truePeak = Loudness::TruePeak(loop.stereo, static_cast<int>(kCheckRate));
         f.dc = Dc(loop.stereo);
-        if (kTonal.count(s.instrument)) Tuning(loop, harmony, loopFrames, f);
+        if (IsTonal(s.instrument)) Tuning(loop, harmony, loopFrames, f);
         PowerFigures(loop, harmony, f);
-        if (s.instrument == "kick" || s.instrument == "drums") f.highPassLoss = HighPassLoss(loop.stereo, f.lufs);
-        if (s.instrument == "riser") f.rise = Rise(loop, harmony, loopFrames);
+        if (s.instrument == Instrument::Kick || s.instrument == Instrument::Drums)
+            f.highPassLoss = HighPassLoss(loop.stereo, f.lufs);
+        if (s.instrument == Instrument::Riser) f.rise = Rise(loop, harmony, loopFrames);
 
         if (f.notes > 0 && std::fabs(f.medianCents) > AudioCheck::kMaxCents)
             fail(fmt::format("{0} is {1:+.1f} cents off", f.name, f.medianCents));
@@ -381,10 +379,10 @@ AudioReport AudioCheck::Run(const std::filesystem::path& src, const std::filesys
             for (const Loop& x : mods[a].loops)
                 for (const Loop& y : mods[b].loops) {
                     if (x.sound.instrument != y.sound.instrument) continue;
-                    CrossFigures c{x.sound.instrument, x.sound.name, y.sound.name,
+                    CrossFigures c{Name(x.sound.instrument), x.sound.name, y.sound.name,
                                    Correlation(spectra[&x], spectra[&y]), 0};
                     if (x.mono.size() == y.mono.size()) c.waveform = WaveformCorrelation(x.mono, y.mono);
-                    if (kKit.count(c.role) && c.powerShape >= kMaxKitCorrelation)
+                    if (IsKit(x.sound.instrument) && c.powerShape >= kMaxKitCorrelation)
                         report.failures.push_back(
                             fmt::format("{0} and {1} sound alike (spectra r = {2:.3f})", c.a, c.b, c.powerShape));
                     if (c.waveform > kMaxContainment)
