@@ -39,6 +39,7 @@
 #include "game/ui/LayerBase.h"
 #include "game/ui/TipWindow.h"
 #include "tests/support/CatalogueWriter.h"
+#include "tests/support/ProcessState.h"
 #include "tests/support/TempDir.h"
 
 namespace adstest {
@@ -86,6 +87,7 @@ bannerAd = "b-1"
         eng::Settings::LoadFromString(Settings());
         eng::Paths::Init(dir / "data", dir / "streaming", dir / "resources");
         eng::Prefs::Open(dir / "prefs.db");
+        testsupport::ResetProcessState();
         eng::RegisterUiTypes();
         auto& registry = eng::ComponentRegistry::Instance();
         registry.Register<LayerBase>("LayerBase")
@@ -99,8 +101,6 @@ bannerAd = "b-1"
             R"({"name": "TipWindow", "children": [{"name": "Text", "components": [{"type": "Text"}]}]})");
         AddTemplates(catalogue);
         catalogue.Write();
-        eng::AddressableCatalogue::ResetForTests();
-        AddressableUtil::ResetForTests();
         auto init = eng::AddressableCatalogue::Instance().InitializeAsync();
         RunFrames(5);
         auto clock = std::make_unique<eng::ManualClock>(eng::DateTime::FromParts(2026, 3, 1, 12));
@@ -110,7 +110,6 @@ bannerAd = "b-1"
         canvas->AddComponent<eng::Canvas>();
         high = eng::GameObject::Create("Canvas_High");
         high->AddComponent<eng::Canvas>();
-        eng::JavaBridge::ResetForTests();
         eng::DesktopHost::Install();
         eng::DesktopAdHost::Install();
         eng::JavaBridge::Attach(engine);
@@ -124,23 +123,7 @@ bannerAd = "b-1"
     virtual void AddTemplates(testsupport::CatalogueWriter&) {}
 
     void TearDown() override {
-        eng::DesktopAdHost::ResetForTests();
-        AdsManager::ResetForTests();
-        SdkCallback::ResetForTests();
-        AdsEventExecutor::ResetForTests();
-        RewardAdEntry::ResetForTests();
-        ADBreakUtil::ResetForTests();
-        VormelGlobalFunc::SetRewardAdHandler(nullptr);
-        TipWindow::ResetForTests();
-        TimerUtil::ResetForTests();
-        VormelANRHandler::ResetForTests();
-        LanguagesTable::ResetForTests();
-        AnalyticDataHelper::ResetForTests();
-        AddressableUtil::ResetForTests();
-        eng::AddressableCatalogue::ResetForTests();
-        eng::JavaBridge::ResetForTests();
-        eng::AudioListener::SetPause(false);
-        GameData::ResetForTests();
+        testsupport::ResetProcessState();
         eng::Prefs::Close();
         eng::Settings::Clear();
     }

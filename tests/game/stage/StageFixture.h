@@ -44,6 +44,7 @@
 #include "game/ui/LayerManager.h"
 #include "game/ui/TipWindow.h"
 #include "tests/support/CatalogueWriter.h"
+#include "tests/support/ProcessState.h"
 #include "tests/support/TableTexts.h"
 #include "tests/support/TempDir.h"
 
@@ -94,17 +95,9 @@ protected:
         content = Content();
         eng::Paths::Init(dir / "data", dir / "streaming", dir / "resources");
         eng::Prefs::Open(dir / "prefs.db");
-        GameData::ResetForTests();
-        AnalyticDataHelper::ResetForTests();
-        TipWindow::ResetForTests();
-        eng::Keyboard::Reset();
+        testsupport::ResetProcessState();
         WriteTables();
         WriteCatalogue();
-        eng::AddressableCatalogue::ResetForTests();
-        AddressableUtil::ResetForTests();
-        GameResourceManager::ResetForTests();
-        ModTable::ResetForTests();
-        ModListTable::ResetForTests();
 
         BootScene::Build();
         GameUiTypes::Register();
@@ -123,19 +116,7 @@ protected:
         stage->Init(Row(first));
     }
     void TearDown() override {
-        TipWindow::ResetForTests();
-        TimerUtil::ResetForTests();
-        LanguagesTable::ResetForTests();
-        eng::Keyboard::Reset();
-        GameResourceManager::ResetForTests();
-        AddressableUtil::ResetForTests();
-        eng::AddressableCatalogue::ResetForTests();
-        ModTable::ResetForTests();
-        ModListTable::ResetForTests();
-        eng::AudioListener::SetPause(false);
-        eng::Time::SetTimeScale(1);
-        GameData::ResetForTests();
-        AnalyticDataHelper::ResetForTests();
+        testsupport::ResetProcessState();
         eng::Prefs::Close();
     }
 
