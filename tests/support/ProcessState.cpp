@@ -19,6 +19,7 @@
 #include "game/assets/GameResourceManager.h"
 #include "game/assets/TemplateSpriteResolver.h"
 #include "game/core/GameData.h"
+#include "game/core/IAdsManager.h"
 #include "game/core/TimerUtil.h"
 #include "game/core/VormelANRHandler.h"
 #include "game/core/VormelGlobalFunc.h"
@@ -42,6 +43,7 @@ void ResetProcessState() {
     eng::WebRequestPump::Shutdown();
 
     // Ads: the manager and its bridges before the host they speak to.
+    IAdsManager::SetCurrent(nullptr);
     AdsManager::ResetForTests();
     SdkCallback::ResetForTests();
     AdsEventExecutor::ResetForTests();
@@ -79,6 +81,7 @@ void ResetProcessState() {
     eng::EventSystem::Reset();
     eng::Keyboard::Reset();
     eng::AudioListener::SetPause(false);
+    eng::AudioListener::SetOutputVolume(1);
     eng::Time::SetTimeScale(1);
 }
 

@@ -92,15 +92,7 @@ nativeAd = {0}
         Frames(2);
     }
     void TearDown() override {
-        IAdsManager::SetCurrent(nullptr);
-        eng::DesktopAdHost::ResetForTests();
-        AdsManager::ResetForTests();
-        SdkCallback::ResetForTests();
-        AdsEventExecutor::ResetForTests();
-        RewardAdEntry::ResetForTests();
-        VormelGlobalFunc::SetRewardAdHandler(nullptr);
         StageFixture::TearDown();
-        eng::JavaBridge::ResetForTests();
         eng::Settings::Clear();
         eng::Device::LoadFromSettings();
     }
