@@ -8,6 +8,7 @@
 #include "engine/input/Keyboard.h"
 #include "engine/net/WebRequestPump.h"
 #include "engine/ui/EventSystem.h"
+#include "engine/ui/Image.h"
 #include "game/ads/ADBreakUtil.h"
 #include "game/ads/AdsEventExecutor.h"
 #include "game/ads/AdsManager.h"
@@ -20,6 +21,7 @@
 #include "game/assets/TemplateSpriteResolver.h"
 #include "game/core/GameData.h"
 #include "game/core/IAdsManager.h"
+#include "game/core/IUserPropertySink.h"
 #include "game/core/TimerUtil.h"
 #include "game/core/VormelANRHandler.h"
 #include "game/core/VormelGlobalFunc.h"
@@ -44,6 +46,7 @@ void ResetProcessState() {
 
     // Ads: the manager and its bridges before the host they speak to.
     IAdsManager::SetCurrent(nullptr);
+    IUserPropertySink::SetCurrent(nullptr);
     AdsManager::ResetForTests();
     SdkCallback::ResetForTests();
     AdsEventExecutor::ResetForTests();
@@ -78,6 +81,7 @@ void ResetProcessState() {
     ResourceManager::ResetForTests();
     ResmgrNative::ResetForTests();
 
+    eng::ui::Image::SetSpriteResolver(nullptr);
     eng::EventSystem::Reset();
     eng::Keyboard::Reset();
     eng::AudioListener::SetPause(false);
