@@ -1,15 +1,16 @@
 #include "tests/support/ProcessState.h"
 
 #include "engine/adhost/DesktopAdHost.h"
+#include "engine/analytics/AnalyticsServices.h"
 #include "engine/assets/AddressableCatalogue.h"
 #include "engine/audio/AudioSource.h"
-#include "engine/core/Time.h"
 #include "engine/host/JavaBridge.h"
 #include "engine/input/Keyboard.h"
 #include "engine/net/WebRequestPump.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/Image.h"
 #include "game/ads/ADBreakUtil.h"
+#include "game/ads/AdLayer.h"
 #include "game/ads/AdsEventExecutor.h"
 #include "game/ads/AdsManager.h"
 #include "game/ads/RewardAdEntry.h"
@@ -41,8 +42,10 @@
 namespace testsupport {
 
 void ResetProcessState() {
-    // Network first: a request still in flight would call back into the services below.
+    // Network first: a request still in flight would call back into the services below; the
+    // analytics services flush through it.
     eng::WebRequestPump::Shutdown();
+    eng::AnalyticsServices::Shutdown();
 
     // Ads: the manager and its bridges before the host they speak to.
     IAdsManager::SetCurrent(nullptr);
@@ -52,6 +55,7 @@ void ResetProcessState() {
     AdsEventExecutor::ResetForTests();
     RewardAdEntry::ResetForTests();
     ADBreakUtil::ResetForTests();
+    AdLayer::bootStepDone = nullptr;
     VormelGlobalFunc::SetRewardAdHandler(nullptr);
     eng::DesktopAdHost::ResetForTests();
     eng::JavaBridge::ResetForTests();
@@ -85,8 +89,8 @@ void ResetProcessState() {
     eng::EventSystem::Reset();
     eng::Keyboard::Reset();
     eng::AudioListener::SetPause(false);
+    eng::AudioListener::SetVolume(1);
     eng::AudioListener::SetOutputVolume(1);
-    eng::Time::SetTimeScale(1);
 }
 
 }  // namespace testsupport
