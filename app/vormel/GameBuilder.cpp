@@ -34,16 +34,9 @@ bool GameBuilder::drawsHeadless() const { return !_options.screenshot.empty() ||
 void GameBuilder::Build(AppPlatform& platform) {
     eng::Engine& engine = platform.engine();
     eng::JavaBridge::Attach(engine);
-    GameUiTypes::Register();
     TemplateSpriteResolver::Install();
     AdsManager::Install();
-    BootScene::Build();
-    // After the boot scene's own types, which the layers derive from.
-    eng::RegisterAnimTypes();
-    eng::RegisterAudioTypes();
-    StageTypes::Register();
-    AdTypes::Register();
-    ScreenTypes::Register();
+    BootScene::BuildGame();
     AnalyticsBoot::AddTo(engine.scene().Find("Global"));
     OpenBootScreen();
     if (!_options.script.empty()) LoadScript(platform);

@@ -52,13 +52,7 @@ StageBuilder::~StageBuilder() = default;
 void StageBuilder::Build(AppPlatform& platform) {
     _platform = &platform;
     eng::JavaBridge::Attach(platform.engine());
-    BootScene::Build();
-    GameUiTypes::Register();
-    StageTypes::Register();
-    AdTypes::Register();
-    // The stage opens the rating prompt by itself.
-    ScreenTypes::Register();
-    eng::RegisterAnimTypes();
+    BootScene::BuildGame();
     TemplateSpriteResolver::Install();
     AnalyticsBoot::AddTo(platform.engine().scene().Find("Global"));
     AdsManager::Install();

@@ -11,7 +11,6 @@
 #include <vector>
 
 #include "app/vormel/BootScene.h"
-#include "engine/anim/AnimTypes.h"
 #include "engine/assets/AddressableCatalogue.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/audio/AudioSystem.h"
@@ -26,21 +25,17 @@
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UiLayout.h"
-#include "game/ads/AdTypes.h"
 #include "game/analytics/AnalyticDataHelper.h"
 #include "game/assets/AddressableUtil.h"
 #include "game/assets/GameResourceManager.h"
 #include "game/core/GameData.h"
 #include "game/core/TimerUtil.h"
-#include "game/screens/ScreenTypes.h"
 #include "game/stage/GameLayer.h"
 #include "game/stage/ModItem.h"
 #include "game/stage/ModPlayerItem.h"
-#include "game/stage/StageTypes.h"
 #include "game/tables/LanguagesTable.h"
 #include "game/tables/ModListTable.h"
 #include "game/tables/ModTable.h"
-#include "game/ui/GameUiTypes.h"
 #include "game/ui/LayerManager.h"
 #include "game/ui/TipWindow.h"
 #include "tests/support/CatalogueWriter.h"
@@ -99,12 +94,7 @@ protected:
         WriteTables();
         WriteCatalogue();
 
-        BootScene::Build();
-        GameUiTypes::Register();
-        StageTypes::Register();
-        AdTypes::Register();
-        ScreenTypes::Register();
-        eng::RegisterAnimTypes();
+        BootScene::BuildGame();
         auto init = eng::AddressableCatalogue::Instance().InitializeAsync();
         Until([&] { return init.IsCompleted(); });
         AfterBoot();
