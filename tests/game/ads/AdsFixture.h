@@ -38,6 +38,7 @@
 #include "game/tables/LanguagesTable.h"
 #include "game/ui/LayerBase.h"
 #include "game/ui/TipWindow.h"
+#include "tests/support/AdSettings.h"
 #include "tests/support/CatalogueWriter.h"
 #include "tests/support/ProcessState.h"
 #include "tests/support/TempDir.h"
@@ -60,19 +61,7 @@ protected:
 
     // Loads are immediate and fill except natives; a shown ad stays until the test ends it.
     virtual std::string Settings() const {
-        return R"(
-[ads]
-load_delay_s = 0.0
-retry_delay_s = 1000.0
-fill_rate = 1.0
-close_after_s = 5.0
-video_s = 15.0
-headless_close_s = 0
-revenue = 0.004
-revenue_micros = 4000
-network = "house"
-[ads.fill]
-nativeAd = 0.0
+        return testsupport::AdSettings(0, "revenue = 0.004\nrevenue_micros = 4000\nnetwork = \"house\"\n") + R"(
 [ads.units]
 nativeAd = "n-1"
 interstitialAd = "i-1"
