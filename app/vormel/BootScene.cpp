@@ -16,8 +16,8 @@
 #include "game/screens/ScreenTypes.h"
 #include "game/stage/StageTypes.h"
 #include "game/tables/LocalizationText.h"
-#include "game/ui/LayerBase.h"
 #include "game/ui/GameUiTypes.h"
+#include "game/ui/LayerBase.h"
 #include "game/ui/LayerManager.h"
 
 namespace {

@@ -84,7 +84,8 @@ eng::Routine ModPreview::Run() {
     auto loaded = [load] { return load.IsCompleted(); };
     co_await eng::WaitUntil{loaded};
     if (load.IsFaulted()) {
-        eng::Log::Error(fmt::format("ModPreview: loading mod {0} failed: {1}", modId, eng::Guard::Describe(load.Exception())));
+        eng::Log::Error(
+            fmt::format("ModPreview: loading mod {0} failed: {1}", modId, eng::Guard::Describe(load.Exception())));
         Finish(false);
         co_return;
     }

@@ -250,10 +250,13 @@ bool GameData::GetIsUnlockModSwitch(int modId, int mod2Id) {
 
 void GameData::SetModEnter(int modId) {
     const std::string entered = Prefs::GetString(key::ModEnter, "");
-    if (!eng::ListHolds(entered, std::to_string(modId))) Prefs::SetString(key::ModEnter, entered + std::to_string(modId) + ",");
+    if (!eng::ListHolds(entered, std::to_string(modId)))
+        Prefs::SetString(key::ModEnter, entered + std::to_string(modId) + ",");
 }
 
-bool GameData::GetIsModEnter(int modId) { return eng::ListHolds(Prefs::GetString(key::ModEnter, ""), std::to_string(modId)); }
+bool GameData::GetIsModEnter(int modId) {
+    return eng::ListHolds(Prefs::GetString(key::ModEnter, ""), std::to_string(modId));
+}
 
 std::string GameData::GetString(PrefsType key, const std::string& defaultValue) {
     return Prefs::GetString(PrefsTypeName(key), defaultValue);

@@ -90,7 +90,8 @@ void GameLayer::Init(const ModListTableData& row) {
     for (size_t i = 0; i < slots.size(); ++i) {
         const int index = static_cast<int>(i);
         _gamePlayerItems[index] = slots[i];
-        slots[i]->InitData(this, _curModId, _curState, index, eng::ListHolds(row.lockSlot, std::to_string(index)), row.defaultType);
+        slots[i]->InitData(this, _curModId, _curState, index, eng::ListHolds(row.lockSlot, std::to_string(index)),
+                           row.defaultType);
     }
 
     ShowSwitch(row);

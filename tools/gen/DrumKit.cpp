@@ -7,7 +7,8 @@
 namespace gen {
 namespace {
 
-// In the order DefaultName hands them out.
+// In the order DefaultName hands them out; each kit keeps its kick, hat, snare, perc and fx rows.
+// clang-format off
 const std::array<std::pair<const char*, DrumKit>, 5> kKits = {{
     {"garden", {.kickLow = 55, .kickDecay = 9, .hatHz = 5000, .snareHz = 1400, .snareTone = 170}},
     {"moth", {.kickHigh = 190, .kickLow = 52, .kickDrop = 34, .kickDecay = 9, .clickHz = 4200, .click = 0.45,
@@ -31,6 +32,7 @@ const std::array<std::pair<const char*, DrumKit>, 5> kKits = {{
               .shakerHz = 3600, .shakerQ = 1.4, .tapHz = 1250, .tapDecay = 25,
               .fx = "chirp"}},
 }};
+// clang-format on
 
 }  // namespace
 
