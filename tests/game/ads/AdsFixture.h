@@ -41,6 +41,7 @@
 #include "tests/support/AdSettings.h"
 #include "tests/support/CatalogueWriter.h"
 #include "tests/support/ProcessState.h"
+#include "tests/support/ReportedEvents.h"
 #include "tests/support/TempDir.h"
 
 namespace adstest {
@@ -133,15 +134,9 @@ bannerAd = "b-1"
         for (const auto& e : events()) n += e.eventName == name;
         return n;
     }
-    static const ReportBuffer* Last(const std::string& name) {
-        for (auto it = events().rbegin(); it != events().rend(); ++it)
-            if (it->eventName == name) return &*it;
-        return nullptr;
-    }
+    static const ReportBuffer* Last(const std::string& name) { return testsupport::LastEvent(name); }
     static std::string Property(const ReportBuffer* e, const std::string& key) {
-        if (!e || !e->datas) return "<none>";
-        const AnalyticValue* v = e->datas->Find(key);
-        return v ? AnalyticProperties::TextOf(*v) : "<missing>";
+        return testsupport::EventProperty(e, key);
     }
     // Ends the shown ad at once, as its Skip button does.
     void EndShownAd() {

@@ -40,6 +40,7 @@
 #include "game/ui/TipWindow.h"
 #include "tests/support/CatalogueWriter.h"
 #include "tests/support/ProcessState.h"
+#include "tests/support/ReportedEvents.h"
 #include "tests/support/TableTexts.h"
 #include "tests/support/TempDir.h"
 
@@ -175,16 +176,9 @@ protected:
         if (eng::GameObject* toast = engine.scene().Find("Canvas_High/TipWindow")) eng::DestroyImmediate(toast);
     }
     static bool Tracked(const std::string& name) { return Last(name) != nullptr; }
-    static const ReportBuffer* Last(const std::string& name) {
-        const auto& events = AnalyticDataHelper::reportDatas;
-        for (auto it = events.rbegin(); it != events.rend(); ++it)
-            if (it->eventName == name) return &*it;
-        return nullptr;
-    }
+    static const ReportBuffer* Last(const std::string& name) { return testsupport::LastEvent(name); }
     static std::string Property(const ReportBuffer* e, const std::string& key) {
-        if (!e || !e->datas) return "<none>";
-        const AnalyticValue* v = e->datas->Find(key);
-        return v ? AnalyticProperties::TextOf(*v) : "<missing>";
+        return testsupport::EventProperty(e, key);
     }
 
     testsupport::TempDir dir;
