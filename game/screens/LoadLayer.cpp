@@ -9,6 +9,7 @@
 
 #include "engine/assets/AddressableCatalogue.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Guard.h"
 #include "engine/core/TextUtil.h"
 #include "engine/core/Time.h"
 #include "engine/device/Device.h"
@@ -184,13 +185,7 @@ void LoadLayer::CheckCatalogUpdates() {
         .ContinueWith([self](const eng::Task<std::vector<std::string>>& check) {
             if (!self) return;
             if (check.IsFaulted()) {
-                std::string why = "unknown";
-                try {
-                    std::rethrow_exception(check.Exception());
-                } catch (const std::exception& e) {
-                    why = e.what();
-                }
-                eng::Log::Info("[AddressableCatalogue] 检查更新失败: " + why);
+                eng::Log::Info("[AddressableCatalogue] 检查更新失败: " + eng::Guard::Describe(check.Exception()));
                 self->UseLocalCatalog();
                 return;
             }

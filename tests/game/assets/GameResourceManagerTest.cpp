@@ -17,6 +17,7 @@
 #include "game/assets/AddressableUtil.h"
 #include "game/assets/GameResourceManager.h"
 #include "game/tables/ModTable.h"
+#include "tests/support/ProcessState.h"
 #include "tests/support/TableTexts.h"
 #include "tests/support/TempDir.h"
 #include "tests/support/TickUntil.h"
@@ -80,20 +81,14 @@ ModListTableData Row(int modID, int mod2ID, int defaultType) {
 class GameResourceManagerTest : public ::testing::Test {
 protected:
     void SetUp() override {
+        testsupport::ResetProcessState();
         eng::Paths::Init(dir / "data", dir / "streaming", dir / "resources");
         tables = std::make_unique<TableTexts>();
         tables->Set("modTable_1", std::string(kSoundHeader) + "1\tdrum\t1\t0\n2\that\t1\t0\n");
         tables->Set("modTable_4", kSoundHeader);  // a mod without sounds
-        eng::AddressableCatalogue::ResetForTests();
-        AddressableUtil::ResetForTests();
-        GameResourceManager::ResetForTests();
-        ModTable::ResetForTests();
     }
     void TearDown() override {
-        GameResourceManager::ResetForTests();
-        AddressableUtil::ResetForTests();
-        eng::AddressableCatalogue::ResetForTests();
-        ModTable::ResetForTests();
+        testsupport::ResetProcessState();
         tables.reset();
     }
 

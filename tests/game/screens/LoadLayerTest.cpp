@@ -27,8 +27,6 @@ class LoadLayerTest : public ScreensFixture {
 protected:
     void SetUp() override {
         ScreensFixture::SetUp();
-        ResmgrNative::ResetForTests();
-        ResourceManager::ResetForTests();
         server.server().Get(R"(/server/(.*))", [this](const httplib::Request&, httplib::Response& res) {
             // Bounded: a test that never opens the gate still ends its request.
             for (int i = 0; i < 3000 && !gate; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
@@ -62,10 +60,6 @@ protected:
     }
     void TearDown() override {
         gate = true;
-        GameData::CountryCode.clear();
-        AdsManager::ResetForTests();
-        ResourceManager::ResetForTests();
-        ResmgrNative::ResetForTests();
         ScreensFixture::TearDown();
     }
     std::string Bar() const { return LoadLayer::s_instance ? LoadLayer::s_instance->text_progress->text : ""; }

@@ -10,6 +10,7 @@
 #include "engine/net/WebRequestPump.h"
 #include "engine/settings/Settings.h"
 #include "game/resources/ResourceManager.h"
+#include "tests/support/ProcessState.h"
 #include "tests/support/TempDir.h"
 #include "tests/support/TestServer.h"
 #include "tests/support/TickUntil.h"
@@ -40,9 +41,7 @@ std::string Summary() {
 class AndroidDataManagerTest : public ::testing::Test {
 protected:
     void TearDown() override {
-        AndroidDataManager::ResetForTests();
-        ResourceManager::ResetForTests();
-        eng::WebRequestPump::Shutdown();
+        testsupport::ResetProcessState();
         eng::Settings::Clear();
     }
 
