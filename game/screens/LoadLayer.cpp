@@ -29,6 +29,7 @@
 #include "game/tables/AdTable.h"
 #include "game/tables/AndroidDataManager.h"
 #include "game/tables/LanguagesTable.h"
+#include "game/tables/TableError.h"
 #include "game/ui/LayerManager.h"
 
 LoadLayer* LoadLayer::s_instance = nullptr;
@@ -117,9 +118,12 @@ void LoadLayer::Initialize() {
 
 void LoadLayer::OnConfigLoaded() {
     mConfigInitSucceed = true;
-    CheckAdLayerShow();
-    AnalyticDataHelper::SetDataWaitConfig();
-    LanguagesTable::Instance().InitLanguage();
+    const bool read = ReadsTables([this] {
+        CheckAdLayerShow();
+        AnalyticDataHelper::SetDataWaitConfig();
+        LanguagesTable::Instance().InitLanguage();
+    });
+    if (!read) return;
     eng::Log::Info("表加载成功");
     CheckSucceed();
     AdsManager::Instance().Init();
@@ -232,7 +236,19 @@ void LoadLayer::UseLocalCatalog() {
 void LoadLayer::FinishCatalogue() {
     CheckSucceed();
     mResInitSucceed = true;
-    CheckAdLayerShow();
+    ReadsTables([this] { CheckAdLayerShow(); });
+}
+
+// The first read of a table parses it: a packaged table that cannot be read (a wrong key, a
+// corrupted file) ends the boot with its name instead of leaving it behind a full bar.
+bool LoadLayer::ReadsTables(const std::function<void()>& step) {
+    try {
+        step();
+        return true;
+    } catch (const TableError& e) {
+        ShowBootFailure(std::string("a table could not be read: ") + e.what());
+        return false;
+    }
 }
 
 // A boot that cannot read its own files would wait behind a full bar for ever; say so instead.

@@ -1,4 +1,5 @@
 #pragma once
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -28,7 +29,7 @@ public:
     eng::ObjectRef progress_front;
     eng::ObjectRef progress_bg;
     eng::Ref<eng::Text> text_progress;
-    // Shown when the packaged catalogue cannot be read and the boot cannot go on.
+    // Shown when the packaged catalogue or a packaged table cannot be read and the boot cannot go on.
     eng::Ref<eng::Text> text_error;
 
     float curProgress = 0;
@@ -64,6 +65,7 @@ private:
     void UseLocalCatalog();
     void FinishCatalogue();
     void CheckAdLayerShow();
+    bool ReadsTables(const std::function<void()>& step);
     void ShowBootFailure(const std::string& reason);
     void RefreshProgress();
     eng::Task<> EnterMain();
