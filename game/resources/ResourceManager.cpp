@@ -9,6 +9,7 @@
 #include "engine/net/WebRequest.h"
 #include "engine/settings/Settings.h"
 #include "game/core/Consts.h"
+#include "game/core/ContentTimeouts.h"
 #include "game/core/GameLog.h"
 #include "game/resources/Encryption.h"
 #include "game/resources/ResmgrNative.h"
@@ -50,7 +51,7 @@ std::vector<std::string> BootGroups() { return {Consts::RES_GROUP_CONFIG(), Cons
 void ResourceManager::Init() {
     Resmgr = &ResmgrNative::Instance();
     remoteUrl = eng::Settings::GetString("content.server_url") + "/{0}";
-    Resmgr->requestTimeout = static_cast<int>(eng::Settings::GetInt("content.request_timeout", Resmgr->requestTimeout));
+    Resmgr->requestTimeout = ContentTimeouts::RequestSeconds();
     Resmgr->manifestLimit = static_cast<uint64_t>(
         eng::Settings::GetInt("content.manifest_max_bytes", static_cast<int64_t>(Resmgr->manifestLimit)));
 }

@@ -23,6 +23,7 @@
 #include "game/ads/AdsManager.h"
 #include "game/ads/SdkCallback.h"
 #include "game/analytics/AnalyticDataHelper.h"
+#include "game/core/ContentTimeouts.h"
 #include "game/core/GameData.h"
 #include "game/resources/ResourceManager.h"
 #include "game/tables/ABTestTable.h"
@@ -139,8 +140,7 @@ std::string LoadLayer::RemoteCatalogUrl() {
 
 std::optional<std::string> LoadLayer::GetCatalogVersion(const std::string& url) {
     eng::Log::Info("[AddressableCatalogue] 获取catalog版本: " + url);
-    const double timeout = eng::Settings::GetDouble("content.catalog_timeout", kDefaultCatalogTimeout);
-    const auto request = eng::BlockingFetch::Get(url, timeout);
+    const auto request = eng::BlockingFetch::Get(url, ContentTimeouts::CatalogSeconds());
     if (request->result() != eng::WebResult::Success) {
         eng::Log::Info("[AddressableCatalogue] 获取catalog版本失败: " + request->error());
         return std::nullopt;

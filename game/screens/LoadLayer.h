@@ -22,7 +22,6 @@ class WebRequest;
 class LoadLayer : public LayerBase {
 public:
     static constexpr const char* kPlatform = "Android";
-    static constexpr float kDefaultCatalogTimeout = 5;
 
     static LoadLayer* s_instance;
 

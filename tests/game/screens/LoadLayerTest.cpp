@@ -132,7 +132,8 @@ TEST_P(LoadLayerCatalogueTest, ThePackagedCatalogueIsUsed) {
     eng::LogCapture log;
     Boot();
     // Paced, so the loopback answers arrive also on a busy machine.
-    EXPECT_TRUE(testsupport::TickUntil(engine, [] { return LoadLayer::s_instance->mResInitSucceed; }, 3000));
+    EXPECT_TRUE(testsupport::TickUntil(
+        engine, [] { return LoadLayer::s_instance->mResInitSucceed; }, 3000));
     EXPECT_EQ(eng::AddressableCatalogue::Instance().LoadedVersion(), "1.0.0");
     EXPECT_EQ(cdnRequests, c.checkFails ? 2 : 1);
     const auto& lines = log.lines();
@@ -208,7 +209,8 @@ TEST_P(LoadLayerTableTest, AnUnreadablePackagedTableIsToldOnTheBootScreen) {
     eng::LogCapture log;
     Start();
     Boot();
-    EXPECT_TRUE(testsupport::TickUntil(engine, [] { return LoadLayer::s_instance->bootFailed(); }, 3000));
+    EXPECT_TRUE(testsupport::TickUntil(
+        engine, [] { return LoadLayer::s_instance->bootFailed(); }, 3000));
     Frames(static_cast<int>(13 / kStep));
     ASSERT_NE(LoadLayer::s_instance, nullptr);
     const auto& lines = log.lines();
