@@ -40,4 +40,21 @@ TEST_F(GameRunTest, ContentTimeoutsThatDisableTheirLimitAreRefusedAtStartWithThe
     }
 }
 
+// Settings that leave the packaged tables unreadable end the boot with the name of the first table
+// it could not read, instead of a full bar and no word.
+TEST_F(GameRunTest, SettingsThatLeaveTheTablesUnreadableEndTheBootWithTheTablesName) {
+    const std::string shipped = ReadFile(_config);
+    std::string wrongKey = shipped;
+    const std::string key = R"(table_key = "demokey1")";
+    ASSERT_NE(wrongKey.find(key), std::string::npos);
+    wrongKey.replace(wrongKey.find(key), key.size(), R"(table_key = "wrongkey")");
+    for (const std::string& settings : {wrongKey, std::string()}) {
+        SCOPED_TRACE(settings.empty() ? "an empty settings file" : "a wrong table key");
+        WriteFile(_config, settings);
+        ASSERT_EQ(Game({"--seconds", "13"}), 0) << Output();
+        EXPECT_TRUE(Said("boot cannot complete: a table could not be read: ")) << Output();
+        EXPECT_FALSE(Said(kHomeOpened)) << Output();
+    }
+}
+
 }  // namespace
