@@ -2,6 +2,7 @@
 
 #include <httplib.h>
 
+#include <functional>
 #include <nlohmann/json.hpp>
 #include <optional>
 #include <stdexcept>
@@ -49,6 +50,24 @@ std::optional<std::string> ReadBody(const httplib::ContentReader& read, bool& to
     return body;
 }
 
+std::pair<int, std::string> UnreadBody(bool tooLong) {
+    if (tooLong) return {413, R"({"error":"body longer than 20 MiB"})"};
+    return {400, R"({"error":"unreadable body"})"};
+}
+
+// Reads the posted body within the cap and answers with what store makes of it.
+void AnswerBatch(const httplib::ContentReader& read, httplib::Response& response,
+                 const std::function<std::pair<int, std::string>(const std::string& body)>& store) {
+    bool tooLong = false;
+    const std::optional<std::string> body = ReadBody(read, tooLong);
+    // A declared length past the cap is refused before the handler reads a byte, with 413 set.
+    auto [status, answer] = body ? store(*body) : UnreadBody(tooLong || response.status == 413);
+    // The rest of a body left unread cannot be told from a next request.
+    if (!body) response.set_header("Connection", "close");
+    response.status = status;
+    response.set_content(answer, "application/json");
+}
+
 std::string Text(const Json& object, const char* key) {
     const auto it = object.find(key);
     return it != object.end() && it->is_string() ? it->get<std::string>() : std::string();
@@ -78,18 +97,10 @@ EventReceiver::EventReceiver(const std::filesystem::path& db, int port)
     // Headers and body go out in two writes; with Nagle the body would wait for the poster's
     // delayed acknowledgement, some 40 ms an answer.
     _server->set_tcp_nodelay(true);
-    _server->Post(R"(/batch/?)", [this](const httplib::Request&, httplib::Response& response,
-                                        const httplib::ContentReader& read) {
-        bool tooLong = false;
-        const std::optional<std::string> body = ReadBody(read, tooLong);
-        auto [status, answer] = body      ? Store(*body)
-                                : tooLong ? std::pair<int, std::string>{413, R"({"error":"body longer than 20 MiB"})"}
-                                          : std::pair<int, std::string>{400, R"({"error":"unreadable body"})"};
-        // The rest of a body left unread cannot be told from a next request.
-        if (!body) response.set_header("Connection", "close");
-        response.status = status;
-        response.set_content(answer, "application/json");
-    });
+    _server->Post(R"(/batch/?)",
+                  [this](const httplib::Request&, httplib::Response& response, const httplib::ContentReader& read) {
+                      AnswerBatch(read, response, [this](const std::string& body) { return Store(body); });
+                  });
     _port = _server->BindLoopback(port);
     if (_port <= 0) throw std::runtime_error("cannot listen on 127.0.0.1:" + std::to_string(port));
     _thread = std::thread([this] { _server->listen_after_bind(); });

@@ -100,6 +100,8 @@ TEST_F(EventReceiverTest, HostileBodiesGetTheirAnswerAndGoodOnesAreStored) {
              return c.Post("/batch/", EventBatch("u5"), "application/json");
          },
          200},
+        {"21 MiB declared", [](httplib::Client& c) { return c.Post("/batch/", Padded(21u << 20), "application/json"); },
+         413},
         {"gzip inflating to 64 MiB",
          [](httplib::Client& c) {
              c.set_compress(true);
