@@ -26,7 +26,7 @@ protected:
         eng::Paths::Init(dir / "data", dir / "streaming", dir / "resources");
         testsupport::CatalogueWriter catalogue(dir / "streaming");
         catalogue.AddAtlas("LocalUI/Atlas/mainLayer", kAtlasTable);
-        catalogue.AddBroken("LocalUI/Atlas/broken.spriteatlas", "atlas");
+        catalogue.AddBroken("LocalUI/Atlas/broken.spriteatlas", gen::CatalogueWriter::Kind::Atlas);
         catalogue.AddTemplate("LocalUI/Prefabs/Layers/TipWindow", R"({"name": "TipWindow"})");
         catalogue.Write();
         eng::Image png(16, 8);

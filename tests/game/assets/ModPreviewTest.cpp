@@ -44,24 +44,21 @@ protected:
                 "components": [{"type": "Image", "sprite": "Mod1/Atlas/characters#drum"}]}]}]})");
         catalogue.AddAtlas("Mod1/Atlas/characters",
                            R"({"image": "c.png", "sprites": {"drum": {"x": 0, "y": 0, "w": 4, "h": 4}}})");
-        catalogue.Write();
-        ASSERT_TRUE(eng::ImageCodec::SavePng(eng::Image(4, 4), catalogue.AtlasFolder() / "c.png"));
         AddLoop(catalogue, "drum", 1, 0.25f);
         AddLoop(catalogue, "hat", 2, 0.125f);
+        catalogue.Write();
+        ASSERT_TRUE(eng::ImageCodec::SavePng(eng::Image(4, 4), catalogue.AtlasFolder() / "c.png"));
         row.modID = 1;
         row.modName = "Sunny";
         row.loopTime = kLoopTime;
     }
     void TearDown() override { testsupport::ResetProcessState(); }
-    // A WAV of a steady level, `loops` loop lengths long, listed in the catalogue by hand.
-    void AddLoop(const testsupport::CatalogueWriter&, const std::string& name, int loops, float level) {
+    // A WAV of a steady level, `loops` loop lengths long.
+    void AddLoop(testsupport::CatalogueWriter& catalogue, const std::string& name, int loops, float level) {
         const auto file = dir / "streaming" / "aa" / (name + ".wav");
         std::vector<float> samples(static_cast<size_t>(2 * loops * kLoopTime * kRate), level);
         ASSERT_TRUE(eng::WavWriter::Write(file, samples, kRate, eng::WavSampleFormat::Float32));
-        std::string text = testsupport::ReadFile(dir / "streaming" / "aa" / "catalog.json");
-        text.insert(text.find("\"assets\":{") + 10,
-                    "\"Mod1/Audio/" + name + ".ogg\":{\"file\":\"" + name + ".wav\",\"kind\":\"audio\"},");
-        testsupport::WriteFile(dir / "streaming" / "aa" / "catalog.json", text);
+        catalogue.AddAudio("Mod1/Audio/" + name + ".ogg", name + ".wav");
     }
     eng::Ref<ModPreview> RunPreview() {
         auto preview = ModPreview::Open(row);

@@ -224,7 +224,6 @@ private:
         catalogue.AddTemplate(
             TipWindow::kPrefab,
             R"({"name": "TipWindow", "children": [{"name": "Text", "components": [{"type": "Text"}]}]})");
-        std::vector<std::string> audioEntries;
         for (const TestMod& mod : content.mods) {
             if (!mod.assets) continue;
             const std::string prefix = fmt::format("Mod{0}/", mod.id);
@@ -240,8 +239,7 @@ private:
                 {{"name": "mask", "components": [{{"type": "RectMask2D"}}], "children": [{{"name": "image", "components": [{{"type": "Image"}}]}}]}},
                 {{"name": "pause", "active": false}}, {{"name": "wait", "active": false}}]}})",
                                 sound.name));
-                audioEntries.push_back("\"" + prefix + "Audio/" + sound.name + ".ogg\":{\"file\":\"" + sound.name +
-                                       ".wav\",\"kind\":\"audio\"}");
+                catalogue.AddAudio(prefix + "Audio/" + sound.name + ".ogg", sound.name + ".wav");
             }
         }
         catalogue.Write();
@@ -250,10 +248,6 @@ private:
             ASSERT_TRUE(eng::WavWriter::Write(dir / "streaming" / "aa" / (sound.name + ".wav"), clips[sound.name],
                                               kRate, eng::WavSampleFormat::Float32));
         }
-        const auto file = dir / "streaming" / "aa" / "catalog.json";
-        std::string text = testsupport::ReadFile(file);
-        for (const std::string& entry : audioEntries) text.insert(text.find("\"assets\":{") + 10, entry + ",");
-        testsupport::WriteFile(file, text);
     }
 };
 
