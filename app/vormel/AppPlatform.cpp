@@ -113,9 +113,7 @@ void AppPlatform::SetApplicationFocused(bool focused) {
 // Finding a sound card (sound servers first, then ALSA) can take a tenth of a second: the window
 // shows its first frames meanwhile, and the mixer's clock stands still until the card pulls.
 void AppPlatform::StartSound() {
-    _opening = std::async(std::launch::async, [&mixer = _audio.mixer()]() -> std::unique_ptr<eng::AudioDevice> {
-        return std::make_unique<eng::SdlAudioDevice>(mixer);
-    });
+    _opening = eng::SdlAudioDevice::OpenInBackground(_audio.mixer());
 }
 
 // Not while paused: the card would start pulling in the background.

@@ -45,6 +45,16 @@ SdlAudioDevice::SdlAudioDevice(AudioMixer& mixer) : _mixer(mixer) {
               std::to_string(_blockFrames) + " frames per block");
 }
 
+std::future<std::unique_ptr<AudioDevice>> SdlAudioDevice::OpenInBackground(AudioMixer& mixer) {
+    return std::async(std::launch::async, [&mixer]() -> std::unique_ptr<AudioDevice> {
+        // SDL keeps per-thread data (its error text) that only its own threads free on exit.
+        struct TlsCleanup {
+            ~TlsCleanup() { SDL_TLSCleanup(); }
+        } cleanup;
+        return std::make_unique<SdlAudioDevice>(mixer);
+    });
+}
+
 SdlAudioDevice::~SdlAudioDevice() {
     SDL_CloseAudioDevice(_device);
     SDL_QuitSubSystem(SDL_INIT_AUDIO);

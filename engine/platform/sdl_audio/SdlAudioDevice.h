@@ -1,5 +1,7 @@
 #pragma once
 #include <cstdint>
+#include <future>
+#include <memory>
 
 #include "engine/audio/AudioDevice.h"
 
@@ -9,13 +11,15 @@ class AudioMixer;
 
 // The default sound card, fed from its own thread by AudioMixer::Render. The device plays at
 // the mixer's rate (the system converts if the card runs at another one); blocks are ~1024 frames.
-// May be opened on a thread of its own (finding a card can take a while); must be destroyed
-// before the mixer.
+// Must be destroyed before the mixer.
 class SdlAudioDevice : public AudioDevice {
 public:
     // Throws when no output device can be opened.
     explicit SdlAudioDevice(AudioMixer& mixer);
     ~SdlAudioDevice() override;
+    // Opens the card on a thread of its own, since finding one can take a tenth of a second; the
+    // thread frees what SDL kept for it before it ends. The future throws as the constructor does.
+    static std::future<std::unique_ptr<AudioDevice>> OpenInBackground(AudioMixer& mixer);
     SdlAudioDevice(const SdlAudioDevice&) = delete;
     SdlAudioDevice& operator=(const SdlAudioDevice&) = delete;
 

@@ -52,6 +52,9 @@ TEST_F(BootPacingTest, TheBootHurriesItsFramesUntilTheHomeScreenIsAskedFor) {
     ASSERT_TRUE(testsupport::TickUntil(
         engine, [] { return !LoadLayer::s_instance || !LoadLayer::s_instance->isUpdate; }, 3000));
     EXPECT_FALSE(GameBuilder::BootWorking());
+    // The home screen's load ends before the test does, so nothing is left waiting on it.
+    ASSERT_TRUE(testsupport::TickUntil(
+        engine, [] { return LayerManager::Find(Consts::Layer::MainLayer) != nullptr; }, 3000));
 }
 
 TEST_F(BootPacingTest, ABootThatCannotGoOnStopsHurrying) {
