@@ -95,6 +95,7 @@ class Checker:
             self.report(path, line, "top", f"{top_from}/ may not include {included}")
             return
         self.check_platform(path, line, included)
+        self.check_standins(path, line, included)
         if top_from == "game" and top_to == "game":
             self.check_rooms(path, line, included)
         if top_from == "engine" and top_to == "engine":
@@ -106,6 +107,18 @@ class Checker:
             return
         if not any(under(path, f) for f in p["included_by"]):
             self.report(path, line, "platform", f"{included} is a platform backend; only {', '.join(p['included_by'])} include it")
+
+    def check_standins(self, path, line, included):
+        s = self.rules["standins"]
+        if not any(under(included, f) for f in s["paths"]):
+            return
+        if any(under(path, f) for f in s["included_by"] + s["paths"]):
+            return
+        own = self.module_of(path)
+        if own and own == self.module_of(included):
+            return
+        self.report(path, line, "standins",
+                    f"{included} is a desktop stand-in; only its module, {', '.join(s['included_by'])} include it")
 
     def check_rooms(self, path, line, included):
         r = self.rules["rooms"]

@@ -1,5 +1,6 @@
 #include "app/vormel/BootScene.h"
 
+#include "engine/anim/AnimTypes.h"
 #include "engine/audio/AudioTypes.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
@@ -8,10 +9,14 @@
 #include "engine/ui/CanvasScaler.h"
 #include "engine/ui/SafeArea.h"
 #include "engine/ui/UiTypes.h"
+#include "game/ads/AdTypes.h"
 #include "game/core/GameLog.h"
 #include "game/core/GlobalComponent.h"
 #include "game/core/NoDestroyComponent.h"
+#include "game/screens/ScreenTypes.h"
+#include "game/stage/StageTypes.h"
 #include "game/tables/LocalizationText.h"
+#include "game/ui/GameUiTypes.h"
 #include "game/ui/LayerBase.h"
 #include "game/ui/LayerManager.h"
 
@@ -53,4 +58,15 @@ void BootScene::Build() {
     root->AddComponent<NoDestroyComponent>();
     MakeCanvas("Canvas", 0);
     MakeCanvas("Canvas_High", 10);
+}
+
+void BootScene::BuildGame() {
+    Build();
+    // After the boot scene's own types, which the layers derive from.
+    GameUiTypes::Register();
+    eng::RegisterAnimTypes();
+    StageTypes::Register();
+    AdTypes::Register();
+    // The stage opens the rating prompt by itself.
+    ScreenTypes::Register();
 }

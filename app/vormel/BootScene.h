@@ -5,6 +5,9 @@
 class BootScene {
 public:
     static void Build();
+    // Build, then every component type the game's templates name: widgets, stage, ads, screens
+    // and animation. What the game, the stage on its own, the fixtures and the benchmarks boot.
+    static void BuildGame();
     // Makes the game's component types nameable in templates.
     static void RegisterTypes();
 };

@@ -19,6 +19,7 @@
 #include "engine/ui/VisibleSprites.h"
 #include "game/ads/AdHideWatchdog.h"
 #include "game/analytics/AnalyticsBoot.h"
+#include "game/core/ContentTimeouts.h"
 
 namespace {
 constexpr float kSpriteWaitStep = 1.0f / 60.0f;
@@ -38,6 +39,7 @@ bool GameApp::SetUp(const std::filesystem::path& exeDir) {
         return false;
     }
     AdHideWatchdog::CheckSetting();
+    ContentTimeouts::CheckSettings();
     eng::Settings::WarnMissingSections({"app", "content", "links", "analytics", "host"});
     eng::Settings::KeepOnlyWebAddresses(
         {"content.server_url", "content.cdn_url", "links.country_lookup", "links.install_country_list"});

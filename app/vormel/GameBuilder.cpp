@@ -38,16 +38,9 @@ void GameBuilder::Build(AppPlatform& platform) {
     // The player's level before anything is heard, whichever screen comes first.
     SoundSettings::Apply();
     eng::JavaBridge::Attach(engine);
-    GameUiTypes::Register();
     TemplateSpriteResolver::Install();
     AdsManager::Install();
-    BootScene::Build();
-    // After the boot scene's own types, which the layers derive from.
-    eng::RegisterAnimTypes();
-    eng::RegisterAudioTypes();
-    StageTypes::Register();
-    AdTypes::Register();
-    ScreenTypes::Register();
+    BootScene::BuildGame();
     AnalyticsBoot::AddTo(engine.scene().Find("Global"));
     OpenBootScreen();
     platform.HurryWhile(&GameBuilder::BootWorking);

@@ -57,13 +57,7 @@ void StageBuilder::Build(AppPlatform& platform) {
     // The player's level before anything is heard, whichever screen comes first.
     SoundSettings::Apply();
     eng::JavaBridge::Attach(platform.engine());
-    BootScene::Build();
-    GameUiTypes::Register();
-    StageTypes::Register();
-    AdTypes::Register();
-    // The stage opens the rating prompt by itself.
-    ScreenTypes::Register();
-    eng::RegisterAnimTypes();
+    BootScene::BuildGame();
     TemplateSpriteResolver::Install();
     AnalyticsBoot::AddTo(platform.engine().scene().Find("Global"));
     AdsManager::Install();

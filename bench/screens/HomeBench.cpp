@@ -12,7 +12,6 @@
 #include <unistd.h>
 
 #include "app/vormel/BootScene.h"
-#include "engine/anim/AnimTypes.h"
 #include "engine/assets/AddressableCatalogue.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/core/Engine.h"
@@ -22,12 +21,9 @@
 #include "engine/store/Prefs.h"
 #include "game/assets/GameResourceManager.h"
 #include "game/screens/MainLayer.h"
-#include "game/screens/ScreenTypes.h"
 #include "game/screens/SongItem.h"
-#include "game/stage/StageTypes.h"
 #include "game/tables/ModListTable.h"
 #include "game/tables/ModTable.h"
-#include "game/ui/GameUiTypes.h"
 #include "game/ui/LayerManager.h"
 #include "tests/support/TableTexts.h"
 
@@ -74,11 +70,7 @@ public:
     }
 
     bool Open() {
-        BootScene::Build();
-        GameUiTypes::Register();
-        ScreenTypes::Register();
-        StageTypes::Register();
-        eng::RegisterAnimTypes();
+        BootScene::BuildGame();
         auto init = eng::AddressableCatalogue::Instance().InitializeAsync();
         Until([&] { return init.IsCompleted(); });
         return init.IsCompleted() && !init.IsFaulted() && init.Result();

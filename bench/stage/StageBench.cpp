@@ -13,7 +13,6 @@
 #include <unistd.h>
 
 #include "app/vormel/BootScene.h"
-#include "engine/anim/AnimTypes.h"
 #include "engine/assets/AddressableCatalogue.h"
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioSource.h"
@@ -27,9 +26,7 @@
 #include "game/stage/GameLayer.h"
 #include "game/stage/ModItem.h"
 #include "game/stage/ModPlayerItem.h"
-#include "game/stage/StageTypes.h"
 #include "game/tables/ModListTable.h"
-#include "game/ui/GameUiTypes.h"
 #include "game/ui/LayerManager.h"
 #include "tests/support/TableTexts.h"
 
@@ -112,10 +109,7 @@ public:
     }
 
     bool Open() {
-        BootScene::Build();
-        GameUiTypes::Register();
-        StageTypes::Register();
-        eng::RegisterAnimTypes();
+        BootScene::BuildGame();
         auto init = eng::AddressableCatalogue::Instance().InitializeAsync();
         Until([&] { return init.IsCompleted(); });
         const auto row = ModListTable::Instance().GetItem(1);

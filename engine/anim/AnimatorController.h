@@ -21,6 +21,7 @@ public:
         float speed = 1;
     };
 
+    // Throws std::runtime_error when a state names a missing clip.
     static std::shared_ptr<AnimatorController> FromJson(const nlohmann::json& json);
 
     const State* FindState(const std::string& name) const;

@@ -42,6 +42,7 @@ private:
 // Composite formatting with the invariant culture: "{index[,alignment][:format]}" fields, "{{" and
 // "}}" for braces, the standard numeric formats F, N, D and P (with an optional precision),
 // "True"/"False" for booleans and the shortest round-trip form for floating-point numbers.
+// Throws FormatError on a malformed format or a field past the arguments.
 std::string CompositeFormat(std::string_view format, std::span<const FormatArg> args);
 
 template <class... A>

@@ -34,6 +34,7 @@ public:
     Engine(const Engine&) = delete;
     Engine& operator=(const Engine&) = delete;
 
+    // Throws std::logic_error when no engine is running; TryCurrent returns null instead.
     static Engine& Current();
     static Engine* TryCurrent();
 

@@ -18,6 +18,7 @@ class Scene;
 class GameObject : public Object {
 public:
     // A new object in the running engine's scene, as the last child of parent (or a new root).
+    // Throws std::logic_error without a running scene.
     static GameObject* Create(std::string name, GameObject* parent = nullptr);
     // A dormant object that belongs to no scene (template trees).
     static std::unique_ptr<GameObject> CreateDormant(std::string name);
@@ -36,6 +37,7 @@ public:
     void SetSiblingIndex(int index);
     void SetAsLastSibling();
     // Moves this object under newParent (nullptr: a scene root) as its last child.
+    // Throws std::logic_error when newParent is this object or lies under it.
     void SetParent(GameObject* newParent);
     // With keepWorldPosition the rectangle stays where it is in the root's units (one canvas):
     // anchors and pivot are kept, anchoredPosition and sizeDelta change to suit the new parent.

@@ -4,6 +4,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace eng {
 
@@ -24,10 +25,11 @@ inline void ReplaceAll(std::string& text, std::string_view from, std::string_vie
 }
 
 // ASCII only: the texts compared this way are protocol words and codes, never player text.
-inline std::string Lower(std::string text) {
-    std::transform(text.begin(), text.end(), text.begin(),
+inline std::string Lower(std::string_view text) {
+    std::string out(text);
+    std::transform(out.begin(), out.end(), out.begin(),
                    [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-    return text;
+    return out;
 }
 
 // ASCII only, like Lower.
@@ -36,6 +38,12 @@ inline bool SameIgnoringCase(std::string_view a, std::string_view b) {
                return std::tolower(static_cast<unsigned char>(x)) == std::tolower(static_cast<unsigned char>(y));
            });
 }
+
+// The pieces of a comma list, in order. Inner empty pieces are kept; an empty text, or the empty
+// piece after a final comma, gives none.
+std::vector<std::string> SplitList(std::string_view list);
+// Whether item is one whole piece of the comma list: "1,3" holds "1" and "3", "12" holds neither.
+bool ListHolds(std::string_view list, std::string_view item);
 
 inline std::string Upper(std::string text) {
     std::transform(text.begin(), text.end(), text.begin(),

@@ -8,6 +8,7 @@
 namespace eng {
 
 // AES-128 in CBC mode with PKCS #7 padding. Key and IV are exactly 16 bytes; callers pad short keys.
+// Encrypt throws std::runtime_error when the cipher library fails.
 struct Aes128Cbc {
     static Bytes Encrypt(std::span<const uint8_t> plain, std::span<const uint8_t, 16> key,
                          std::span<const uint8_t, 16> iv);

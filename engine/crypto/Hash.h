@@ -23,6 +23,7 @@ struct Hash {
     static std::string ToHex(std::span<const uint8_t> data);
 
     // SHA-1 of data that arrives in pieces; the same digest as Sha1 over the pieces joined.
+    // Throws std::runtime_error when the digest library fails.
     class Sha1Stream {
     public:
         Sha1Stream();

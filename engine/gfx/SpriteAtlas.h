@@ -30,6 +30,7 @@ public:
     SpriteAtlas(std::string name, std::shared_ptr<const Image> texture);
 
     // Replaces a sprite of the same name.
+    // Throws std::invalid_argument for a null sprite.
     void Add(std::shared_ptr<Sprite> sprite);
     // Null when the atlas has no sprite of that name.
     std::shared_ptr<Sprite> GetSprite(const std::string& name) const;

@@ -1,8 +1,9 @@
 #include "engine/net/ResponseHead.h"
 
 #include <algorithm>
-#include <cctype>
 #include <charconv>
+
+#include "engine/core/TextUtil.h"
 
 namespace eng {
 
@@ -16,12 +17,6 @@ std::string_view Trim(std::string_view text) {
 }
 
 }  // namespace
-
-std::string ResponseHead::Lower(std::string_view text) {
-    std::string out(text);
-    std::transform(out.begin(), out.end(), out.begin(), [](unsigned char c) { return std::tolower(c); });
-    return out;
-}
 
 std::optional<uint64_t> ResponseHead::ParseLength(std::string_view text) {
     uint64_t value = 0;

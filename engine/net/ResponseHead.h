@@ -23,7 +23,6 @@ struct ResponseHead {
     // to: not an interim answer, nor a redirect about to be followed.
     bool IsFinal() const;
 
-    static std::string Lower(std::string_view text);
     // A whole unsigned decimal number, or nothing.
     static std::optional<uint64_t> ParseLength(std::string_view text);
 };

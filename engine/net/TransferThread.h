@@ -19,6 +19,7 @@ namespace eng {
 // WebRequestPump::Poll.
 class TransferThread {
 public:
+    // Throws std::runtime_error when curl cannot make the multiplexer.
     TransferThread();
     // Ends every transfer still running, unreported, and joins.
     ~TransferThread();

@@ -7,6 +7,7 @@ namespace eng {
 
 // URLs built from paths and names, percent-encoded by the transport's own URL parser, so a
 // space, "#" or "%" in a folder or a file name reads that file and no other.
+// Both throw std::runtime_error when curl cannot build the text.
 struct UrlText {
     // The file:// URL of the absolute form of path.
     static std::string FileUrl(const std::filesystem::path& path);

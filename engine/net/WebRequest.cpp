@@ -7,6 +7,8 @@
 #include <mutex>
 #include <stdexcept>
 
+#include "engine/core/Guard.h"
+#include "engine/core/TextUtil.h"
 #include "engine/log/Log.h"
 #include "engine/net/HttpStatus.h"
 #include "engine/net/TransferSink.h"
@@ -35,13 +37,13 @@ void CheckHeaderText(const std::string& text) {
 // Game code must not throw through libcurl's C frames.
 template <class F>
 bool Guarded(std::string_view where, F&& fn, std::string* failure = nullptr) {
-    std::string what = "unknown exception";
+    std::string what;
     try {
         fn();
         return true;
-    } catch (const std::exception& e) {
-        what = e.what();
-    } catch (...) {}
+    } catch (...) {
+        what = Guard::Describe(std::current_exception());
+    }
     Log::Error(std::string("Exception in ") + std::string(where) + ": " + what);
     if (failure) *failure = what;
     return false;
@@ -69,8 +71,8 @@ void WebRequest::SetRequestHeader(const std::string& name, const std::string& va
     if (_sent) throw std::logic_error("request header set after Send: " + name);
     CheckHeaderText(name);
     CheckHeaderText(value);
-    std::string key = ResponseHead::Lower(name);
-    auto same = [&](const auto& header) { return ResponseHead::Lower(header.first) == key; };
+    std::string key = Lower(name);
+    auto same = [&](const auto& header) { return Lower(header.first) == key; };
     std::erase_if(_requestHeaders, same);
     _requestHeaders.emplace_back(name, value);
 }

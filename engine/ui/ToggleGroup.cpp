@@ -27,20 +27,11 @@ void ToggleGroup::NotifyToggleOn(Toggle* toggle) {
         }
 }
 
-bool ToggleGroup::AnyTogglesOn() const { return !ActiveToggles().empty(); }
-
 std::vector<Toggle*> ToggleGroup::ActiveToggles() const {
     std::vector<Toggle*> on;
     for (auto& t : _toggles)
         if (Toggle* toggle = t.get(); toggle && toggle->isOn()) on.push_back(toggle);
     return on;
-}
-
-void ToggleGroup::SetAllTogglesOff() {
-    const bool keep = allowSwitchOff;
-    allowSwitchOff = true;
-    for (Toggle* t : ActiveToggles()) t->SetIsOn(false);
-    allowSwitchOff = keep;
 }
 
 }  // namespace eng

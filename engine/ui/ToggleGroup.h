@@ -13,9 +13,7 @@ public:
     bool allowSwitchOff = false;
 
     void NotifyToggleOn(Toggle* toggle);
-    bool AnyTogglesOn() const;
     std::vector<Toggle*> ActiveToggles() const;
-    void SetAllTogglesOff();
 
     void Register(Toggle* toggle);
     void Unregister(Toggle* toggle);

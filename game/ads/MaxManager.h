@@ -1,21 +1,10 @@
 #pragma once
-#include "game/ads/AdnManager.h"
+#include "game/ads/HostAdBridge.h"
 
 // The same bridge over the second mediation SDK's host class. Nothing selects it yet.
-class MaxManager : public AdnManager {
+class MaxManager : public HostAdBridge {
 public:
     static constexpr const char* kHostClass = "com.tonefold.maxsdk.maxMgr";
 
-    bool IsNativeReady(const std::string& showType) override;
-    bool IsRewardReady(const std::string& showType) override;
-    bool IsInterstitialAdReady(const std::string& showType) override;
-    bool IsOpenReady() override;
-    void ShowNative(const std::string& showType, Action callback) override;
-    void ShowInter(const std::string& showType, Action callback) override;
-    void ShowOpen() override;
-    void ShowReward(const std::string& showType) override;
-    void ShowBanner() override;
-    void HideBanner() override;
-    void ShowDebug() override;
-    void Init() override;
+    MaxManager() : HostAdBridge({kHostClass, "InitMax", false, false, "showDebug"}) {}
 };

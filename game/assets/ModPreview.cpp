@@ -13,6 +13,7 @@
 #include "engine/audio/AudioSource.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/audio/WavWriter.h"
+#include "engine/core/Guard.h"
 #include "engine/core/Time.h"
 #include "engine/log/Log.h"
 #include "engine/ui/Image.h"
@@ -36,16 +37,6 @@ P Expect(P asset, int modId, const std::string& what) {
 void TouchSprites(eng::GameObject* object) {
     for (auto* image : object->GetComponents<eng::ui::Image>()) image->sprite();
     for (const auto& child : object->children()) TouchSprites(child.get());
-}
-
-std::string Message(std::exception_ptr error) {
-    try {
-        std::rethrow_exception(error);
-    } catch (const std::exception& e) {
-        return e.what();
-    } catch (...) {
-        return "unknown failure";
-    }
 }
 
 }  // namespace
@@ -93,7 +84,8 @@ eng::Routine ModPreview::Run() {
     auto loaded = [load] { return load.IsCompleted(); };
     co_await eng::WaitUntil{loaded};
     if (load.IsFaulted()) {
-        eng::Log::Error(fmt::format("ModPreview: loading mod {0} failed: {1}", modId, Message(load.Exception())));
+        eng::Log::Error(
+            fmt::format("ModPreview: loading mod {0} failed: {1}", modId, eng::Guard::Describe(load.Exception())));
         Finish(false);
         co_return;
     }

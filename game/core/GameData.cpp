@@ -84,18 +84,6 @@ constexpr std::array<std::pair<int, int>, 5> kSpecialScreens{
 
 eng::DateTime Now() { return eng::Engine::Current().clock().Now(); }
 
-// The key's text split at commas holds the id as a whole part.
-bool ListHas(const std::string& list, int id) {
-    const std::string wanted = std::to_string(id);
-    size_t start = 0;
-    while (start <= list.size()) {
-        const size_t comma = std::min(list.find(',', start), list.size());
-        if (list.compare(start, comma - start, wanted) == 0) return true;
-        start = comma + 1;
-    }
-    return false;
-}
-
 // A count stays at the largest int: one that got there (or a changed store) must not wrap to a
 // negative count.
 void Raise(const char* key) {
@@ -262,10 +250,13 @@ bool GameData::GetIsUnlockModSwitch(int modId, int mod2Id) {
 
 void GameData::SetModEnter(int modId) {
     const std::string entered = Prefs::GetString(key::ModEnter, "");
-    if (!ListHas(entered, modId)) Prefs::SetString(key::ModEnter, entered + std::to_string(modId) + ",");
+    if (!eng::ListHolds(entered, std::to_string(modId)))
+        Prefs::SetString(key::ModEnter, entered + std::to_string(modId) + ",");
 }
 
-bool GameData::GetIsModEnter(int modId) { return ListHas(Prefs::GetString(key::ModEnter, ""), modId); }
+bool GameData::GetIsModEnter(int modId) {
+    return eng::ListHolds(Prefs::GetString(key::ModEnter, ""), std::to_string(modId));
+}
 
 std::string GameData::GetString(PrefsType key, const std::string& defaultValue) {
     return Prefs::GetString(PrefsTypeName(key), defaultValue);

@@ -29,6 +29,7 @@ public:
 
     void ReceiveContentLength(uint64_t contentLength) override;
     void ReceiveProgress() override;
+    // Throws std::runtime_error when the file is not what Expect named; the request then fails.
     void CompleteContent() override;
 
     // The size and content hash the finished file must have; a file that differs is deleted and

@@ -66,7 +66,7 @@ std::pair<std::string, int> ResInfo::Wanted() const {
 std::string ResInfo::OnDownloaded(eng::WebRequest& request, bool updateVerInfo) {
     // A failed request keeps the file marked for update, and its caller hears why.
     if (request.result() != eng::WebResult::Success)
-        return request.error().empty() ? "下载失败" + request.url() : request.error();
+        return request.error().empty() ? "download failed: " + request.url() : request.error();
     // Every download streams through a DownloadTaskHandler, which hashed the file as it arrived;
     // a large file is not in the request's data.
     const auto& file = dynamic_cast<const DownloadTaskHandler&>(*request.downloadHandler());

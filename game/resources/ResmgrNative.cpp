@@ -3,6 +3,7 @@
 #include <filesystem>
 
 #include "engine/core/Guard.h"
+#include "engine/core/TextUtil.h"
 #include "engine/core/Time.h"
 #include "engine/crypto/Hash.h"
 #include "engine/files/Paths.h"
@@ -15,12 +16,6 @@
 #include "game/resources/FileUtility.h"
 
 namespace {
-
-std::string ReplaceAll(std::string text, const std::string& from, const std::string& to) {
-    for (size_t at = text.find(from); at != std::string::npos; at = text.find(from, at + to.size()))
-        text.replace(at, from.size(), to);
-    return text;
-}
 
 bool Failed(const eng::WebRequest& request) { return request.result() != eng::WebResult::Success; }
 
@@ -98,16 +93,19 @@ std::shared_ptr<DownTask> ResmgrNative::LoadFromStreamingAssetsCache(const std::
 
 std::shared_ptr<DownTask> ResmgrNative::LoadFromRemote(std::string path, const std::string& tag, LoadCallback onLoad,
                                                        ProgressCallback onProgress, bool download) {
-    path = ReplaceAll(std::move(path), "//", "/");
+    eng::ReplaceAll(path, "//", "/");
     return Load(RemoteUrl(path), path, tag, std::move(onLoad), std::move(onProgress), download);
 }
 
 std::string ResmgrNative::RemoteUrl(std::string path) const {
-    return FillUrl(remoteurl, eng::UrlText::EscapePath(ReplaceAll(std::move(path), "//", "/")));
+    eng::ReplaceAll(path, "//", "/");
+    return FillUrl(remoteurl, eng::UrlText::EscapePath(path));
 }
 
 std::string ResmgrNative::FillUrl(const std::string& format, const std::string& path) {
-    return ReplaceAll(format, "{0}", path);
+    std::string url = format;
+    eng::ReplaceAll(url, "{0}", path);
+    return url;
 }
 
 std::optional<eng::Bytes> ResmgrNative::LoadFromCacheDirect(const std::string& path) const {

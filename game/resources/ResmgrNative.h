@@ -70,6 +70,7 @@ public:
     VerInfo* GetVerInfo(const std::string& group) const;
     std::shared_ptr<ResInfo> GetResInfo(const std::string& group, const std::string& path) const;
     std::vector<std::shared_ptr<ResInfo>> GetNeedDownloadRes(const std::vector<std::string>& groups) const;
+    // Throws std::runtime_error for a group missing from the version list.
     void Download(const std::string& group, const std::string& path, ResInfo::DownCallback onDown,
                   ResInfo::ProgressCallback onProgress);
     // Reads every cached copy of the group: one that is gone or differs from its list entry is

@@ -1,6 +1,8 @@
 #include "game/resources/ResourceManager.h"
 
+#include <cstdint>
 #include <filesystem>
+#include <memory>
 
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioMixer.h"
@@ -9,6 +11,7 @@
 #include "engine/net/WebRequest.h"
 #include "engine/settings/Settings.h"
 #include "game/core/Consts.h"
+#include "game/core/ContentTimeouts.h"
 #include "game/core/GameLog.h"
 #include "game/resources/Encryption.h"
 #include "game/resources/ResmgrNative.h"
@@ -35,13 +38,20 @@ eng::WaitUntil RequestDone(const eng::WebRequest& request) {
     return eng::WaitUntil{[&request] { return request.isDone(); }};
 }
 
-// One GET; onDone gets the finished request, or null after an error.
-eng::Routine Fetch(std::string url, std::function<void(const eng::WebRequest* request)> onDone) {
+// One GET; onDone gets the finished request, or null after an error. A time-out or a limit of 0
+// leaves that bound off.
+eng::Routine Fetch(std::string url, std::function<void(const eng::WebRequest* request)> onDone, int timeoutSeconds = 0,
+                   uint64_t maxBytes = 0) {
     std::shared_ptr<eng::WebRequest> request = eng::WebRequest::Get(std::move(url));
+    request->SetTimeout(timeoutSeconds);
+    if (maxBytes > 0) request->SetDownloadHandler(std::make_unique<eng::DownloadHandlerBuffer>(maxBytes));
     request->Send();
     co_await RequestDone(*request);
     onDone(request->result() == eng::WebResult::Success ? request.get() : nullptr);
 }
+
+// Plain downloads are short lists (the install countries): a longer answer is a failed download.
+constexpr uint64_t kPlainTextMaxBytes = 256u << 10;
 
 std::vector<std::string> BootGroups() { return {Consts::RES_GROUP_CONFIG(), Consts::RES_GROUP_RES}; }
 
@@ -50,7 +60,7 @@ std::vector<std::string> BootGroups() { return {Consts::RES_GROUP_CONFIG(), Cons
 void ResourceManager::Init() {
     Resmgr = &ResmgrNative::Instance();
     remoteUrl = eng::Settings::GetString("content.server_url") + "/{0}";
-    Resmgr->requestTimeout = static_cast<int>(eng::Settings::GetInt("content.request_timeout", Resmgr->requestTimeout));
+    Resmgr->requestTimeout = ContentTimeouts::RequestSeconds();
     Resmgr->manifestLimit = static_cast<uint64_t>(
         eng::Settings::GetInt("content.manifest_max_bytes", static_cast<int64_t>(Resmgr->manifestLimit)));
 }
@@ -166,13 +176,14 @@ void ResourceManager::LoadText(const std::string& file, TextCallback onload, Pro
         std::move(onProgress));
 }
 
-// The per-call time-out stays in the signature callers use; every request is bounded by the
-// content.request_timeout setting instead.
 eng::Routine ResourceManager::IEUrlDownload(std::string url, std::function<void(std::optional<std::string>)> onload,
-                                            int /*timeout*/) {
-    return Fetch(std::move(url), [onload = std::move(onload)](const eng::WebRequest* request) {
-        onload(request ? std::optional<std::string>(request->text()) : std::nullopt);
-    });
+                                            int timeout) {
+    return Fetch(
+        std::move(url),
+        [onload = std::move(onload)](const eng::WebRequest* request) {
+            onload(request ? std::optional<std::string>(request->text()) : std::nullopt);
+        },
+        timeout, kPlainTextMaxBytes);
 }
 
 void ResourceManager::urlDownload(std::string url, std::function<void(std::optional<std::string>)> onload,

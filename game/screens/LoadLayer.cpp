@@ -9,6 +9,7 @@
 
 #include "engine/assets/AddressableCatalogue.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Guard.h"
 #include "engine/core/TextUtil.h"
 #include "engine/core/Time.h"
 #include "engine/device/Device.h"
@@ -23,12 +24,14 @@
 #include "game/ads/AdsManager.h"
 #include "game/ads/SdkCallback.h"
 #include "game/analytics/AnalyticDataHelper.h"
+#include "game/core/ContentTimeouts.h"
 #include "game/core/GameData.h"
 #include "game/resources/ResourceManager.h"
 #include "game/tables/ABTestTable.h"
 #include "game/tables/AdTable.h"
 #include "game/tables/AndroidDataManager.h"
 #include "game/tables/LanguagesTable.h"
+#include "game/tables/TableError.h"
 #include "game/ui/LayerManager.h"
 
 LoadLayer* LoadLayer::s_instance = nullptr;
@@ -117,9 +120,12 @@ void LoadLayer::Initialize() {
 
 void LoadLayer::OnConfigLoaded() {
     mConfigInitSucceed = true;
-    CheckAdLayerShow();
-    AnalyticDataHelper::SetDataWaitConfig();
-    LanguagesTable::Instance().InitLanguage();
+    const bool read = ReadsTables([this] {
+        CheckAdLayerShow();
+        AnalyticDataHelper::SetDataWaitConfig();
+        LanguagesTable::Instance().InitLanguage();
+    });
+    if (!read) return;
     eng::Log::Info("表加载成功");
     CheckSucceed();
     AdsManager::Instance().Init();
@@ -135,8 +141,7 @@ std::string LoadLayer::RemoteCatalogUrl() {
 
 std::optional<std::string> LoadLayer::GetCatalogVersion(const std::string& url) {
     eng::Log::Info("[AddressableCatalogue] 获取catalog版本: " + url);
-    const double timeout = eng::Settings::GetDouble("content.catalog_timeout", kDefaultCatalogTimeout);
-    const auto request = eng::BlockingFetch::Get(url, timeout);
+    const auto request = eng::BlockingFetch::Get(url, ContentTimeouts::CatalogSeconds());
     if (request->result() != eng::WebResult::Success) {
         eng::Log::Info("[AddressableCatalogue] 获取catalog版本失败: " + request->error());
         return std::nullopt;
@@ -184,13 +189,7 @@ void LoadLayer::CheckCatalogUpdates() {
         .ContinueWith([self](const eng::Task<std::vector<std::string>>& check) {
             if (!self) return;
             if (check.IsFaulted()) {
-                std::string why = "unknown";
-                try {
-                    std::rethrow_exception(check.Exception());
-                } catch (const std::exception& e) {
-                    why = e.what();
-                }
-                eng::Log::Info("[AddressableCatalogue] 检查更新失败: " + why);
+                eng::Log::Info("[AddressableCatalogue] 检查更新失败: " + eng::Guard::Describe(check.Exception()));
                 self->UseLocalCatalog();
                 return;
             }
@@ -232,7 +231,19 @@ void LoadLayer::UseLocalCatalog() {
 void LoadLayer::FinishCatalogue() {
     CheckSucceed();
     mResInitSucceed = true;
-    CheckAdLayerShow();
+    ReadsTables([this] { CheckAdLayerShow(); });
+}
+
+// The first read of a table parses it: a packaged table that cannot be read (a wrong key, a
+// corrupted file) ends the boot with its name instead of leaving it behind a full bar.
+bool LoadLayer::ReadsTables(const std::function<void()>& step) {
+    try {
+        step();
+        return true;
+    } catch (const TableError& e) {
+        ShowBootFailure(std::string("a table could not be read: ") + e.what());
+        return false;
+    }
 }
 
 // A boot that cannot read its own files would wait behind a full bar for ever; say so instead.

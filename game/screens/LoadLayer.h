@@ -1,4 +1,5 @@
 #pragma once
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -21,14 +22,13 @@ class WebRequest;
 class LoadLayer : public LayerBase {
 public:
     static constexpr const char* kPlatform = "Android";
-    static constexpr float kDefaultCatalogTimeout = 5;
 
     static LoadLayer* s_instance;
 
     eng::ObjectRef progress_front;
     eng::ObjectRef progress_bg;
     eng::Ref<eng::Text> text_progress;
-    // Shown when the packaged catalogue cannot be read and the boot cannot go on.
+    // Shown when the packaged catalogue or a packaged table cannot be read and the boot cannot go on.
     eng::Ref<eng::Text> text_error;
 
     float curProgress = 0;
@@ -64,6 +64,7 @@ private:
     void UseLocalCatalog();
     void FinishCatalogue();
     void CheckAdLayerShow();
+    bool ReadsTables(const std::function<void()>& step);
     void ShowBootFailure(const std::string& reason);
     void RefreshProgress();
     eng::Task<> EnterMain();

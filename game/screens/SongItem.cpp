@@ -1,10 +1,10 @@
 #include "game/screens/SongItem.h"
 
 #include <algorithm>
-#include <sstream>
 
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/TextUtil.h"
 #include "engine/device/Device.h"
 #include "engine/log/Log.h"
 #include "engine/ui/Button.h"
@@ -23,13 +23,6 @@ namespace {
 
 constexpr float kNewUserSeconds = 300;
 
-std::vector<std::string> SplitTags(const std::string& tags) {
-    std::vector<std::string> out;
-    std::istringstream in(tags);
-    for (std::string part; std::getline(in, part, ',');) out.push_back(part);
-    return out;
-}
-
 }  // namespace
 
 bool SongItem::FirstDay() {
@@ -41,7 +34,7 @@ void SongItem::InitData(const ModListTable::Row& row, MainLayer* layer, int inde
     _data = row;
     _index = index;
     _mainLayer = layer;
-    _tagLst = SplitTags(row->tags);
+    _tagLst = eng::SplitList(row->tags);
     if (name) name->text = row->modName;
     LoadCover();
     // An entry may show a card now and a mod later, as the list reorders.

@@ -6,6 +6,7 @@
 #include <functional>
 
 #include "engine/audio/AudioSource.h"
+#include "engine/core/TextUtil.h"
 #include "engine/core/Time.h"
 #include "engine/template/Template.h"
 #include "engine/ui/Button.h"
@@ -32,20 +33,6 @@ namespace {
 void CollectSlots(eng::GameObject* object, std::vector<ModPlayerItem*>& out) {
     for (ModPlayerItem* slot : object->GetComponents<ModPlayerItem>()) out.push_back(slot);
     for (const auto& child : object->children()) CollectSlots(child.get(), out);
-}
-
-// "1,3" holds 1 and 3 as whole pieces; "12" holds neither 1 nor 2.
-bool ListHolds(const std::string& list, int index) {
-    const std::string wanted = std::to_string(index);
-    size_t start = 0;
-    while (start <= list.size()) {
-        const size_t comma = list.find(',', start);
-        const size_t end = comma == std::string::npos ? list.size() : comma;
-        if (list.compare(start, end - start, wanted) == 0 && end - start == wanted.size()) return true;
-        if (comma == std::string::npos) break;
-        start = comma + 1;
-    }
-    return false;
 }
 
 }  // namespace
@@ -104,7 +91,8 @@ void GameLayer::Init(const ModListTableData& row) {
     for (size_t i = 0; i < slots.size(); ++i) {
         const int index = static_cast<int>(i);
         _gamePlayerItems[index] = slots[i];
-        slots[i]->InitData(this, _curModId, _curState, index, ListHolds(row.lockSlot, index), row.defaultType);
+        slots[i]->InitData(this, _curModId, _curState, index, eng::ListHolds(row.lockSlot, std::to_string(index)),
+                           row.defaultType);
     }
 
     ShowSwitch(row);

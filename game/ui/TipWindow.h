@@ -33,6 +33,7 @@ private:
     // wording gives the text through the language table once the template is there.
     void Open(std::function<std::string()> wording);
     // shown: the finished text.
+    // Throws std::runtime_error when there is no Canvas_High or the template has no Text child.
     void Present(const std::shared_ptr<eng::Template>& prefab, const std::string& shown);
     void CancelPendingDestroy();
 

@@ -13,6 +13,7 @@ public:
     bool hScale = false;
     bool vScale = false;
 
+    // Throws std::runtime_error when a scale is asked for and the layer manager has no canvas scaler.
     void Start() override;
 
 private:

@@ -18,6 +18,7 @@ def check(tree):
 
 
 PLATFORM_ONLY = "is a platform backend; only engine/platform, app, tests, bench include it"
+STANDIN_ONLY = "is a desktop stand-in; only its module, app, tools, tests, bench include it"
 
 # Each wrong include of the bad tree, as the checker must name it.
 EXPECTED = [
@@ -27,6 +28,7 @@ EXPECTED = [
     ("engine/audio/Mixer.cpp:2", "platform", f"engine/platform/sdl_audio/SdlAudioDevice.h {PLATFORM_ONLY}"),
     ("engine/audio/Mixer.cpp:3", "library", "<yaml.h> is not a known library; add it to the layer rules"),
     ("engine/audio/Mixer.cpp:4", "path", '"Mixer.h" is not a file from the repository root'),
+    ("engine/audio/Mixer.cpp:5", "standins", f"engine/adhost/AdPanel.h {STANDIN_ONLY}"),
     ("engine/core/Object.h:2", "top", "engine/ may not include game/core/Consts.h"),
     ("engine/gfx/Texture.h:3", "modules",
      "engine module cycle engine/gfx -> engine/ui -> engine/render -> engine/gfx: "
@@ -39,6 +41,7 @@ EXPECTED = [
     ("game/tables/Table.h:2", "rooms", "game/tables may not include game/analytics (game/analytics/Events.h)"),
     ("game/tables/Table.h:3", "top", "game/ may not include tools/gen/Painter.h"),
     ("game/ui/Screen.h:3", "top", "game/ may not include app/vormel/Main.h"),
+    ("game/ui/Screen.h:4", "standins", f"engine/host/DesktopHost.h {STANDIN_ONLY}"),
     ("tests/game/core/ConstsTest.cpp:2", "library", "<sqlite3.h> is held by engine/store"),
     ("tests/game/core/ConstsTest.cpp:3", "path", '"game/core/Missing.h" is not a file from the repository root'),
     ("tools/gen/Painter.h:2", "top", "tools/ may not include app/vormel/Main.h"),

@@ -1,9 +1,9 @@
 #pragma once
 #include <filesystem>
 #include <string>
-#include <vector>
 
 #include "tests/support/TempDir.h"
+#include "tools/gen/CatalogueWriter.h"
 
 namespace testsupport {
 
@@ -15,22 +15,25 @@ public:
 
     // address without extension -> a template file with the given JSON.
     void AddTemplate(const std::string& address, const std::string& json) {
-        Add(address + ".prefab", "t/" + Flat(address) + ".json", "template");
+        _entries.Add(address + ".prefab", "t/" + Flat(address) + ".json", gen::CatalogueWriter::Kind::Template);
         WriteFile(_streaming / "aa" / "t" / (Flat(address) + ".json"), json);
     }
     // An entry whose file is missing: loading it fails.
-    void AddBroken(const std::string& addressWithExtension, const std::string& kind) {
-        Add(addressWithExtension, "missing/" + Flat(addressWithExtension), kind);
+    void AddBroken(const std::string& addressWithExtension, gen::CatalogueWriter::Kind kind) {
+        _entries.Add(addressWithExtension, "missing/" + Flat(addressWithExtension), kind);
     }
     // An atlas table; its PNG must be written next to it by the caller (aa/a/<name>.png).
     void AddAtlas(const std::string& address, const std::string& tableJson) {
-        Add(address + ".spriteatlas", "a/" + Flat(address) + ".json", "atlas");
+        _entries.Add(address + ".spriteatlas", "a/" + Flat(address) + ".json", gen::CatalogueWriter::Kind::Atlas);
         WriteFile(_streaming / "aa" / "a" / (Flat(address) + ".json"), tableJson);
     }
+    // A sound; its file (relative to aa/) is written by the caller.
+    void AddAudio(const std::string& addressWithExtension, const std::string& file) {
+        _entries.Add(addressWithExtension, file, gen::CatalogueWriter::Kind::Audio);
+    }
     // An entry fetched from the content server (setting content.cdn_url), file relative to it.
-    void AddRemote(const std::string& addressWithExtension, const std::string& file, const std::string& kind) {
-        _entries.push_back("\"" + addressWithExtension + "\":{\"file\":\"" + file + "\",\"kind\":\"" + kind +
-                           "\",\"location\":\"remote\"}");
+    void AddRemote(const std::string& addressWithExtension, const std::string& file, gen::CatalogueWriter::Kind kind) {
+        _entries.Add(addressWithExtension, file, kind, true);
     }
     std::filesystem::path AtlasFolder() const { return _streaming / "aa" / "a"; }
     static std::string Flat(std::string s) {
@@ -39,17 +42,12 @@ public:
         return s;
     }
     void Write(const std::string& version = "1.0.0") const {
-        std::string json = "{\"custom_version\":\"" + version + "\",\"assets\":{";
-        for (size_t i = 0; i < _entries.size(); ++i) json += (i ? "," : "") + _entries[i];
-        WriteFile(_streaming / "aa" / "catalog.json", json + "}}");
+        _entries.Write(_streaming / "aa" / "catalog.json", version);
     }
 
 private:
-    void Add(const std::string& address, const std::string& file, const std::string& kind) {
-        _entries.push_back("\"" + address + "\":{\"file\":\"" + file + "\",\"kind\":\"" + kind + "\"}");
-    }
     std::filesystem::path _streaming;
-    std::vector<std::string> _entries;
+    gen::CatalogueWriter _entries;
 };
 
 }  // namespace testsupport

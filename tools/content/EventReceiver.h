@@ -6,16 +6,16 @@
 #include <string>
 #include <thread>
 
+class BoundedHttpServer;
+
 namespace eng {
 class ReceivedEvents;
-}
-namespace httplib {
-class Server;
 }
 
 // A small analytics receiver on 127.0.0.1 speaking the PostHog batch capture API
 // (POST /batch/ with {"api_key", "batch": [...]}) into an SQLite file (see ReceivedEvents), so a
-// batch posted twice is stored once. A batch is stored whole before it is answered 200.
+// batch posted twice is stored once. A batch is stored whole before it is answered 200. A body
+// longer than 20 MiB, also once inflated, is answered 413; JSON nested deeper than 64 levels 400.
 class EventReceiver {
 public:
     // Throws std::runtime_error when the file or the port cannot be used; port 0 picks a free one.
@@ -36,7 +36,7 @@ private:
 
     std::unique_ptr<eng::ReceivedEvents> _events;
     std::mutex _mutex;  // one writer at a time on _events
-    std::unique_ptr<httplib::Server> _server;
+    std::unique_ptr<BoundedHttpServer> _server;
     std::thread _thread;
     int _port = 0;
 };

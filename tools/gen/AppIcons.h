@@ -13,6 +13,7 @@ class AppIcons {
 public:
     static constexpr int Sizes[] = {16, 24, 32, 48, 64, 128, 256};
 
+    // The planned writes throw std::runtime_error when cairo cannot write a PNG.
     static void Plan(GenOutput& output, const std::vector<ModContent>& mods);
 };
 

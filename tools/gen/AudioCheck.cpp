@@ -5,11 +5,9 @@
 #include <algorithm>
 #include <bit>
 #include <cmath>
-#include <complex>
 #include <functional>
 #include <map>
 #include <numeric>
-#include <set>
 #include <stdexcept>
 
 #include "tools/gen/BandMix.h"
@@ -21,13 +19,12 @@
 #include "tools/gen/ModContent.h"
 #include "tools/gen/Patterns.h"
 #include "tools/gen/PowerDensity.h"
+#include "tools/gen/SignalMeasures.h"
 
 namespace gen {
 namespace {
 
 constexpr double kCheckRate = LoopSynth::kRate;
-const std::set<std::string> kTonal = {"bass", "chords", "pad", "arp", "lead", "voice", "bell"};
-const std::set<std::string> kKit = {"drums", "kick", "snare", "hats", "perc", "fx"};
 
 struct Loop {
     SoundRecipe sound;
@@ -46,72 +43,6 @@ std::vector<float> Decode(const std::filesystem::path& file) {
     return samples;
 }
 
-std::vector<float> Mono(const std::vector<float>& stereo) {
-    std::vector<float> m(stereo.size() / 2);
-    for (size_t i = 0; i < m.size(); ++i) m[i] = 0.5f * (stereo[2 * i] + stereo[2 * i + 1]);
-    return m;
-}
-
-double Dc(const std::vector<float>& stereo) {
-    double worst = 0;
-    for (size_t c = 0; c < 2; ++c) {
-        double sum = 0;
-        for (size_t i = c; i < stereo.size(); i += 2) sum += stereo[i];
-        worst = std::max(worst, std::fabs(sum / (stereo.size() / 2.0)));
-    }
-    return Loudness::Db(worst);
-}
-
-// Power of one frequency in a windowed segment.
-double Power(const std::vector<double>& segment, double hz) {
-    const std::complex<double> step = std::polar(1.0, -2 * M_PI * hz / kCheckRate);
-    std::complex<double> phasor(1), sum(0);
-    for (double v : segment) {
-        sum += v * phasor;
-        phasor *= step;
-    }
-    return std::norm(sum);
-}
-
-// Power-weighted mean frequency over a band of the spectrum, even in Hz about its centre.
-double BandMean(const std::vector<double>& segment, double centre, double half) {
-    double sum = 0, weighted = 0;
-    for (int k = -12; k <= 12; ++k) {
-        const double hz = centre + half * k / 12;
-        const double power = Power(segment, hz);
-        sum += power, weighted += power * hz;
-    }
-    return weighted / sum;
-}
-
-// The pitch of a note in cents from its equal-tempered frequency: the power-weighted mean
-// frequency of its fundamental, which is the mean of the pitch over the note as it sounds. The
-// strongest frequency is not: a detuned chorus beating through the window, or a vibrato, moves
-// the peak away from the pitch heard, even past every voice in the chorus. The band is the
-// window's main lobe and a chorus' width, re-centred on its own mean until it settles.
-double NoteCents(const std::vector<float>& mono, long start, long frames, double hz) {
-    std::vector<double> segment(static_cast<size_t>(frames));
-    for (long i = 0; i < frames; ++i) {
-        const double window = 0.5 - 0.5 * std::cos(2 * M_PI * i / frames);
-        segment[static_cast<size_t>(i)] =
-            window * mono[static_cast<size_t>((start + i) % static_cast<long>(mono.size()))];
-    }
-    auto cents = [&](double c) { return hz * std::pow(2.0, c / 1200); };
-    double peak = 0, peakValue = -1;
-    for (double c = -50; c <= 50; c += 2)
-        if (const double v = Power(segment, cents(c)); v > peakValue) peak = c, peakValue = v;
-    const double half = std::min(2 * kCheckRate / frames + cents(12) - hz, cents(45) - hz);
-    // Secant steps towards the frequency that is its own band's mean.
-    double a = cents(peak), fa = BandMean(segment, a, half) - a;
-    double b = a + fa, fb = BandMean(segment, b, half) - b;
-    for (int i = 0; i < 6 && std::fabs(fb) > 1e-4 && fb != fa; ++i) {
-        const double c = b - fb * (b - a) / (fb - fa);
-        a = b, fa = fb, b = c;
-        fb = BandMean(segment, b, half) - b;
-    }
-    return 1200 * std::log2(b / hz);
-}
-
 void Tuning(const Loop& loop, const Harmony& harmony, size_t loopFrames, LoopFigures& f) {
     const auto events = Patterns::Make(loop.sound, harmony, loop.sound.halves ? 2 : 1);
     const double framesPerBeat = static_cast<double>(loopFrames) / harmony.beatsPerLoop();
@@ -123,7 +54,7 @@ void Tuning(const Loop& loop, const Harmony& harmony, size_t loopFrames, LoopFig
         // sound, as past their end the next onset would count.
         const double seconds = std::clamp(e.length * framesPerBeat / kCheckRate - 0.02, std::max(0.12, 8 / hz), 1.0);
         const long start = std::lround(e.beat * framesPerBeat + 0.015 * kCheckRate);
-        cents.push_back(NoteCents(loop.mono, start, std::lround(seconds * kCheckRate), hz));
+        cents.push_back(SignalMeasures::NoteCents(loop.mono, start, std::lround(seconds * kCheckRate), hz));
     }
     if (cents.empty()) return;
     f.notes = static_cast<int>(cents.size());
@@ -136,22 +67,20 @@ void Tuning(const Loop& loop, const Harmony& harmony, size_t loopFrames, LoopFig
     }
 }
 
-double Bin(size_t k, size_t size) { return static_cast<double>(k) * kCheckRate / static_cast<double>(size); }
-
 void PowerFigures(const Loop& loop, const Harmony& harmony, LoopFigures& f) {
     constexpr size_t kSize = 16384;
     const auto power = PowerDensity::Power(loop.mono, kSize);
     const double total = std::accumulate(power.begin(), power.end(), 0.0);
     double low = 0;
-    for (size_t k = 0; Bin(k, kSize) < 20; ++k) low += power[k];
+    for (size_t k = 0; SignalMeasures::Bin(k, kSize) < 20; ++k) low += power[k];
     f.subsonic = total > 0 ? low / total : 0;
-    if (!kTonal.count(loop.sound.instrument)) return;
+    if (!IsTonal(loop.sound.instrument)) return;
     // Energy nearer to a semitone outside the key than to one inside, of all from 20 Hz to 8 kHz;
     // only bins from 150 Hz, where they are narrow enough to tell semitones apart, count as off.
     const double rootHz = Harmony::MidiToHz(harmony.root());
     double all = 0, out = 0;
     for (size_t k = 1; k < power.size(); ++k) {
-        const double hz = Bin(k, kSize);
+        const double hz = SignalMeasures::Bin(k, kSize);
         if (hz < 20 || hz > 8000) continue;
         all += power[k];
         const long semitone = std::lround(12 * std::log2(hz / rootHz));
@@ -161,38 +90,6 @@ void PowerFigures(const Loop& loop, const Harmony& harmony, LoopFigures& f) {
     f.outOfScale = all > 0 ? out / all : 0;
 }
 
-struct Biquad {
-    double b0, b1, b2, a1, a2, x1 = 0, x2 = 0, y1 = 0, y2 = 0;
-    static Biquad HighPass(double hz) {
-        const double w = 2 * M_PI * hz / kCheckRate, alpha = std::sin(w) / (2 * M_SQRT1_2), cw = std::cos(w),
-                     a0 = 1 + alpha;
-        return {(1 + cw) / 2 / a0, -(1 + cw) / a0, (1 + cw) / 2 / a0, -2 * cw / a0, (1 - alpha) / a0};
-    }
-    float Step(float x) {
-        const double y = b0 * x + b1 * x1 + b2 * x2 - a1 * y1 - a2 * y2;
-        x2 = x1, x1 = x, y2 = y1, y1 = y;
-        return static_cast<float>(y);
-    }
-};
-
-// Loudness lost through a fourth-order 300 Hz high-pass: what a phone speaker leaves of a kick.
-double HighPassLoss(const std::vector<float>& stereo, double lufs) {
-    std::vector<float> high = stereo;
-    for (size_t c = 0; c < 2; ++c) {
-        Biquad a = Biquad::HighPass(300), b = Biquad::HighPass(300);
-        for (size_t i = c; i < high.size(); i += 2) high[i] = b.Step(a.Step(high[i]));
-    }
-    return lufs - Loudness::Integrated(high, static_cast<int>(kCheckRate));
-}
-
-double Centroid(const std::vector<float>& mono, size_t from, size_t to) {
-    const std::vector<float> part(mono.begin() + static_cast<long>(from), mono.begin() + static_cast<long>(to));
-    const auto power = PowerDensity::Power(part, 4096);
-    double sum = 0, weighted = 0;
-    for (size_t k = 0; k < power.size(); ++k) sum += power[k], weighted += power[k] * Bin(k, 4096);
-    return sum > 0 ? weighted / sum : 0;
-}
-
 // The sweep's last quarter against its first.
 double Rise(const Loop& loop, const Harmony& harmony, size_t loopFrames) {
     const auto events = Patterns::Make(loop.sound, harmony, 1);
@@ -200,46 +97,8 @@ double Rise(const Loop& loop, const Harmony& harmony, size_t loopFrames) {
     const double framesPerBeat = static_cast<double>(loopFrames) / harmony.beatsPerLoop();
     const auto start = static_cast<size_t>(events[0].beat * framesPerBeat);
     const auto quarter = static_cast<size_t>(events[0].length * framesPerBeat / 4);
-    const double first = Centroid(loop.mono, start, start + quarter);
-    return first > 0 ? Centroid(loop.mono, start + 3 * quarter, start + 4 * quarter) / first : 0;
-}
-
-double Correlation(const std::vector<double>& a, const std::vector<double>& b) {
-    const size_t n = std::min(a.size(), b.size());
-    double ma = 0, mb = 0;
-    for (size_t i = 0; i < n; ++i) ma += a[i], mb += b[i];
-    ma /= n, mb /= n;
-    double ab = 0, aa = 0, bb = 0;
-    for (size_t i = 0; i < n; ++i)
-        ab += (a[i] - ma) * (b[i] - mb), aa += (a[i] - ma) * (a[i] - ma), bb += (b[i] - mb) * (b[i] - mb);
-    return aa > 0 && bb > 0 ? ab / std::sqrt(aa * bb) : 0;
-}
-
-// Both waveforms repeat over the longer one, as they do on stage.
-double WaveformCorrelation(const std::vector<float>& a, const std::vector<float>& b) {
-    const size_t n = std::max(a.size(), b.size());
-    std::vector<double> x(n), y(n);
-    for (size_t i = 0; i < n; ++i) x[i] = a[i % a.size()], y[i] = b[i % b.size()];
-    return std::fabs(Correlation(x, y));
-}
-
-// Third-octave band levels from 50 Hz to 16 kHz, in dB.
-std::vector<double> BandPowers(const std::vector<float>& mono) {
-    constexpr size_t kSize = 8192;
-    const auto power = PowerDensity::Power(mono, kSize);
-    std::vector<double> bands;
-    for (double centre = 50; centre <= 16000; centre *= std::pow(2.0, 1.0 / 3)) {
-        double e = 1e-20;
-        for (size_t k = 1; k < power.size(); ++k) {
-            const double hz = Bin(k, kSize);
-            if (hz >= centre * std::pow(2.0, -1.0 / 6) && hz < centre * std::pow(2.0, 1.0 / 6)) e += power[k];
-        }
-        bands.push_back(10 * std::log10(e));
-    }
-    // Bands 60 dB under the strongest count as empty: their exact depth says nothing of the sound.
-    const double top = *std::max_element(bands.begin(), bands.end());
-    for (double& b : bands) b = std::max(b, top - 60);
-    return bands;
+    const double first = SignalMeasures::Centroid(loop.mono, start, start + quarter);
+    return first > 0 ? SignalMeasures::Centroid(loop.mono, start + 3 * quarter, start + 4 * quarter) / first : 0;
 }
 
 std::vector<const std::vector<float>*> Clips(const std::vector<const Loop*>& loops) {
@@ -302,17 +161,18 @@ Mod MeasureMod(const ModContent& content, const std::filesystem::path& aa, std::
     auto fail = [&](const std::string& what) { failures.push_back(fmt::format("mod {0}: {1}", mf.modID, what)); };
     for (const SoundRecipe& s : content.sounds()) {
         Loop loop{s, Decode(aa / ("Mod" + std::to_string(mf.modID)) / "Audio" / (s.name + ".ogg")), {}};
-        loop.mono = Mono(loop.stereo);
+        loop.mono = SignalMeasures::Mono(loop.stereo);
         LoopFigures f;
         f.name = s.name;
-        f.instrument = s.instrument;
+        f.instrument = Name(s.instrument);
         f.lufs = Loudness::Integrated(loop.stereo, static_cast<int>(kCheckRate));
         f.truePeak = Loudness::TruePeak(loop.stereo, static_cast<int>(kCheckRate));
-        f.dc = Dc(loop.stereo);
-        if (kTonal.count(s.instrument)) Tuning(loop, harmony, loopFrames, f);
+        f.dc = SignalMeasures::Dc(loop.stereo);
+        if (IsTonal(s.instrument)) Tuning(loop, harmony, loopFrames, f);
         PowerFigures(loop, harmony, f);
-        if (s.instrument == "kick" || s.instrument == "drums") f.highPassLoss = HighPassLoss(loop.stereo, f.lufs);
-        if (s.instrument == "riser") f.rise = Rise(loop, harmony, loopFrames);
+        if (s.instrument == Instrument::Kick || s.instrument == Instrument::Drums)
+            f.highPassLoss = SignalMeasures::HighPassLoss(loop.stereo, f.lufs);
+        if (s.instrument == Instrument::Riser) f.rise = Rise(loop, harmony, loopFrames);
 
         if (f.notes > 0 && std::fabs(f.medianCents) > AudioCheck::kMaxCents)
             fail(fmt::format("{0} is {1:+.1f} cents off", f.name, f.medianCents));
@@ -351,7 +211,7 @@ Mod MeasureMod(const ModContent& content, const std::filesystem::path& aa, std::
 
     for (size_t i = 0; i < m.loops.size(); ++i)
         for (size_t j = i + 1; j < m.loops.size(); ++j) {
-            const double r = WaveformCorrelation(m.loops[i].mono, m.loops[j].mono);
+            const double r = SignalMeasures::WaveformCorrelation(m.loops[i].mono, m.loops[j].mono);
             if (r > mf.containment)
                 mf.containment = r, mf.containmentPair = mf.loops[i].name + " / " + mf.loops[j].name;
         }
@@ -375,16 +235,17 @@ AudioReport AudioCheck::Run(const std::filesystem::path& src, const std::filesys
     }
     std::map<const Loop*, std::vector<double>> spectra;
     for (const Mod& m : mods)
-        for (const Loop& l : m.loops) spectra[&l] = BandPowers(l.mono);
+        for (const Loop& l : m.loops) spectra[&l] = SignalMeasures::BandPowers(l.mono);
     for (size_t a = 0; a < mods.size(); ++a)
         for (size_t b = a + 1; b < mods.size(); ++b)
             for (const Loop& x : mods[a].loops)
                 for (const Loop& y : mods[b].loops) {
                     if (x.sound.instrument != y.sound.instrument) continue;
-                    CrossFigures c{x.sound.instrument, x.sound.name, y.sound.name,
-                                   Correlation(spectra[&x], spectra[&y]), 0};
-                    if (x.mono.size() == y.mono.size()) c.waveform = WaveformCorrelation(x.mono, y.mono);
-                    if (kKit.count(c.role) && c.powerShape >= kMaxKitCorrelation)
+                    CrossFigures c{Name(x.sound.instrument), x.sound.name, y.sound.name,
+                                   SignalMeasures::Correlation(spectra[&x], spectra[&y]), 0};
+                    if (x.mono.size() == y.mono.size())
+                        c.waveform = SignalMeasures::WaveformCorrelation(x.mono, y.mono);
+                    if (IsKit(x.sound.instrument) && c.powerShape >= kMaxKitCorrelation)
                         report.failures.push_back(
                             fmt::format("{0} and {1} sound alike (spectra r = {2:.3f})", c.a, c.b, c.powerShape));
                     if (c.waveform > kMaxContainment)

@@ -11,7 +11,7 @@ CharacterLook Cast::Performer(const ModRecipe& mod, const SoundRecipe& sound, si
     look.accent = mod.palette.accent;
     look.body = mod.body;
     look.build = static_cast<int>((position + Rng(sound.seed).Next() % 2) % 4);
-    look.instrument = sound.instrument;
+    look.instrument = Name(sound.instrument);
     look.alternate = mod.alternateLook;
     return look;
 }

@@ -14,21 +14,23 @@ namespace {
 
 using T = ToneVoices::Kind;
 
-T ToneKind(const std::string& instrument, const DrumKit& kit) {
-    if (instrument == "bass") return T::Bass;
-    if (instrument == "chords") return T::Keys;
-    if (instrument == "pad") return T::Pad;
-    if (instrument == "arp") return T::Pluck;
-    if (instrument == "voice") return T::Voice;
-    if (instrument == "bell") return T::Bell;
-    if (instrument == "riser") return T::Riser;
-    if (instrument == "fx") return kit.fx == "chirp" ? T::Chirp : kit.fx == "creak" ? T::Creak : T::Zap;
-    return T::Lead;
+using I = Instrument;
+
+T ToneKind(Instrument instrument, const DrumKit& kit) {
+    switch (instrument) {
+        case I::Bass: return T::Bass;
+        case I::Chords: return T::Keys;
+        case I::Pad: return T::Pad;
+        case I::Arp: return T::Pluck;
+        case I::Voice: return T::Voice;
+        case I::Bell: return T::Bell;
+        case I::Riser: return T::Riser;
+        case I::Fx: return kit.fx == "chirp" ? T::Chirp : kit.fx == "creak" ? T::Creak : T::Zap;
+        default: return T::Lead;
+    }
 }
 
-bool HasEcho(const std::string& instrument) {
-    return instrument == "lead" || instrument == "bell" || instrument == "arp" || instrument == "fx";
-}
+bool HasEcho(Instrument i) { return i == I::Lead || i == I::Bell || i == I::Arp || i == I::Fx; }
 
 void AddWrapped(std::vector<float>& ring, long start, const std::vector<float>& voice) {
     const long n = static_cast<long>(ring.size());
@@ -72,9 +74,9 @@ void RemoveRumble(std::vector<float>& stereo, size_t frames) {
 
 }  // namespace
 
-double LoopSynth::RoleLoudness(const std::string& i) {
-    if (i == "kick" || i == "drums") return -20;
-    if (i == "bass" || i == "lead" || i == "voice" || i == "arp") return -21;
+double LoopSynth::RoleLoudness(Instrument i) {
+    if (i == I::Kick || i == I::Drums) return -20;
+    if (i == I::Bass || i == I::Lead || i == I::Voice || i == I::Arp) return -21;
     return -22.5;  // chords, pad, bell and the rest of the kit
 }
 

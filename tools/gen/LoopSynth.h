@@ -25,7 +25,7 @@ public:
     static size_t LoopFrames(float loopTimeSeconds);
     // Integrated loudness of a full-level loop of the instrument, before its mod's band is set
     // to its own loudness: lead, voice and bass alike, chords, pads and percussion a few LU under.
-    static double RoleLoudness(const std::string& instrument);
+    static double RoleLoudness(Instrument instrument);
     // Leveled to its role's loudness times the sound's level; DC and rumble under 20 Hz removed.
     static LoopAudio Render(const SoundRecipe& sound, const Harmony& harmony, size_t loopFrames);
 };

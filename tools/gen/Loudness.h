@@ -9,6 +9,7 @@ public:
     static constexpr double kSilence = -70;  // what silence measures, instead of minus infinity
 
     // Integrated loudness in LUFS.
+    // Both throw std::runtime_error when the meter fails.
     static double Integrated(const std::vector<float>& stereo, int rate);
     // The highest peak between samples too (four times oversampled), in dBTP.
     static double TruePeak(const std::vector<float>& stereo, int rate);

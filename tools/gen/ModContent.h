@@ -14,6 +14,7 @@ namespace gen {
 // and character atlas. Icons go to the shared icon atlas of the mod's pair (IconAtlas).
 class ModContent {
 public:
+    // Throws std::runtime_error for a sound name with more than letters, digits, _ and -.
     ModContent(const ModEntry& mod, ModRecipe recipe);
 
     // Adds the mod's catalogue entries and files to output, and its jobs to output.jobs.

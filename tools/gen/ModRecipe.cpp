@@ -12,17 +12,19 @@
 namespace gen {
 namespace {
 
-const std::vector<std::string> kCycle = {"drums", "bass", "chords", "lead", "hats", "voice",
-                                         "arp",   "fx",   "perc",   "pad",  "bell", "snare"};
+using I = Instrument;
+
+const std::vector<Instrument> kCycle = {I::Drums, I::Bass, I::Chords, I::Lead, I::Hats, I::Voice,
+                                        I::Arp,   I::Fx,   I::Perc,   I::Pad,  I::Bell, I::Snare};
 
 // Name hints first, so "bass2" is a bass whatever its position.
-std::string InstrumentFor(const std::string& name, size_t i) {
-    static const std::vector<std::pair<const char*, const char*>> hints = {
-        {"kick", "kick"},  {"snare", "snare"},  {"clap", "snare"},  {"hat", "hats"},  {"drum", "drums"},
-        {"beat", "drums"}, {"perc", "perc"},    {"shak", "perc"},   {"bass", "bass"}, {"chord", "chords"},
-        {"key", "chords"}, {"piano", "chords"}, {"pad", "pad"},     {"arp", "arp"},   {"lead", "lead"},
-        {"mel", "lead"},   {"synth", "lead"},   {"voice", "voice"}, {"vox", "voice"}, {"choir", "voice"},
-        {"sing", "voice"}, {"bell", "bell"},    {"riser", "riser"}, {"fx", "fx"},     {"effect", "fx"}};
+Instrument InstrumentFor(const std::string& name, size_t i) {
+    static const std::vector<std::pair<const char*, Instrument>> hints = {
+        {"kick", I::Kick},  {"snare", I::Snare},  {"clap", I::Snare},  {"hat", I::Hats},  {"drum", I::Drums},
+        {"beat", I::Drums}, {"perc", I::Perc},    {"shak", I::Perc},   {"bass", I::Bass}, {"chord", I::Chords},
+        {"key", I::Chords}, {"piano", I::Chords}, {"pad", I::Pad},     {"arp", I::Arp},   {"lead", I::Lead},
+        {"mel", I::Lead},   {"synth", I::Lead},   {"voice", I::Voice}, {"vox", I::Voice}, {"choir", I::Voice},
+        {"sing", I::Voice}, {"bell", I::Bell},    {"riser", I::Riser}, {"fx", I::Fx},     {"effect", I::Fx}};
     for (const auto& [hint, instrument] : hints)
         if (name.find(hint) != std::string::npos) return instrument;
     return kCycle[i % kCycle.size()];
@@ -71,7 +73,11 @@ Rgb ColorOr(const nlohmann::json& j, const char* key, const Rgb& fallback) {
 SoundRecipe ReadSound(const std::string& name, const nlohmann::json& j) {
     SoundRecipe s;
     s.name = name;
-    s.instrument = j.value("instrument", "");
+    if (const std::string named = j.value("instrument", ""); !named.empty()) {
+        const auto instrument = ParseInstrument(named);
+        if (!instrument) throw std::invalid_argument("sound '" + name + "': unknown instrument '" + named + "'");
+        s.instrument = *instrument;
+    }
     s.halves = j.value("halves", false);
     s.level = j.value("level", 1.0);
     s.pan = j.value("pan", 0.0);
@@ -142,10 +148,10 @@ SoundRecipe ModRecipe::For(const SoundEntry& sound, size_t i, int modID) const {
     const auto it = sounds.find(sound.name);
     SoundRecipe s = it != sounds.end() ? it->second : SoundRecipe{};
     s.name = sound.name;
-    if (s.instrument.empty()) {
+    if (s.instrument == Instrument::Unset) {
         s.instrument = InstrumentFor(sound.name, i);
         // Without a recipe the melodic voices get the two-halves form.
-        if (it == sounds.end()) s.halves = s.instrument == "lead" || s.instrument == "voice";
+        if (it == sounds.end()) s.halves = s.instrument == I::Lead || s.instrument == I::Voice;
     }
     s.kit = kit;
     s.seed = Rng::SeedOf(sound.name, static_cast<uint64_t>(modID));

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "tools/gen/DemoTables.h"
+#include "tools/gen/Instrument.h"
 
 namespace gen {
 
@@ -29,11 +30,10 @@ struct MusicRecipe {
     std::vector<int> progression{1, 6, 3, 7};
 };
 
-// How one sound sounds and looks. instrument: drums, kick, snare, hats, perc, bass, chords, pad,
-// arp, lead, voice, bell, fx or riser.
+// How one sound sounds and looks.
 struct SoundRecipe {
     std::string name;
-    std::string instrument;
+    Instrument instrument = Instrument::Unset;
     bool halves = false;  // twice the loop length, two halves that alternate on stage
     double level = 1;     // share of its role's loudness
     double pan = 0;       // -1 left .. 1 right

@@ -18,28 +18,36 @@ int Drum(D kind) { return static_cast<int>(kind); }
 
 std::vector<NoteEvent> Patterns::Make(const SoundRecipe& s, const Harmony& h, int loops) {
     const int totalSteps = h.beatsPerLoop() * kStepsPerBeat * loops;
-    const std::string& i = s.instrument;
     std::vector<NoteEvent> out;
-    if (i == "drums") return Drums(s, totalSteps);
-    if (i == "kick") Steps(out, s.pattern.empty() ? "x.......x.x....." : s.pattern, Drum(D::Kick), totalSteps, 1);
-    else if (i == "snare") Steps(out, s.pattern.empty() ? "....x..o....x..." : s.pattern, Drum(D::Clap), totalSteps, 1);
-    else if (i == "hats")
-        Steps(out, s.pattern.empty() ? "x.o.x.o.x.o.x.oo" : s.pattern, Drum(D::ClosedHat), totalSteps, 0.8);
-    else if (i == "perc") {
-        const std::string steps = s.pattern.empty() ? "xooo.or.xooo.oro" : s.pattern;
-        Steps(out, steps, Drum(D::Shaker), totalSteps, 0.8);
-        Steps(out, steps, Drum(D::Tap), totalSteps, 0.7, 'r');
-    } else if (i == "bass") return Bass(s, h, loops);
-    else if (i == "chords") return Chords(s, h, loops, false);
-    else if (i == "pad") return Chords(s, h, loops, true);
-    else if (i == "arp") return Arp(s, h, loops);
-    else if (i == "lead") return Melody(s, h, loops, 12, 0.65);
-    else if (i == "voice") return Melody(s, h, loops, 12, 0.0);
-    else if (i == "bell") return Melody(s, h, loops, 24, 0.3);
-    else if (i == "fx") return Fx(s, h, loops);
-    else if (i == "riser") return Riser(s, h, loops);
-    else throw std::invalid_argument("sound '" + s.name + "': unknown instrument '" + i + "'");
-    return out;
+    switch (s.instrument) {
+        case Instrument::Drums: return Drums(s, totalSteps);
+        case Instrument::Kick:
+            Steps(out, s.pattern.empty() ? "x.......x.x....." : s.pattern, Drum(D::Kick), totalSteps, 1);
+            return out;
+        case Instrument::Snare:
+            Steps(out, s.pattern.empty() ? "....x..o....x..." : s.pattern, Drum(D::Clap), totalSteps, 1);
+            return out;
+        case Instrument::Hats:
+            Steps(out, s.pattern.empty() ? "x.o.x.o.x.o.x.oo" : s.pattern, Drum(D::ClosedHat), totalSteps, 0.8);
+            return out;
+        case Instrument::Perc: {
+            const std::string steps = s.pattern.empty() ? "xooo.or.xooo.oro" : s.pattern;
+            Steps(out, steps, Drum(D::Shaker), totalSteps, 0.8);
+            Steps(out, steps, Drum(D::Tap), totalSteps, 0.7, 'r');
+            return out;
+        }
+        case Instrument::Bass: return Bass(s, h, loops);
+        case Instrument::Chords: return Chords(s, h, loops, false);
+        case Instrument::Pad: return Chords(s, h, loops, true);
+        case Instrument::Arp: return Arp(s, h, loops);
+        case Instrument::Lead: return Melody(s, h, loops, 12, 0.65);
+        case Instrument::Voice: return Melody(s, h, loops, 12, 0.0);
+        case Instrument::Bell: return Melody(s, h, loops, 24, 0.3);
+        case Instrument::Fx: return Fx(s, h, loops);
+        case Instrument::Riser: return Riser(s, h, loops);
+        case Instrument::Unset: break;
+    }
+    throw std::invalid_argument("sound '" + s.name + "' has no instrument");
 }
 
 // "x" a full hit, "o" a soft one, anything else a rest; the string repeats to fill the clip.

@@ -23,6 +23,7 @@ public:
     static constexpr int kStepsPerBeat = 4;
 
     // loops: 1, or 2 for a two-halves sound (its second half answers the first).
+    // Throws std::invalid_argument for a sound without an instrument.
     static std::vector<NoteEvent> Make(const SoundRecipe& sound, const Harmony& harmony, int loops);
 
 private:

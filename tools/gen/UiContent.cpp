@@ -22,7 +22,7 @@ UiContent::Band MadeUpBand(const std::string& name) {
     ModEntry stranger;
     stranger.modID = static_cast<int>(Rng::SeedOf(name) % 9000) + 1;
     UiContent::Band band{ModRecipe::Default(stranger), {}};
-    const char* instruments[] = {"lead", "drums", "voice"};
+    const Instrument instruments[] = {Instrument::Lead, Instrument::Drums, Instrument::Voice};
     for (size_t i = 0; i < 3; ++i) {
         SoundRecipe s;
         s.name = name + std::to_string(i);

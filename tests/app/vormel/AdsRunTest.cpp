@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <cstring>
 #include <filesystem>
 #include <map>
 #include <optional>
@@ -23,41 +22,13 @@ using nginxtest::Process;
 using testsupport::ReadFile;
 using testsupport::WriteFile;
 
-const fs::path kSource = VORMEL_SOURCE_DIR;
-const fs::path kContent = fs::path(VORMEL_GAME).parent_path().parent_path() / "content";
+using gamerun::kContent;
+using gamerun::kSource;
 
-class AdsRunTest : public ::testing::Test {
+class AdsRunTest : public gamerun::GameRunTest {
 protected:
     static constexpr int64_t kRate = 48000;
 
-    // The interleaved stereo samples of a recorded mix (16-bit or float WAV).
-    static std::vector<float> Samples(const fs::path& file) {
-        const std::string bytes = ReadFile(file);
-        std::vector<float> out;
-        auto u32 = [&](size_t at) {
-            uint32_t v = 0;
-            std::memcpy(&v, bytes.data() + at, 4);
-            return v;
-        };
-        int bits = 0;
-        for (size_t at = 12; at + 8 <= bytes.size(); at += 8 + u32(at + 4)) {
-            if (bytes.compare(at, 4, "fmt ") == 0) bits = bytes[at + 22];
-            if (bytes.compare(at, 4, "data") != 0) continue;
-            const size_t size = std::min<size_t>(u32(at + 4), bytes.size() - at - 8);
-            for (size_t i = 0; i + bits / 8 <= size; i += bits / 8) {
-                if (bits == 16) {
-                    int16_t v = 0;
-                    std::memcpy(&v, bytes.data() + at + 8 + i, 2);
-                    out.push_back(v / 32768.0f);
-                } else {
-                    float v = 0;
-                    std::memcpy(&v, bytes.data() + at + 8 + i, 4);
-                    out.push_back(v);
-                }
-            }
-        }
-        return out;
-    }
     static int64_t Onset(const std::vector<float>& s, int64_t from) {
         for (int64_t i = from; i < static_cast<int64_t>(s.size() / 2); ++i)
             if (s[2 * i] != 0) return i;
@@ -75,28 +46,9 @@ protected:
         }
         return n;
     }
-    // Frames [from, to) of the longest run of exact silence.
-    static std::pair<int64_t, int64_t> LongestSilence(const std::vector<float>& s) {
-        std::pair<int64_t, int64_t> best{0, 0};
-        int64_t start = -1;
-        const int64_t frames = static_cast<int64_t>(s.size() / 2);
-        for (int64_t i = 0; i <= frames; ++i) {
-            const bool silent = i < frames && s[2 * i] == 0 && s[2 * i + 1] == 0;
-            if (silent && start < 0) start = i;
-            if (!silent && start >= 0) {
-                if (i - start > best.second - best.first) best = {start, i};
-                start = -1;
-            }
-        }
-        return best;
-    }
-
-    static void SetUpTestSuite() { gamerun::EnsureContent(); }
-    // The shipped settings with the content server on a port nobody serves, and lines replaced.
-    void Settings(const std::vector<std::pair<std::string, std::string>>& replace = {}) {
-        std::string settings = ReadFile(kSource / "vormel.toml");
-        for (size_t at; (at = settings.find("127.0.0.1:8765")) != std::string::npos;)
-            settings.replace(at, 14, "127.0.0.1:9");
+    // The run's settings with lines replaced.
+    void Settings(const std::vector<std::pair<std::string, std::string>>& replace) {
+        std::string settings = ReadFile(_config);
         for (const auto& [from, to] : replace) {
             const size_t at = settings.find(from);
             ASSERT_NE(at, std::string::npos) << from;
@@ -104,17 +56,12 @@ protected:
         }
         WriteFile(_config, settings);
     }
+    // The stage alone; the logs of every run so far are in _logs.
     int Stage(int mod, const fs::path& script, const std::vector<std::string>& more = {}) {
-        if (!fs::exists(_config)) Settings();
-        std::vector<std::string> args{VORMEL_GAME, "--headless",     "--data-dir",  (_dir / "data").string(),
-                                      "--config",  _config.string(), "--stage-mod", std::to_string(mod),
-                                      "--script",  script.string()};
+        std::vector<std::string> args{"--stage-mod", std::to_string(mod), "--script", script.string()};
         args.insert(args.end(), more.begin(), more.end());
-        args.push_back("--verbose");  // the whole log on the output the test reads
-        Process game(args, _dir / "game.log");
-        if (!game.started()) return -1;
-        const int code = game.Wait(std::chrono::seconds(120)).value_or(-1);
-        _logs += ReadFile(_dir / "game.log");
+        const int code = Game(args);
+        _logs += Output();
         return code;
     }
     fs::path Script(const std::string& name, const std::string& text = "") {
@@ -150,8 +97,6 @@ protected:
         return value;
     }
 
-    testsupport::TempDir _dir;
-    fs::path _config = _dir / "vormel.toml";
     std::string _logs;
 };
 
@@ -306,11 +251,11 @@ TEST_F(AdsRunTest, TheAdBreakPausesTheLoopsAndTheyResumeOnTheirGrid) {
     fs::remove_all(_dir / "data");
     Settings({{"nativeAd = 0.0", "nativeAd = 0.0\ninterstitialAd = 0.0"}});
     ASSERT_EQ(Stage(2, Script("ads-break-mix.txt"), {"--record", straight.string()}), 0) << _logs;
-    const std::vector<float> a = Samples(paused), b = Samples(straight);
+    const std::vector<float> a = testsupport::WavFile(paused).Samples(), b = testsupport::WavFile(straight).Samples();
     ASSERT_FALSE(b.empty());
 
     // The pause is one stretch of silence of the ad's length, in the middle of the song.
-    const auto [from, to] = LongestSilence(a);
+    const auto [from, to] = gamerun::LongestSilence(a);
     const double seconds = double(to - from) / kRate;
     EXPECT_NEAR(seconds, 16.0, 0.2) << "silent while the interstitial shows";
     ASSERT_GT(from, 40 * kRate);

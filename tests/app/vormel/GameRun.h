@@ -4,24 +4,26 @@
 
 #include <cmath>
 #include <cstdint>
-#include <cstring>
 #include <filesystem>
 #include <functional>
 #include <memory>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/store/Prefs.h"
 #include "tests/support/LoopbackPort.h"
 #include "tests/support/NginxServer.h"
 #include "tests/support/TempDir.h"
+#include "tests/support/WavFile.h"
 
 namespace gamerun {
 
 namespace fs = std::filesystem;
 using nginxtest::Process;
 using testsupport::ReadFile;
+using testsupport::WavFile;
 using testsupport::WriteFile;
 
 inline const fs::path kSource = VORMEL_SOURCE_DIR;
@@ -50,38 +52,20 @@ inline double LoopTime(int modId) {
     return 0;
 }
 
-struct Wav {
-    int channels = 0;
-    int rate = 0;
-    int bits = 0;
-    int64_t frames = 0;
-};
-
-inline Wav ReadWav(const fs::path& file) {
-    const std::string bytes = ReadFile(file);
-    auto u32 = [&](size_t at) {
-        uint32_t v = 0;
-        std::memcpy(&v, bytes.data() + at, 4);
-        return v;
-    };
-    auto u16 = [&](size_t at) {
-        uint16_t v = 0;
-        std::memcpy(&v, bytes.data() + at, 2);
-        return v;
-    };
-    Wav wav;
-    if (bytes.size() < 12 || bytes.compare(0, 4, "RIFF") != 0 || bytes.compare(8, 4, "WAVE") != 0) return wav;
-    for (size_t at = 12; at + 8 <= bytes.size(); at += 8 + u32(at + 4)) {
-        const std::string id = bytes.substr(at, 4);
-        if (id == "fmt ") {
-            wav.channels = u16(at + 10);
-            wav.rate = static_cast<int>(u32(at + 12));
-            wav.bits = u16(at + 22);
-        } else if (id == "data" && wav.channels > 0 && wav.bits > 0) {
-            wav.frames = u32(at + 4) / (wav.channels * wav.bits / 8);
+// Frames [from, to) of the longest run of exact silence on both channels of an interleaved mix.
+template <class Sample>
+std::pair<int64_t, int64_t> LongestSilence(const std::vector<Sample>& s) {
+    std::pair<int64_t, int64_t> best{0, 0};
+    const int64_t frames = static_cast<int64_t>(s.size() / 2);
+    for (int64_t i = 0, start = -1; i <= frames; ++i) {
+        const bool silent = i < frames && s[2 * i] == 0 && s[2 * i + 1] == 0;
+        if (silent && start < 0) start = i;
+        if (!silent && start >= 0) {
+            if (i - start > best.second - best.first) best = {start, i};
+            start = -1;
         }
     }
-    return wav;
+    return best;
 }
 
 // A bare `cmake --build` has not generated the content yet; make it the way `make build` does.

@@ -48,7 +48,7 @@ TEST_F(GameRunTest, PreviewWritesTheStageAndExactlyTwoLoopLengthsOfTheMix) {
     ASSERT_EQ(Game({"--preview-mod", "1", "--screenshot", png.string(), "--record", wav.string()}), 0) << Output();
     EXPECT_TRUE(Said("ModPreview: mod 1 previewed")) << Output();
     EXPECT_TRUE(IsPng(png));
-    const Wav mix = ReadWav(wav);
+    const WavFile mix(wav);
     ASSERT_EQ(mix.channels, 2);
     ASSERT_GT(mix.rate, 0);
     const double loopTime = LoopTime(1);

@@ -2,7 +2,6 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
-#include <cstring>
 
 #include "tests/app/vormel/GameRun.h"
 
@@ -18,15 +17,8 @@ size_t Count(const std::string& text, const std::string& what) {
 
 // The loudest 16-bit sample of a WAV file; 0 for anything else.
 int PeakOf(const fs::path& file) {
-    const std::string bytes = ReadFile(file);
-    const size_t data = bytes.find("data");
-    if (ReadWav(file).bits != 16 || data == std::string::npos) return 0;
     int peak = 0;
-    for (size_t at = data + 8; at + 2 <= bytes.size(); at += 2) {
-        int16_t v = 0;
-        std::memcpy(&v, bytes.data() + at, 2);
-        peak = std::max(peak, std::abs(static_cast<int>(v)));
-    }
+    for (int16_t v : WavFile(file).Samples16()) peak = std::max(peak, std::abs(static_cast<int>(v)));
     return peak;
 }
 
@@ -81,7 +73,7 @@ TEST_F(ScreensRunTest, ScriptedPauseStopsGameTimeAndFocusIsTold) {
     ASSERT_NE(stopped, std::string::npos) << out;
     EXPECT_GT(std::stoi(out.substr(stopped + 14)), 210) << "the paused frames came";
     // Had the paused frames moved the game's time on, the mix would be 4.9 s long.
-    const Wav mix = ReadWav(wav);
+    const WavFile mix(wav);
     ASSERT_GT(mix.rate, 0);
     EXPECT_NEAR(static_cast<double>(mix.frames), (4.9 - 169.0 / 60) * mix.rate, mix.rate / 30.0);
 }

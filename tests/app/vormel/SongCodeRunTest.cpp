@@ -35,7 +35,7 @@ TEST_F(SongCodeRunTest, TwoExportsOfOneCodeAreTheSameSongToTheSample) {
     const std::string code = Code(1, {0, 1, 2, 3}, {false, false, true});
     ASSERT_EQ(Render(code, _dir / "first.wav"), 0) << Output();
     ASSERT_EQ(Render(code, _dir / "second.wav"), 0) << Output();
-    const Wav wav = ReadWav(_dir / "first.wav");
+    const WavFile wav(_dir / "first.wav");
     EXPECT_EQ(wav.frames, std::llround(4 * LoopTime(1) * wav.rate)) << "four whole loops";
     const std::string first = ReadFile(_dir / "first.wav");
     EXPECT_EQ(first, ReadFile(_dir / "second.wav"));

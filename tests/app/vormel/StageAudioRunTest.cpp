@@ -4,7 +4,6 @@
 
 #include <cmath>
 #include <cstdint>
-#include <cstring>
 #include <string>
 #include <utility>
 #include <vector>
@@ -15,41 +14,10 @@ namespace {
 
 namespace fs = std::filesystem;
 using gamerun::kSource;
+using testsupport::WavFile;
 
 constexpr int64_t kRate = 48000;
 constexpr int64_t kFade = kRate / 200;  // the pause's fade, each way
-
-// The interleaved 16-bit samples of a recorded mix.
-std::vector<int16_t> Samples(const fs::path& file) {
-    const std::string bytes = testsupport::ReadFile(file);
-    auto u32 = [&](size_t at) {
-        uint32_t v = 0;
-        std::memcpy(&v, bytes.data() + at, 4);
-        return v;
-    };
-    for (size_t at = 12; at + 8 <= bytes.size(); at += 8 + u32(at + 4)) {
-        if (bytes.compare(at, 4, "data") != 0) continue;
-        std::vector<int16_t> out(std::min<size_t>(u32(at + 4), bytes.size() - at - 8) / 2);
-        std::memcpy(out.data(), bytes.data() + at + 8, 2 * out.size());
-        return out;
-    }
-    return {};
-}
-
-// Frames [from, to) of the longest run of silence on both channels.
-std::pair<int64_t, int64_t> LongestSilence(const std::vector<int16_t>& s) {
-    std::pair<int64_t, int64_t> best{0, 0};
-    const int64_t frames = static_cast<int64_t>(s.size() / 2);
-    for (int64_t i = 0, start = -1; i <= frames; ++i) {
-        const bool silent = i < frames && s[2 * i] == 0 && s[2 * i + 1] == 0;
-        if (silent && start < 0) start = i;
-        if (!silent && start >= 0) {
-            if (i - start > best.second - best.first) best = {start, i};
-            start = -1;
-        }
-    }
-    return best;
-}
 
 // The recording with `cut` frames of its silence [from, to) taken out.
 class Cut {
@@ -90,7 +58,7 @@ protected:
                   0)
             << Output();
         EXPECT_TRUE(Said("广告展示设置当前Time0")) << "no ad paused the stage";
-        return Samples(record);
+        return WavFile(record).Samples16();
     }
 };
 
@@ -102,7 +70,7 @@ protected:
 TEST_F(StageAudioRunTest, AnAdBreakCutOutOfTheRecordingLeavesTheSongOnItsLoopToTheSample) {
     const std::vector<int16_t> mix = Record(1, "stage-ad-break.txt");
     const int64_t loop = std::llround(gamerun::LoopTime(1) * kRate);
-    const auto [from, to] = LongestSilence(mix);
+    const auto [from, to] = gamerun::LongestSilence(mix);
     ASSERT_GT(from, 40 * kRate) << "the pause is the ad break's";
     ASSERT_LT(to + loop + kRate, static_cast<int64_t>(mix.size() / 2)) << "the song goes on a loop after it";
 

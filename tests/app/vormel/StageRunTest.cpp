@@ -10,19 +10,11 @@
 #include "engine/store/Prefs.h"
 #include "game/core/GameData.h"
 #include "tests/app/vormel/GameRun.h"
-#include "tests/support/LoopbackPort.h"
-#include "tests/support/NginxServer.h"
-#include "tests/support/TempDir.h"
 
 namespace {
 
 namespace fs = std::filesystem;
-using nginxtest::Process;
-using testsupport::ReadFile;
-using testsupport::WriteFile;
-
-const fs::path kSource = VORMEL_SOURCE_DIR;
-const fs::path kContent = fs::path(VORMEL_GAME).parent_path().parent_path() / "content";
+using gamerun::kSource;
 
 // The product-analytics events of the outbox as "name properties", oldest first.
 std::vector<std::string> ProductEvents(const fs::path& db) {
@@ -34,29 +26,12 @@ std::vector<std::string> ProductEvents(const fs::path& db) {
     return out;
 }
 
-class StageRunTest : public ::testing::Test {
+class StageRunTest : public gamerun::GameRunTest {
 protected:
-    static void SetUpTestSuite() { gamerun::EnsureContent(); }
     void SetUp() override {
-        // The shipped settings, with the content server on a loopback port nothing listens on.
-        std::string settings = ReadFile(kSource / "vormel.toml");
-        const std::string port = std::to_string(testsupport::FreeLoopbackPort());
-        for (size_t at; (at = settings.find("127.0.0.1:8765")) != std::string::npos;)
-            settings.replace(at, 14, "127.0.0.1:" + port);
-        WriteFile(_config, settings);
+        GameRunTest::SetUp();
         fs::create_directories(_dir / "data");
     }
-    int Game(std::vector<std::string> args) {
-        args.insert(args.begin(), {VORMEL_GAME, "--headless", "--verbose", "--data-dir", (_dir / "data").string(),
-                                   "--config", _config.string()});
-        Process game(args, _dir / "game.log");
-        if (!game.started()) return -1;
-        return game.Wait(std::chrono::seconds(120)).value_or(-1);
-    }
-    std::string Output() const { return ReadFile(_dir / "game.log"); }
-
-    testsupport::TempDir _dir;
-    fs::path _config = _dir / "vormel.toml";
 };
 
 // With the pair already unlocked, the switch needs no ad: the mod left is reported with its time

@@ -24,12 +24,6 @@ protected:
         catalogue.AddTemplate("LocalUI/Prefabs/Layers/AdLayer",
                               adstest::Source("content/templates/LocalUI/Prefabs/Layers/AdLayer.prefab.json"));
     }
-    void TearDown() override {
-        AdTable::ResetForTests();
-        AdLayer::bootStepDone = nullptr;
-        LayerManager::Reset();
-        AdsFixture::TearDown();
-    }
     eng::GameObject* Screen() const { return canvas->Find("AdBreak"); }
     void OpenAdLayer() {
         eng::Device::SetAppVersion("1.0.0");

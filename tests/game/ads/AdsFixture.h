@@ -38,7 +38,10 @@
 #include "game/tables/LanguagesTable.h"
 #include "game/ui/LayerBase.h"
 #include "game/ui/TipWindow.h"
+#include "tests/support/AdSettings.h"
 #include "tests/support/CatalogueWriter.h"
+#include "tests/support/ProcessState.h"
+#include "tests/support/ReportedEvents.h"
 #include "tests/support/TempDir.h"
 
 namespace adstest {
@@ -59,19 +62,7 @@ protected:
 
     // Loads are immediate and fill except natives; a shown ad stays until the test ends it.
     virtual std::string Settings() const {
-        return R"(
-[ads]
-load_delay_s = 0.0
-retry_delay_s = 1000.0
-fill_rate = 1.0
-close_after_s = 5.0
-video_s = 15.0
-headless_close_s = 0
-revenue = 0.004
-revenue_micros = 4000
-network = "house"
-[ads.fill]
-nativeAd = 0.0
+        return testsupport::AdSettings(0, "revenue = 0.004\nrevenue_micros = 4000\nnetwork = \"house\"\n") + R"(
 [ads.units]
 nativeAd = "n-1"
 interstitialAd = "i-1"
@@ -86,6 +77,7 @@ bannerAd = "b-1"
         eng::Settings::LoadFromString(Settings());
         eng::Paths::Init(dir / "data", dir / "streaming", dir / "resources");
         eng::Prefs::Open(dir / "prefs.db");
+        testsupport::ResetProcessState();
         eng::RegisterUiTypes();
         auto& registry = eng::ComponentRegistry::Instance();
         registry.Register<LayerBase>("LayerBase")
@@ -99,8 +91,6 @@ bannerAd = "b-1"
             R"({"name": "TipWindow", "children": [{"name": "Text", "components": [{"type": "Text"}]}]})");
         AddTemplates(catalogue);
         catalogue.Write();
-        eng::AddressableCatalogue::ResetForTests();
-        AddressableUtil::ResetForTests();
         auto init = eng::AddressableCatalogue::Instance().InitializeAsync();
         RunFrames(5);
         auto clock = std::make_unique<eng::ManualClock>(eng::DateTime::FromParts(2026, 3, 1, 12));
@@ -110,7 +100,6 @@ bannerAd = "b-1"
         canvas->AddComponent<eng::Canvas>();
         high = eng::GameObject::Create("Canvas_High");
         high->AddComponent<eng::Canvas>();
-        eng::JavaBridge::ResetForTests();
         eng::DesktopHost::Install();
         eng::DesktopAdHost::Install();
         eng::JavaBridge::Attach(engine);
@@ -124,23 +113,7 @@ bannerAd = "b-1"
     virtual void AddTemplates(testsupport::CatalogueWriter&) {}
 
     void TearDown() override {
-        eng::DesktopAdHost::ResetForTests();
-        AdsManager::ResetForTests();
-        SdkCallback::ResetForTests();
-        AdsEventExecutor::ResetForTests();
-        RewardAdEntry::ResetForTests();
-        ADBreakUtil::ResetForTests();
-        VormelGlobalFunc::SetRewardAdHandler(nullptr);
-        TipWindow::ResetForTests();
-        TimerUtil::ResetForTests();
-        VormelANRHandler::ResetForTests();
-        LanguagesTable::ResetForTests();
-        AnalyticDataHelper::ResetForTests();
-        AddressableUtil::ResetForTests();
-        eng::AddressableCatalogue::ResetForTests();
-        eng::JavaBridge::ResetForTests();
-        eng::AudioListener::SetPause(false);
-        GameData::ResetForTests();
+        testsupport::ResetProcessState();
         eng::Prefs::Close();
         eng::Settings::Clear();
     }
@@ -161,15 +134,9 @@ bannerAd = "b-1"
         for (const auto& e : events()) n += e.eventName == name;
         return n;
     }
-    static const ReportBuffer* Last(const std::string& name) {
-        for (auto it = events().rbegin(); it != events().rend(); ++it)
-            if (it->eventName == name) return &*it;
-        return nullptr;
-    }
+    static const ReportBuffer* Last(const std::string& name) { return testsupport::LastEvent(name); }
     static std::string Property(const ReportBuffer* e, const std::string& key) {
-        if (!e || !e->datas) return "<none>";
-        const AnalyticValue* v = e->datas->Find(key);
-        return v ? AnalyticProperties::TextOf(*v) : "<missing>";
+        return testsupport::EventProperty(e, key);
     }
     // Ends the shown ad at once, as its Skip button does.
     void EndShownAd() {

@@ -9,6 +9,7 @@
 #include "game/analytics/AnalyticDataHelper.h"
 #include "game/analytics/AppAnalyticsSdk.h"
 #include "game/core/GameData.h"
+#include "tests/support/ProcessState.h"
 
 namespace {
 
@@ -44,8 +45,7 @@ void AnalyticsFixture::SetUp() {
     eng::Prefs::Open(dir / "prefs.db");
     eng::Device::SetSystemMemorySize(3072);
     eng::Device::SetAppVersion("1.2.0");
-    GameData::ResetForTests();
-    AnalyticDataHelper::ResetForTests();
+    testsupport::ResetProcessState();
     engine = std::make_unique<eng::Engine>();
     engine->SetRenderEnabled(false);
     auto manual = std::make_unique<eng::ManualClock>(eng::DateTime::FromParts(2024, 3, 10, 9, 30));
@@ -59,9 +59,7 @@ void AnalyticsFixture::SetUp() {
 
 void AnalyticsFixture::TearDown() {
     engine.reset();
-    eng::WebRequestPump::Shutdown();
-    eng::AnalyticsServices::Shutdown();
-    AnalyticDataHelper::ResetForTests();
+    testsupport::ResetProcessState();
     eng::Prefs::Close();
     eng::Settings::Clear();
 }

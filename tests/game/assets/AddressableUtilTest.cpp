@@ -10,6 +10,7 @@
 #include "game/assets/AddressableUtil.h"
 #include "game/assets/AtlasUtil.h"
 #include "tests/support/CatalogueWriter.h"
+#include "tests/support/ProcessState.h"
 #include "tests/support/TempDir.h"
 #include "tests/support/TickUntil.h"
 
@@ -21,26 +22,21 @@ const char* kAtlasTable =
 class AddressableUtilTest : public ::testing::Test {
 protected:
     void SetUp() override {
+        testsupport::ResetProcessState();
         eng::Paths::Init(dir / "data", dir / "streaming", dir / "resources");
         testsupport::CatalogueWriter catalogue(dir / "streaming");
         catalogue.AddAtlas("LocalUI/Atlas/mainLayer", kAtlasTable);
-        catalogue.AddBroken("LocalUI/Atlas/broken.spriteatlas", "atlas");
+        catalogue.AddBroken("LocalUI/Atlas/broken.spriteatlas", gen::CatalogueWriter::Kind::Atlas);
         catalogue.AddTemplate("LocalUI/Prefabs/Layers/TipWindow", R"({"name": "TipWindow"})");
         catalogue.Write();
         eng::Image png(16, 8);
         png.Fill({200, 40, 40, 255});
         ASSERT_TRUE(eng::ImageCodec::SavePng(png, catalogue.AtlasFolder() / "covers.png"));
-        eng::AddressableCatalogue::ResetForTests();
-        AddressableUtil::ResetForTests();
-        AtlasUtil::Reset();
         auto init = eng::AddressableCatalogue::Instance().InitializeAsync();
         Run([&] { return init.IsCompleted(); });
         ASSERT_TRUE(init.Result());
     }
-    void TearDown() override {
-        AddressableUtil::ResetForTests();
-        eng::AddressableCatalogue::ResetForTests();
-    }
+    void TearDown() override { testsupport::ResetProcessState(); }
     template <class Pred>
     void Run(Pred done) {
         testsupport::TickUntil(engine, done, 20);

@@ -17,9 +17,11 @@
 #include "game/assets/AddressableUtil.h"
 #include "game/assets/GameResourceManager.h"
 #include "game/tables/ModTable.h"
+#include "tests/support/ProcessState.h"
 #include "tests/support/TableTexts.h"
 #include "tests/support/TempDir.h"
 #include "tests/support/TickUntil.h"
+#include "tools/gen/CatalogueWriter.h"
 
 namespace {
 
@@ -33,25 +35,21 @@ public:
     explicit ModCatalogue(std::filesystem::path streaming) : _aa(std::move(streaming) / "aa") {}
 
     void Template(const std::string& address) {
-        Add(address + ".prefab", "template", Flat(address) + ".json");
+        Add(address + ".prefab", gen::CatalogueWriter::Kind::Template, Flat(address) + ".json");
         testsupport::WriteFile(_aa / (Flat(address) + ".json"), R"({"name": ")" + address + R"("})");
     }
     void Audio(const std::string& address) {
-        Add(address + ".ogg", "audio", Flat(address) + ".wav");
+        Add(address + ".ogg", gen::CatalogueWriter::Kind::Audio, Flat(address) + ".wav");
         std::vector<float> tone(2 * 480, 0.25f);
         ASSERT_TRUE(eng::WavWriter::Write(_aa / (Flat(address) + ".wav"), tone, 48000, eng::WavSampleFormat::Pcm16));
     }
     void Atlas(const std::string& address) {
-        Add(address + ".spriteatlas", "atlas", Flat(address) + ".json");
+        Add(address + ".spriteatlas", gen::CatalogueWriter::Kind::Atlas, Flat(address) + ".json");
         testsupport::WriteFile(_aa / (Flat(address) + ".json"), kIcons);
         eng::Image png(4, 4);
         ASSERT_TRUE(eng::ImageCodec::SavePng(png, _aa / "icons.png"));
     }
-    void Write() const {
-        std::string assets;
-        for (const std::string& e : _entries) assets += (assets.empty() ? "" : ",") + e;
-        testsupport::WriteFile(_aa / "catalog.json", R"({"custom_version": "1", "assets": {)" + assets + "}}");
-    }
+    void Write() const { _entries.Write(_aa / "catalog.json", "1"); }
     const std::vector<std::string>& addresses() const { return _addresses; }
 
 private:
@@ -60,12 +58,12 @@ private:
             if (c == '/') c = '_';
         return s;
     }
-    void Add(const std::string& address, const std::string& kind, const std::string& file) {
+    void Add(const std::string& address, gen::CatalogueWriter::Kind kind, const std::string& file) {
         _addresses.push_back(address);
-        _entries.push_back(fmt::format(R"("{0}": {{"file": "{1}", "kind": "{2}"}})", address, file, kind));
+        _entries.Add(address, file, kind);
     }
     std::filesystem::path _aa;
-    std::vector<std::string> _entries;
+    gen::CatalogueWriter _entries;
     std::vector<std::string> _addresses;
 };
 
@@ -80,20 +78,14 @@ ModListTableData Row(int modID, int mod2ID, int defaultType) {
 class GameResourceManagerTest : public ::testing::Test {
 protected:
     void SetUp() override {
+        testsupport::ResetProcessState();
         eng::Paths::Init(dir / "data", dir / "streaming", dir / "resources");
         tables = std::make_unique<TableTexts>();
         tables->Set("modTable_1", std::string(kSoundHeader) + "1\tdrum\t1\t0\n2\that\t1\t0\n");
         tables->Set("modTable_4", kSoundHeader);  // a mod without sounds
-        eng::AddressableCatalogue::ResetForTests();
-        AddressableUtil::ResetForTests();
-        GameResourceManager::ResetForTests();
-        ModTable::ResetForTests();
     }
     void TearDown() override {
-        GameResourceManager::ResetForTests();
-        AddressableUtil::ResetForTests();
-        eng::AddressableCatalogue::ResetForTests();
-        ModTable::ResetForTests();
+        testsupport::ResetProcessState();
         tables.reset();
     }
 

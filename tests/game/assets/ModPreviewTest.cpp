@@ -19,6 +19,7 @@
 #include "game/assets/TemplateSpriteResolver.h"
 #include "game/tables/ModTable.h"
 #include "tests/support/CatalogueWriter.h"
+#include "tests/support/ProcessState.h"
 #include "tests/support/TableTexts.h"
 #include "tests/support/TempDir.h"
 
@@ -32,6 +33,7 @@ constexpr int kRate = 48000;
 class ModPreviewTest : public ::testing::Test {
 protected:
     void SetUp() override {
+        testsupport::ResetProcessState();
         eng::Paths::Init(dir / "data", dir / "streaming", dir / "resources");
         tables.Set("modTable_1", "index\tmodName\tstateMod\tunlockType\n1\tdrum\t1\t0\n2\that\t1\t0\n");
         testsupport::CatalogueWriter catalogue(dir / "streaming");
@@ -42,36 +44,21 @@ protected:
                 "components": [{"type": "Image", "sprite": "Mod1/Atlas/characters#drum"}]}]}]})");
         catalogue.AddAtlas("Mod1/Atlas/characters",
                            R"({"image": "c.png", "sprites": {"drum": {"x": 0, "y": 0, "w": 4, "h": 4}}})");
-        catalogue.Write();
-        ASSERT_TRUE(eng::ImageCodec::SavePng(eng::Image(4, 4), catalogue.AtlasFolder() / "c.png"));
         AddLoop(catalogue, "drum", 1, 0.25f);
         AddLoop(catalogue, "hat", 2, 0.125f);
-        eng::AddressableCatalogue::ResetForTests();
-        AddressableUtil::ResetForTests();
-        GameResourceManager::ResetForTests();
-        ModTable::ResetForTests();
-        TemplateSpriteResolver::ResetForTests();
+        catalogue.Write();
+        ASSERT_TRUE(eng::ImageCodec::SavePng(eng::Image(4, 4), catalogue.AtlasFolder() / "c.png"));
         row.modID = 1;
         row.modName = "Sunny";
         row.loopTime = kLoopTime;
     }
-    void TearDown() override {
-        eng::ui::Image::SetSpriteResolver(nullptr);
-        TemplateSpriteResolver::ResetForTests();
-        GameResourceManager::ResetForTests();
-        AddressableUtil::ResetForTests();
-        eng::AddressableCatalogue::ResetForTests();
-        ModTable::ResetForTests();
-    }
-    // A WAV of a steady level, `loops` loop lengths long, listed in the catalogue by hand.
-    void AddLoop(const testsupport::CatalogueWriter&, const std::string& name, int loops, float level) {
+    void TearDown() override { testsupport::ResetProcessState(); }
+    // A WAV of a steady level, `loops` loop lengths long.
+    void AddLoop(testsupport::CatalogueWriter& catalogue, const std::string& name, int loops, float level) {
         const auto file = dir / "streaming" / "aa" / (name + ".wav");
         std::vector<float> samples(static_cast<size_t>(2 * loops * kLoopTime * kRate), level);
         ASSERT_TRUE(eng::WavWriter::Write(file, samples, kRate, eng::WavSampleFormat::Float32));
-        std::string text = testsupport::ReadFile(dir / "streaming" / "aa" / "catalog.json");
-        text.insert(text.find("\"assets\":{") + 10,
-                    "\"Mod1/Audio/" + name + ".ogg\":{\"file\":\"" + name + ".wav\",\"kind\":\"audio\"},");
-        testsupport::WriteFile(dir / "streaming" / "aa" / "catalog.json", text);
+        catalogue.AddAudio("Mod1/Audio/" + name + ".ogg", name + ".wav");
     }
     eng::Ref<ModPreview> RunPreview() {
         auto preview = ModPreview::Open(row);

@@ -11,6 +11,7 @@
 #include "engine/ui/Image.h"
 #include "game/assets/AddressableUtil.h"
 #include "tests/support/CatalogueWriter.h"
+#include "tests/support/ProcessState.h"
 #include "tests/support/TempDir.h"
 
 namespace {
@@ -18,26 +19,19 @@ namespace {
 class TemplateSpriteResolverTest : public ::testing::Test {
 protected:
     void SetUp() override {
+        testsupport::ResetProcessState();
         eng::Paths::Init(dir / "data", dir / "streaming", dir / "resources");
         testsupport::CatalogueWriter catalogue(dir / "streaming");
         catalogue.AddAtlas("Mod1/Atlas/characters",
                            R"({"image": "c.png", "sprites": {"idle": {"x": 0, "y": 0, "w": 4, "h": 4}}})");
         catalogue.Write();
         ASSERT_TRUE(eng::ImageCodec::SavePng(eng::Image(4, 4), catalogue.AtlasFolder() / "c.png"));
-        eng::AddressableCatalogue::ResetForTests();
-        AddressableUtil::ResetForTests();
-        TemplateSpriteResolver::ResetForTests();
         auto init = eng::AddressableCatalogue::Instance().InitializeAsync();
         Run(10);
         ASSERT_TRUE(init.Result());
         TemplateSpriteResolver::Install();
     }
-    void TearDown() override {
-        eng::ui::Image::SetSpriteResolver(nullptr);
-        TemplateSpriteResolver::ResetForTests();
-        AddressableUtil::ResetForTests();
-        eng::AddressableCatalogue::ResetForTests();
-    }
+    void TearDown() override { testsupport::ResetProcessState(); }
     eng::ui::Image* MakeImage(const std::string& atlas, const std::string& name) {
         auto* image = eng::GameObject::Create("image")->AddComponent<eng::ui::Image>();
         image->spriteRef = {atlas, name, nullptr};

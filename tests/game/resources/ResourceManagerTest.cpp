@@ -26,12 +26,7 @@ class ResourceManagerTest : public restest::ResourceTest {
 protected:
     void SetUp() override {
         ResourceTest::SetUp();
-        ResourceManager::ResetForTests();
         eng::Settings::Set("content.server_url", server.Url("/server"));
-    }
-    void TearDown() override {
-        ResourceManager::ResetForTests();
-        ResourceTest::TearDown();
     }
     void Serve(const std::string& path, const std::string& body) { server.Serve(path, body); }
     // A server list version 2 of the table group.

@@ -18,6 +18,7 @@
 #include "game/core/Consts.h"
 #include "game/resources/ResmgrNative.h"
 #include "tests/support/Fixtures.h"
+#include "tests/support/ProcessState.h"
 #include "tests/support/TempDir.h"
 #include "tests/support/TestServer.h"
 #include "tests/support/TickUntil.h"
@@ -68,13 +69,10 @@ protected:
         eng::Settings::Set("content.table_key", "demokey1");
         eng::Paths::Init(tmp / "data", tmp / "sa", tmp / "res");
         std::filesystem::create_directories(tmp / "sa");
-        ResmgrNative::ResetForTests();
+        testsupport::ResetProcessState();
         engine.AddFrameHook(eng::FramePhase::HostMessages, [] { eng::WebRequestPump::Poll(); });
     }
-    void TearDown() override {
-        eng::WebRequestPump::Shutdown();
-        ResmgrNative::ResetForTests();
-    }
+    void TearDown() override { testsupport::ResetProcessState(); }
 
     std::string group() const { return Consts::RES_GROUP_CONFIG(); }
     std::filesystem::path cache() const { return tmp / "data" / "vercache"; }

@@ -21,8 +21,6 @@ class CountryLookupTest : public ScreensFixture {
 protected:
     void SetUp() override {
         ScreensFixture::SetUp();
-        ResmgrNative::ResetForTests();
-        ResourceManager::ResetForTests();
         server.server().Get("/geolocation", [this](const httplib::Request&, httplib::Response& res) {
             res.set_content(answer, "application/json");
             ++lookups;
@@ -35,13 +33,6 @@ protected:
         tables.Set("abtest_table", "Id\tVer\tApplyTest\n");
         tables.Set("Languages", "Key\tEnglish\nKey\tEnglish\nLoading\tLoading\n");
         catalogue.AddTemplate("LocalUI/Prefabs/Layers/MainLayer", Stub("MainLayer"));
-    }
-    void TearDown() override {
-        GameData::CountryCode.clear();
-        AdsManager::ResetForTests();
-        ResourceManager::ResetForTests();
-        ResmgrNative::ResetForTests();
-        ScreensFixture::TearDown();
     }
     // Boots and waits until the answer has arrived and been read.
     void Lookup() {

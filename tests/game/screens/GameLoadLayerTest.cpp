@@ -29,7 +29,7 @@ protected:
         catalogue.AddTemplate("LocalUI/Prefabs/Layers/GameLayer", Stub("GameLayer"));
         for (const char* name : {"bg_0", "default_0", "a_0"})
             catalogue.AddTemplate(std::string("Mod1/Prefab/") + name, std::string(R"({"name": ")") + name + "\"}");
-        catalogue.AddRemote("Mod1/Audio/a.ogg", "Mod1/a.wav", "audio");
+        catalogue.AddRemote("Mod1/Audio/a.ogg", "Mod1/a.wav", gen::CatalogueWriter::Kind::Audio);
         std::filesystem::create_directories(dir / "cdn");
         ASSERT_TRUE(eng::WavWriter::Write(dir / "cdn" / "a.wav", std::vector<float>(2 * 4800, 0.1f), 48000,
                                           eng::WavSampleFormat::Float32));

@@ -13,6 +13,8 @@
 #include "game/ads/AdsManager.h"
 #include "game/resources/ResmgrNative.h"
 #include "game/resources/ResourceManager.h"
+#include "game/tables/ABTestTable.h"
+#include "game/tables/AdTable.h"
 #include "tests/game/screens/ScreensFixture.h"
 #include "tests/support/TestServer.h"
 #include "tests/support/TickUntil.h"
@@ -27,8 +29,6 @@ class LoadLayerTest : public ScreensFixture {
 protected:
     void SetUp() override {
         ScreensFixture::SetUp();
-        ResmgrNative::ResetForTests();
-        ResourceManager::ResetForTests();
         server.server().Get(R"(/server/(.*))", [this](const httplib::Request&, httplib::Response& res) {
             // Bounded: a test that never opens the gate still ends its request.
             for (int i = 0; i < 3000 && !gate; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
@@ -62,10 +62,6 @@ protected:
     }
     void TearDown() override {
         gate = true;
-        GameData::CountryCode.clear();
-        AdsManager::ResetForTests();
-        ResourceManager::ResetForTests();
-        ResmgrNative::ResetForTests();
         ScreensFixture::TearDown();
     }
     std::string Bar() const { return LoadLayer::s_instance ? LoadLayer::s_instance->text_progress->text : ""; }
@@ -130,7 +126,8 @@ TEST_P(LoadLayerCatalogueTest, ThePackagedCatalogueIsUsed) {
     eng::LogCapture log;
     Boot();
     // Paced, so the loopback answers arrive also on a busy machine.
-    EXPECT_TRUE(testsupport::TickUntil(engine, [] { return LoadLayer::s_instance->mResInitSucceed; }, 3000));
+    EXPECT_TRUE(testsupport::TickUntil(
+        engine, [] { return LoadLayer::s_instance->mResInitSucceed; }, 3000));
     EXPECT_EQ(eng::AddressableCatalogue::Instance().LoadedVersion(), "1.0.0");
     EXPECT_EQ(cdnRequests, c.checkFails ? 2 : 1);
     const auto& lines = log.lines();
@@ -171,5 +168,62 @@ TEST_F(LoadLayerTest, AnUnreadablePackagedCatalogueIsToldOnTheBootScreen) {
     EXPECT_EQ(text->text, "The game files could not be read");
     EXPECT_EQ(Bar(), "Loading..100.00%");
 }
+
+struct TableCase {
+    const char* table;
+    const char* text;  // null: the table is missing, as after a failed decryption
+};
+
+void PrintTo(const TableCase& c, std::ostream* out) { *out << c.table; }
+
+// The table singletons remember a failed first read: each case starts them afresh.
+class LoadLayerTableTest : public LoadLayerTest, public ::testing::WithParamInterface<TableCase> {
+protected:
+    void SetUp() override {
+        LoadLayerTest::SetUp();
+        ResetTables();
+    }
+    void TearDown() override {
+        LoadLayerTest::TearDown();
+        ResetTables();
+    }
+    static void ResetTables() {
+        AdTable::ResetForTests();
+        ABTestTable::ResetForTests();
+    }
+};
+
+// A packaged table the boot reads that cannot be read ends the boot with the table's name and the
+// failure text, whichever step reads it.
+TEST_P(LoadLayerTableTest, AnUnreadablePackagedTableIsToldOnTheBootScreen) {
+    const TableCase& c = GetParam();
+    if (c.text) tables.Set(c.table, c.text);
+    else tables.Remove(c.table);
+    gate = true;
+    eng::LogCapture log;
+    Start();
+    Boot();
+    EXPECT_TRUE(testsupport::TickUntil(
+        engine, [] { return LoadLayer::s_instance->bootFailed(); }, 3000));
+    Frames(static_cast<int>(13 / kStep));
+    ASSERT_NE(LoadLayer::s_instance, nullptr);
+    const auto& lines = log.lines();
+    EXPECT_TRUE(std::any_of(lines.begin(), lines.end(), [&](const auto& line) {
+        return line.second.starts_with("boot cannot complete: a table could not be read: ") &&
+               line.second.find(c.table) != std::string::npos;
+    })) << "the log names the table";
+    EXPECT_FALSE(log.Contains("表加载成功"));
+    eng::Text* text = LoadLayer::s_instance->text_error.get();
+    EXPECT_TRUE(text->gameObject()->activeSelf());
+    EXPECT_EQ(text->text, "The game files could not be read");
+    EXPECT_EQ(Bar(), "Loading..100.00%");
+    EXPECT_FALSE(HomeShown());
+}
+
+INSTANTIATE_TEST_SUITE_P(Tables, LoadLayerTableTest,
+                         ::testing::Values(TableCase{"xpromotion", nullptr},
+                                           TableCase{"abtest_table", "Id\tVer\tApplyTest\nfirst\t1.0.0\tx\n"},
+                                           TableCase{"Languages", nullptr}),
+                         [](const auto& info) { return std::string(info.param.table); });
 
 }  // namespace

@@ -46,11 +46,6 @@ protected:
         GameData::SetUserFirstGamePlayedDate(this->clock->Now().AddSeconds(-3600));
         GameData::SetMainTag(1);
     }
-    void TearDown() override {
-        AdsManager::ResetForTests();
-        TagTable::ResetForTests();
-        ScreensFixture::TearDown();
-    }
     // Tags 1..count, then the home screen shown once.
     void Open(int tags) {
         std::string text = "tagid\ttags\n";

@@ -31,6 +31,7 @@
 #include "game/ui/LayerManager.h"
 #include "game/ui/TipWindow.h"
 #include "tests/support/CatalogueWriter.h"
+#include "tests/support/ProcessState.h"
 #include "tests/support/TableTexts.h"
 #include "tests/support/TempDir.h"
 
@@ -52,11 +53,8 @@ protected:
     void SetUp() override {
         eng::Paths::Init(dir / "data", dir / "streaming", dir / "resources");
         eng::Prefs::Open(dir / "prefs.db");
+        testsupport::ResetProcessState();
         engine.AddFrameHook(eng::FramePhase::HostMessages, [] { eng::WebRequestPump::Poll(); });
-        GameData::ResetForTests();
-        AnalyticDataHelper::ResetForTests();
-        TipWindow::ResetForTests();
-        ReviewUtils::ResetForTests();
         catalogue.AddTemplate(
             TipWindow::kPrefab,
             R"({"name": "TipWindow", "children": [{"name": "Text", "components": [{"type": "Text"}]}]})");
@@ -64,11 +62,6 @@ protected:
     // Writes the catalogue and opens the boot scene on it.
     void Start() {
         catalogue.Write();
-        eng::AddressableCatalogue::ResetForTests();
-        AddressableUtil::ResetForTests();
-        GameResourceManager::ResetForTests();
-        ModTable::ResetForTests();
-        ModListTable::ResetForTests();
         BootScene::Build();
         GameUiTypes::Register();
         ScreenTypes::Register();
@@ -80,17 +73,7 @@ protected:
         Until([&] { return init.IsCompleted(); });
     }
     void TearDown() override {
-        LayerManager::Reset();
-        TipWindow::ResetForTests();
-        ReviewUtils::ResetForTests();
-        LanguagesTable::ResetForTests();
-        GameResourceManager::ResetForTests();
-        AddressableUtil::ResetForTests();
-        eng::AddressableCatalogue::ResetForTests();
-        ModTable::ResetForTests();
-        ModListTable::ResetForTests();
-        GameData::ResetForTests();
-        eng::WebRequestPump::Shutdown();
+        testsupport::ResetProcessState();
         eng::Settings::Clear();
         eng::Prefs::Close();
     }

@@ -40,13 +40,6 @@ protected:
         AdsManager::adMgr = std::make_shared<AdnManager>();
         OpenHome();
     }
-    void TearDown() override {
-        eng::EventSystem::Reset();
-        eng::AudioListener::SetOutputVolume(1);
-        AdsManager::ResetForTests();
-        TagTable::ResetForTests();
-        ScreensFixture::TearDown();
-    }
     void OpenHome() {
         Show(Layer::MainLayer);
         home = static_cast<MainLayer*>(LayerManager::Find(Layer::MainLayer));

@@ -21,6 +21,7 @@
 #include "game/core/IAdsManager.h"
 #include "game/core/VormelGlobalFunc.h"
 #include "tests/game/stage/StageFixture.h"
+#include "tests/support/AdSettings.h"
 
 // Named, so the unity batch it shares with the other stage tests keeps their helpers apart.
 namespace controlstest {
@@ -59,18 +60,7 @@ protected:
     }
     void Configure() override {
         eng::Settings::Clear();
-        eng::Settings::LoadFromString(fmt::format(R"(
-[ads]
-load_delay_s = 0.0
-retry_delay_s = 1000.0
-fill_rate = 1.0
-close_after_s = 5.0
-video_s = 15.0
-headless_close_s = 0
-[ads.fill]
-nativeAd = {0}
-)",
-                                                  NativeFill()));
+        eng::Settings::LoadFromString(testsupport::AdSettings(NativeFill()));
         eng::Device::SetScreenSize(1080, 1920);
         UseManualClock();
     }
@@ -92,15 +82,7 @@ nativeAd = {0}
         Frames(2);
     }
     void TearDown() override {
-        IAdsManager::SetCurrent(nullptr);
-        eng::DesktopAdHost::ResetForTests();
-        AdsManager::ResetForTests();
-        SdkCallback::ResetForTests();
-        AdsEventExecutor::ResetForTests();
-        RewardAdEntry::ResetForTests();
-        VormelGlobalFunc::SetRewardAdHandler(nullptr);
         StageFixture::TearDown();
-        eng::JavaBridge::ResetForTests();
         eng::Settings::Clear();
         eng::Device::LoadFromSettings();
     }

@@ -11,7 +11,6 @@
 #include <vector>
 
 #include "app/vormel/BootScene.h"
-#include "engine/anim/AnimTypes.h"
 #include "engine/assets/AddressableCatalogue.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/audio/AudioSystem.h"
@@ -26,24 +25,22 @@
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UiLayout.h"
-#include "game/ads/AdTypes.h"
 #include "game/analytics/AnalyticDataHelper.h"
 #include "game/assets/AddressableUtil.h"
 #include "game/assets/GameResourceManager.h"
 #include "game/core/GameData.h"
 #include "game/core/TimerUtil.h"
-#include "game/screens/ScreenTypes.h"
 #include "game/stage/GameLayer.h"
 #include "game/stage/ModItem.h"
 #include "game/stage/ModPlayerItem.h"
-#include "game/stage/StageTypes.h"
 #include "game/tables/LanguagesTable.h"
 #include "game/tables/ModListTable.h"
 #include "game/tables/ModTable.h"
-#include "game/ui/GameUiTypes.h"
 #include "game/ui/LayerManager.h"
 #include "game/ui/TipWindow.h"
 #include "tests/support/CatalogueWriter.h"
+#include "tests/support/ProcessState.h"
+#include "tests/support/ReportedEvents.h"
 #include "tests/support/TableTexts.h"
 #include "tests/support/TempDir.h"
 
@@ -94,24 +91,11 @@ protected:
         content = Content();
         eng::Paths::Init(dir / "data", dir / "streaming", dir / "resources");
         eng::Prefs::Open(dir / "prefs.db");
-        GameData::ResetForTests();
-        AnalyticDataHelper::ResetForTests();
-        TipWindow::ResetForTests();
-        eng::Keyboard::Reset();
+        testsupport::ResetProcessState();
         WriteTables();
         WriteCatalogue();
-        eng::AddressableCatalogue::ResetForTests();
-        AddressableUtil::ResetForTests();
-        GameResourceManager::ResetForTests();
-        ModTable::ResetForTests();
-        ModListTable::ResetForTests();
 
-        BootScene::Build();
-        GameUiTypes::Register();
-        StageTypes::Register();
-        AdTypes::Register();
-        ScreenTypes::Register();
-        eng::RegisterAnimTypes();
+        BootScene::BuildGame();
         auto init = eng::AddressableCatalogue::Instance().InitializeAsync();
         Until([&] { return init.IsCompleted(); });
         AfterBoot();
@@ -123,19 +107,7 @@ protected:
         stage->Init(Row(first));
     }
     void TearDown() override {
-        TipWindow::ResetForTests();
-        TimerUtil::ResetForTests();
-        LanguagesTable::ResetForTests();
-        eng::Keyboard::Reset();
-        GameResourceManager::ResetForTests();
-        AddressableUtil::ResetForTests();
-        eng::AddressableCatalogue::ResetForTests();
-        ModTable::ResetForTests();
-        ModListTable::ResetForTests();
-        eng::AudioListener::SetPause(false);
-        eng::Time::SetTimeScale(1);
-        GameData::ResetForTests();
-        AnalyticDataHelper::ResetForTests();
+        testsupport::ResetProcessState();
         eng::Prefs::Close();
     }
 
@@ -204,16 +176,9 @@ protected:
         if (eng::GameObject* toast = engine.scene().Find("Canvas_High/TipWindow")) eng::DestroyImmediate(toast);
     }
     static bool Tracked(const std::string& name) { return Last(name) != nullptr; }
-    static const ReportBuffer* Last(const std::string& name) {
-        const auto& events = AnalyticDataHelper::reportDatas;
-        for (auto it = events.rbegin(); it != events.rend(); ++it)
-            if (it->eventName == name) return &*it;
-        return nullptr;
-    }
+    static const ReportBuffer* Last(const std::string& name) { return testsupport::LastEvent(name); }
     static std::string Property(const ReportBuffer* e, const std::string& key) {
-        if (!e || !e->datas) return "<none>";
-        const AnalyticValue* v = e->datas->Find(key);
-        return v ? AnalyticProperties::TextOf(*v) : "<missing>";
+        return testsupport::EventProperty(e, key);
     }
 
     testsupport::TempDir dir;
@@ -259,7 +224,6 @@ private:
         catalogue.AddTemplate(
             TipWindow::kPrefab,
             R"({"name": "TipWindow", "children": [{"name": "Text", "components": [{"type": "Text"}]}]})");
-        std::vector<std::string> audioEntries;
         for (const TestMod& mod : content.mods) {
             if (!mod.assets) continue;
             const std::string prefix = fmt::format("Mod{0}/", mod.id);
@@ -275,8 +239,7 @@ private:
                 {{"name": "mask", "components": [{{"type": "RectMask2D"}}], "children": [{{"name": "image", "components": [{{"type": "Image"}}]}}]}},
                 {{"name": "pause", "active": false}}, {{"name": "wait", "active": false}}]}})",
                                 sound.name));
-                audioEntries.push_back("\"" + prefix + "Audio/" + sound.name + ".ogg\":{\"file\":\"" + sound.name +
-                                       ".wav\",\"kind\":\"audio\"}");
+                catalogue.AddAudio(prefix + "Audio/" + sound.name + ".ogg", sound.name + ".wav");
             }
         }
         catalogue.Write();
@@ -285,10 +248,6 @@ private:
             ASSERT_TRUE(eng::WavWriter::Write(dir / "streaming" / "aa" / (sound.name + ".wav"), clips[sound.name],
                                               kRate, eng::WavSampleFormat::Float32));
         }
-        const auto file = dir / "streaming" / "aa" / "catalog.json";
-        std::string text = testsupport::ReadFile(file);
-        for (const std::string& entry : audioEntries) text.insert(text.find("\"assets\":{") + 10, entry + ",");
-        testsupport::WriteFile(file, text);
     }
 };
 

@@ -2,7 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <chrono>
+#include <cstdint>
 #include <functional>
+#include <thread>
 
 #include "engine/core/Engine.h"
 #include "engine/files/Paths.h"
@@ -10,9 +14,9 @@
 #include "engine/net/WebRequestPump.h"
 #include "engine/settings/Settings.h"
 #include "game/resources/ResourceManager.h"
+#include "tests/support/ProcessState.h"
 #include "tests/support/TempDir.h"
 #include "tests/support/TestServer.h"
-#include "tests/support/TickUntil.h"
 
 namespace {
 
@@ -40,14 +44,13 @@ std::string Summary() {
 class AndroidDataManagerTest : public ::testing::Test {
 protected:
     void TearDown() override {
-        AndroidDataManager::ResetForTests();
-        ResourceManager::ResetForTests();
-        eng::WebRequestPump::Shutdown();
+        testsupport::ResetProcessState();
         eng::Settings::Clear();
     }
 
     // One boot's InitInstallType against the given list address; returns how often finish ran.
-    int RunInitInstallType(const std::string& listUrl, bool packaged = true) {
+    int RunInitInstallType(const std::string& listUrl, bool packaged = true,
+                           std::chrono::seconds budget = std::chrono::seconds(5)) {
         AndroidDataManager::ResetForTests();
         ResourceManager::ResetForTests();
         testsupport::TempDir dir;
@@ -59,7 +62,11 @@ protected:
         engine.AddFrameHook(eng::FramePhase::HostMessages, [] { eng::WebRequestPump::Poll(); });
         int finished = 0;
         AndroidDataManager::Instance().InitInstallType([&] { ++finished; });
-        testsupport::TickUntil(engine, [&] { return finished > 0; }, 100000);
+        const auto deadline = std::chrono::steady_clock::now() + budget;
+        for (int frame = 0; frame < 100000 && !finished && std::chrono::steady_clock::now() < deadline; ++frame) {
+            if (frame >= 20) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+            engine.Tick(1.0f / 60);
+        }
         for (int frame = 0; frame < 10; ++frame) engine.Tick(1.0f / 60);
         // Closes the kept-alive connections, so the test server can stop at once.
         eng::WebRequestPump::Shutdown();
@@ -121,4 +128,38 @@ TEST_F(AndroidDataManagerTest, TheDownloadedListIsLoggedAndAMissingPackageStillF
     EXPECT_EQ(RunInitInstallType(server.Url("/missing.txt"), false), 1);
     EXPECT_EQ(Summary(), "");
     EXPECT_TRUE(log.ContainsSubstring("nation_organic: packaged list not used: "));
+}
+
+// A hostile list server cannot hold the boot: an answer that never comes ends at the 10 s limit,
+// an endless one at a small size cap, and the packaged rows stay either way.
+TEST_F(AndroidDataManagerTest, AListServerThatNeverAnswersOrNeverStopsStillFinishes) {
+    nettest::SilentServer silent;
+    nettest::TestServer server;
+    std::atomic<uint64_t> sent{0};
+    constexpr uint64_t kEndless = 64u << 20;  // bounded, so the test ends whatever the client does
+    server.server().Get("/endless.txt", [&sent](const httplib::Request&, httplib::Response& res) {
+        res.set_chunked_content_provider("text/plain", [&sent](size_t, httplib::DataSink& sink) {
+            const std::string chunk(64u << 10, 'x');
+            if (sent >= kEndless || !sink.write(chunk.data(), chunk.size())) {
+                sink.done();
+                return false;
+            }
+            sent += chunk.size();
+            return true;
+        });
+    });
+    server.server().Get("/large.txt", [](const httplib::Request&, httplib::Response& res) {
+        std::string list = kDownloaded;
+        while (list.size() < (1u << 20)) list += "Asia\tJP\t1\t1\n";
+        res.set_content(list, "text/plain");
+    });
+    server.Start();
+    const std::string urls[] = {silent.Url("/nation_organic.txt"), server.Url("/endless.txt"),
+                                server.Url("/large.txt")};
+    for (const std::string& url : urls) {
+        SCOPED_TRACE(url);
+        EXPECT_EQ(RunInitInstallType(url, true, std::chrono::seconds(30)), 1);
+        EXPECT_EQ(Summary(), "DE:1,VN:0");
+    }
+    EXPECT_LT(sent, 16u << 20) << "the endless list was read on";
 }

@@ -6,19 +6,14 @@
 #include "game/tables/AdTable.h"
 #include "game/tables/ModTable.h"
 #include "game/tables/TagTable.h"
+#include "tests/support/ProcessState.h"
 #include "tests/support/TableTexts.h"
 
 namespace {
 
 class CatalogueTablesTest : public ::testing::Test {
 protected:
-    void TearDown() override {
-        ModTable::ResetForTests();
-        TagTable::ResetForTests();
-        ABTestTable::ResetForTests();
-        AdTable::ResetForTests();
-        GameData::ResetForTests();
-    }
+    void TearDown() override { testsupport::ResetProcessState(); }
     TableTexts texts;
 };
 

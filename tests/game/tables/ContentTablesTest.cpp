@@ -15,6 +15,7 @@
 #include "game/tables/NationOrganic.h"
 #include "game/tables/TableParser.h"
 #include "game/tables/TagTableData.h"
+#include "tests/support/ProcessState.h"
 #include "tests/support/TableTexts.h"
 #include "tests/support/TempDir.h"
 
@@ -68,10 +69,7 @@ TEST(ContentTablesTest, ModListsHaveTheirSoundTablesAndPairedVariants) {
 
 class ContentLanguagesTest : public ::testing::Test {
 protected:
-    void TearDown() override {
-        LanguagesTable::ResetForTests();
-        GameData::ResetForTests();
-    }
+    void TearDown() override { testsupport::ResetProcessState(); }
     eng::Engine engine;
     TableTexts texts;
     eng::LogCapture log;

@@ -16,6 +16,7 @@
 #include "game/core/GameData.h"
 #include "game/tables/LocalizationText.h"
 #include "game/tables/TableError.h"
+#include "tests/support/ProcessState.h"
 #include "tests/support/TableTexts.h"
 
 namespace {
@@ -50,8 +51,7 @@ protected:
                       kArabicWord + "\n");
     }
     void TearDown() override {
-        LanguagesTable::ResetForTests();
-        GameData::ResetForTests();
+        testsupport::ResetProcessState();
         eng::Device::SetSystemLanguage(eng::SystemLanguage::English);
     }
     LanguagesTable& Table() { return LanguagesTable::Instance(); }

@@ -15,6 +15,7 @@
 #include "game/core/GameData.h"
 #include "game/core/IUserPropertySink.h"
 #include "game/tables/AndroidDataManager.h"
+#include "tests/support/ProcessState.h"
 #include "tests/support/TableTexts.h"
 #include "tests/support/TempDir.h"
 
@@ -77,11 +78,7 @@ protected:
         Host(true, "");
     }
     void TearDown() override {
-        ModListTable::ResetForTests();
-        AndroidDataManager::ResetForTests();
-        GameData::ResetForTests();
-        IUserPropertySink::SetCurrent(nullptr);
-        eng::JavaBridge::ResetForTests();
+        testsupport::ResetProcessState();
         eng::Settings::Clear();
         eng::Prefs::Close();
         eng::Device::SetInternetReachability(eng::NetworkReachability::ReachableViaLocalAreaNetwork);

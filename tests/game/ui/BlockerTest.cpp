@@ -7,6 +7,7 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/Image.h"
+#include "tests/support/ProcessState.h"
 
 namespace {
 
@@ -16,7 +17,7 @@ class BlockerTest : public ::testing::Test {
 protected:
     void SetUp() override {
         eng::Device::SetScreenSize(1080, 1920);
-        eng::EventSystem::Reset();
+        testsupport::ResetProcessState();
         main = MakeCanvas("Canvas", 0);
         Box("Background", main, 0, 0, 1080, 1920);
         performer = Box("Performer", main, 100, 100, 200, 200)->AddComponent<Blocker>();
@@ -28,7 +29,7 @@ protected:
         panel->RegisterEvent([this] { ++outside; });
         engine.Tick(1.0f / 60);
     }
-    void TearDown() override { eng::EventSystem::Reset(); }
+    void TearDown() override { testsupport::ResetProcessState(); }
 
     eng::GameObject* MakeCanvas(const char* name, int order) {
         eng::GameObject* canvas = eng::GameObject::Create(name);

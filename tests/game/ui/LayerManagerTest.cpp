@@ -9,6 +9,7 @@
 #include "game/assets/AddressableUtil.h"
 #include "game/ui/LayerManager.h"
 #include "tests/support/CatalogueWriter.h"
+#include "tests/support/ProcessState.h"
 #include "tests/support/TempDir.h"
 
 namespace {
@@ -25,22 +26,19 @@ protected:
         eng::Device::SetScreenSize(1080, 1920);
         eng::Paths::Init(dir / "data", dir / "streaming", dir / "resources");
         eng::Prefs::Open(dir / "prefs.db");
+        testsupport::ResetProcessState();
         testsupport::CatalogueWriter catalogue(dir / "streaming");
         catalogue.AddTemplate("LocalUI/Prefabs/Layers/MainLayer", LayerJson("MainLayer", "Normal", "Hide"));
         catalogue.AddTemplate("LocalUI/Prefabs/Layers/GameLayer", LayerJson("GameLayer", "Normal", "Normal"));
         catalogue.AddTemplate("LocalUI/Prefabs/Layers/RateLayer", LayerJson("RateLayer", "PopUp", "Normal"));
         catalogue.AddTemplate("LocalUI/Prefabs/Layers/AdBreak", R"({"name": "NoLayerBase"})");
         catalogue.Write();
-        eng::AddressableCatalogue::ResetForTests();
-        AddressableUtil::ResetForTests();
         BootScene::Build();
         auto init = eng::AddressableCatalogue::Instance().InitializeAsync();
         Run(init);
     }
     void TearDown() override {
-        LayerManager::Reset();
-        AddressableUtil::ResetForTests();
-        eng::AddressableCatalogue::ResetForTests();
+        testsupport::ResetProcessState();
         eng::Prefs::Close();
     }
     template <class T>

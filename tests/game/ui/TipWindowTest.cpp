@@ -14,6 +14,7 @@
 #include "game/core/TimerUtil.h"
 #include "game/tables/LanguagesTable.h"
 #include "tests/support/CatalogueWriter.h"
+#include "tests/support/ProcessState.h"
 #include "tests/support/TempDir.h"
 #include "tests/support/TickUntil.h"
 
@@ -22,6 +23,7 @@ namespace {
 class TipWindowTest : public ::testing::Test {
 protected:
     void SetUp() override {
+        testsupport::ResetProcessState();
         eng::RegisterUiTypes();
         eng::Paths::Init(dir / "data", dir / "streaming", dir / "resources");
         testsupport::CatalogueWriter catalogue(dir / "streaming");
@@ -29,8 +31,6 @@ protected:
             TipWindow::kPrefab,
             R"({"name": "TipWindow", "children": [{"name": "Text", "components": [{"type": "Text"}]}]})");
         catalogue.Write();
-        eng::AddressableCatalogue::ResetForTests();
-        AddressableUtil::ResetForTests();
         auto init = eng::AddressableCatalogue::Instance().InitializeAsync();
         RunUntil([&] { return init.IsCompleted(); });
         high = eng::GameObject::Create("Canvas_High");
@@ -38,13 +38,7 @@ protected:
         LanguagesTable::Instance().localizedText =
             std::unordered_map<std::string, std::string>{{"nonet", "No network"}};
     }
-    void TearDown() override {
-        TipWindow::ResetForTests();
-        TimerUtil::ResetForTests();
-        LanguagesTable::ResetForTests();
-        AddressableUtil::ResetForTests();
-        eng::AddressableCatalogue::ResetForTests();
-    }
+    void TearDown() override { testsupport::ResetProcessState(); }
     template <class Pred>
     void RunUntil(Pred done, int frames = 30) {
         testsupport::TickUntil(engine, done, frames);

@@ -8,6 +8,7 @@
 #include "engine/ui/CanvasScaler.h"
 #include "engine/ui/UiLayout.h"
 #include "game/ui/LayerManager.h"
+#include "tests/support/ProcessState.h"
 
 namespace {
 
@@ -15,14 +16,14 @@ class VormelContentSizeFitterTest : public ::testing::Test {
 protected:
     void SetUp() override {
         eng::Device::SetScreenSize(1080, 1920);
-        LayerManager::Reset();
+        testsupport::ResetProcessState();
         canvas = eng::GameObject::Create("Canvas");
         canvas->AddComponent<eng::CanvasScaler>()->referenceResolution = {1080, 1920};
         canvas->AddComponent<eng::Canvas>();
         target = eng::GameObject::Create("Target", canvas);
         target->rectTransform().sizeDelta = {540, 960};
     }
-    void TearDown() override { LayerManager::Reset(); }
+    void TearDown() override { testsupport::ResetProcessState(); }
 
     eng::Vec2 Fit(bool hFit, bool vFit, bool hScale, bool vScale, eng::GameObject* parent = nullptr) {
         eng::GameObject* own = eng::GameObject::Create("Own", parent ? parent : canvas);

@@ -16,10 +16,12 @@ namespace {
 const std::vector<std::string> kInstruments = {"drums", "kick", "snare", "hats",  "perc", "bass", "chords",
                                                "pad",   "arp",  "lead",  "voice", "bell", "fx",   "riser"};
 
+Instrument Named(const std::string& name) { return ParseInstrument(name).value(); }
+
 SoundRecipe Sound(const std::string& instrument, bool halves) {
     SoundRecipe s;
     s.name = instrument + "_test";
-    s.instrument = instrument;
+    s.instrument = Named(instrument);
     s.halves = halves;
     s.seed = 42;
     return s;
@@ -43,10 +45,10 @@ TEST(LoopSynthTest, EveryInstrumentFillsWholeLoopsAtItsRolesLoudnessAndJoinsItsS
             ASSERT_EQ(a.samples.size(), a.frames * 2) << where;
             EXPECT_EQ(a.activity.size(), 8u * Patterns::kStepsPerBeat * (halves ? 2 : 1)) << where;
             const double lufs = Loudness::Integrated(a.samples, LoopSynth::kRate);
-            EXPECT_LE(lufs, LoopSynth::RoleLoudness(i) + 0.1) << where;
+            EXPECT_LE(lufs, LoopSynth::RoleLoudness(Named(i)) + 0.1) << where;
             // Only a sound too spiky for its role's loudness gives some of it up.
             if (Peak(a.samples) < LoopSynth::kMaxPeak * 0.999f) {
-                EXPECT_NEAR(lufs, LoopSynth::RoleLoudness(i), 0.1) << where;
+                EXPECT_NEAR(lufs, LoopSynth::RoleLoudness(Named(i)), 0.1) << where;
             }
             EXPECT_LE(Peak(a.samples), LoopSynth::kMaxPeak * 1.0001f) << where;
             // Notes are written around a ring, so the step from the last frame to the first is
@@ -87,16 +89,6 @@ TEST(LoopSynthTest, PitchedNotesStayInTheModsKeyAndHalvesDiffer) {
         if (i == "lead" || i == "voice") {
             EXPECT_NE(first, second) << i << ": the second half only repeats";
         }
-    }
-}
-
-TEST(LoopSynthTest, UnknownInstrumentIsRefusedByName) {
-    const Harmony harmony(60, "major", {1}, 4);
-    try {
-        Patterns::Make(Sound("theremin", false), harmony, 1);
-        FAIL();
-    } catch (const std::invalid_argument& e) {
-        EXPECT_NE(std::string(e.what()).find("theremin"), std::string::npos);
     }
 }
 
