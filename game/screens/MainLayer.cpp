@@ -27,7 +27,6 @@
 #include "game/core/GameData.h"
 #include "game/core/GameLog.h"
 #include "game/core/VormelGlobalFunc.h"
-#include "game/screens/GameLoadLayer.h"
 #include "game/screens/SongItem.h"
 #include "game/screens/SoundSettings.h"
 #include "game/screens/TagItem.h"
@@ -245,16 +244,12 @@ void MainLayer::OnPasteBtnClick() {
         TipWindow::Instance().Show(read.MessageKey());
         return;
     }
-    OpenSong(read.song);
-}
-
-// Through the loading screen, as a mod's play button goes, which then hands the song to the stage.
-eng::Task<> MainLayer::OpenSong(SongArrangement song) {
+    const ModListTable::Row row = ModListTable::Instance().GetItem(read.song.modId);
+    if (!row) return;
+    // A pasted song starts as a play press does, so its start counts and its ad shows alike.
     _songOpening = true;
     eng::Ref<MainLayer> self(this);
-    const auto row = ModListTable::Instance().GetItem(song.modId);
-    const eng::Task<> show = LayerManager::ShowLayer(Layer::GameLoadLayer);
-    co_await show;
-    if (GameLoadLayer::s_instance && row) GameLoadLayer::s_instance->Init(*row, song);
-    if (self) self->_songOpening = false;
+    SongItem::Play(row, read.song, [self] {
+        if (self) self->_songOpening = false;
+    });
 }

@@ -3,8 +3,6 @@
 
 #include "engine/core/Ref.h"
 #include "engine/core/Routine.h"
-#include "engine/core/Task.h"
-#include "game/stage/SongCode.h"
 #include "game/tables/ModListTable.h"
 #include "game/ui/LayerBase.h"
 
@@ -76,7 +74,6 @@ private:
     eng::Routine FirstShowSetPanel();
     eng::Routine CheckChoiceLater();
     float ContentWidth() const;
-    eng::Task<> OpenSong(SongArrangement song);
 
     std::vector<eng::Ref<TagItem>> _tagItems;
     std::vector<eng::Ref<SongItem>> _songItems;

@@ -101,33 +101,36 @@ void SongItem::OnPlayBtnClick() {
         return;
     }
     _isClick = true;
+    eng::Ref<SongItem> self(this);
+    Play(_data, std::nullopt, [self] {
+        if (self) self->_isClick = false;
+    });
+}
+
+void SongItem::Play(const ModListTable::Row& row, std::optional<SongArrangement> song, std::function<void()> entered) {
     if (GameData::ClickPlayCnt() == 0) AnalyticDataHelper::Track("nu_click_play");
     GameData::SetClickPlayCnt(GameData::ClickPlayCnt() + 1);
-    GameData::SetModEnter(_data->modID);
-    ModListTable::Instance().RemoveP1Mod(_data);
+    GameData::SetModEnter(row->modID);
+    ModListTable::Instance().RemoveP1Mod(row);
     const auto tag = TagTable::Instance().GetTagData(GameData::MainTag());
-    AnalyticDataHelper::Track("click_play", {{"mod_id", _data->modID}, {"tab_theme", tag ? tag->tags : std::string()}});
+    AnalyticDataHelper::Track("click_play", {{"mod_id", row->modID}, {"tab_theme", tag ? tag->tags : std::string()}});
+    auto enter = [row, song = std::move(song), entered = std::move(entered)] { EnterAsync(row, song, entered); };
     if (!GameData::IsNewUser || GameData::GameTime > kNewUserSeconds) {
         eng::Log::Info("点击进入广告判断");
-        eng::Ref<SongItem> self(this);
-        AdsManager::Instance().ShowInterstitialVideo(AdType::ShowInts, "startPlay", FirstDay() ? 30.0f : 0.0f, [self] {
-            if (self) self->Enter();
-        });
+        AdsManager::Instance().ShowInterstitialVideo(AdType::ShowInts, "startPlay", FirstDay() ? 30.0f : 0.0f,
+                                                     std::move(enter));
     } else {
-        Enter();
+        enter();
     }
 }
 
-void SongItem::Enter() { EnterAsync(); }
-
-eng::Task<> SongItem::EnterAsync() {
-    eng::Ref<SongItem> self(this);
-    const ModListTable::Row row = _data;
+eng::Task<> SongItem::EnterAsync(ModListTable::Row row, std::optional<SongArrangement> song,
+                                 std::function<void()> entered) {
     const eng::Task<> show = LayerManager::ShowLayer(Layer::GameLoadLayer);
     co_await show;
-    if (GameLoadLayer::s_instance) GameLoadLayer::s_instance->Init(*row);
+    if (GameLoadLayer::s_instance) GameLoadLayer::s_instance->Init(*row, song);
     eng::Log::Info("点击进入load");
-    if (self) self->_isClick = false;
+    if (entered) entered();
 }
 
 void SongItem::OnAdBtnClick() {

@@ -1,4 +1,6 @@
 #pragma once
+#include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -6,6 +8,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Ref.h"
 #include "engine/core/Task.h"
+#include "game/stage/SongCode.h"
 #include "game/tables/ModListTable.h"
 
 namespace eng {
@@ -34,6 +37,10 @@ public:
 
     // Less than one whole day since the player's first play: the interstitial intervals differ.
     static bool FirstDay();
+    // Every start of a mod, a shared song's included: the play counters and event, the start
+    // interstitial (past a new player's first minutes), then the loading screen with the song;
+    // entered runs once that screen is up.
+    static void Play(const ModListTable::Row& row, std::optional<SongArrangement> song, std::function<void()> entered);
 
     void InitData(const ModListTable::Row& row, MainLayer* layer, int index);
     void RefreshShow();
@@ -50,8 +57,8 @@ private:
     void BindButtons();
     void LoadCover();
     bool HasTag(int tagId) const;
-    void Enter();
-    eng::Task<> EnterAsync();
+    static eng::Task<> EnterAsync(ModListTable::Row row, std::optional<SongArrangement> song,
+                                  std::function<void()> entered);
 
     eng::Ref<MainLayer> _mainLayer;
     ModListTable::Row _data;

@@ -91,7 +91,7 @@ public:
     // boundary counts as sounding, as it will be.
     SongArrangement Arrangement() const;
     // Puts a shared song on the stage just opened for its mod: each sound is dropped on its slot
-    // as a player drops it, and muted once its performer has entered. Locked slots and icons are
+    // as a player drops it, a muted one silent from its first sample. Locked slots and icons are
     // passed over (a toast says so). Throws std::invalid_argument for a song of another mod.
     void ApplySong(const SongArrangement& song);
 
@@ -145,7 +145,6 @@ private:
     int SongLoopsLeft() const;
     // The save button's caption and star: what it does, or that a song records and how much is left.
     void RefreshSaveUI();
-    eng::Routine MuteWhenEntered(std::vector<eng::Ref<ModPlayerItem>> slots);
 
     int _curModId = 0;
     int _switchModId = 0;

@@ -1,6 +1,6 @@
 // GameLayer and song codes: the song on stage shared as a code, and a shared song put on stage.
 #include <algorithm>
-#include <functional>
+#include <array>
 #include <stdexcept>
 
 #include "engine/device/Clipboard.h"
@@ -47,7 +47,7 @@ void GameLayer::ApplySong(const SongArrangement& song) {
         throw std::invalid_argument("a song of mod " + std::to_string(song.modId) + " on the stage of mod " +
                                     std::to_string(_curModId));
     bool skipped = false;
-    std::vector<eng::Ref<ModPlayerItem>> muted;
+    std::array<bool, SongArrangement::kSlots> muted{};
     for (const auto& [key, slot] : _gamePlayerItems) {
         if (key >= SongArrangement::kSlots) break;
         const auto k = static_cast<size_t>(key);
@@ -60,22 +60,14 @@ void GameLayer::ApplySong(const SongArrangement& song) {
         for (const auto& [other, target] : _gamePlayerItems) target->SetInSize(target == slot);
         _curDragItem = item->second;
         ItemEndDrag(item->second);
-        if (song.muted[k] && slot->GetData().IsSetData) muted.emplace_back(slot);
+        if (!slot->GetData().IsSetData) continue;
+        muted[k] = song.muted[k];
+        if (muted[k]) slot->MuteEntrance();
     }
     ClearDropTarget();
+    // Still entering, so nothing counts as muted yet.
     SongArrangement placed = Arrangement();
-    for (const auto& slot : muted) placed.muted[static_cast<size_t>(slot->GetData().Index)] = true;
+    placed.muted = muted;
     eng::Log::Info("stage: the song " + SongCode::Encode(placed) + " on stage");
-    if (!muted.empty()) StartCoroutine(MuteWhenEntered(std::move(muted)));
     if (skipped) TipWindow::Instance().Show("code_locked_skipped");
-}
-
-// An entrance ends by sounding its performer, so a mute has to wait for it.
-eng::Routine GameLayer::MuteWhenEntered(std::vector<eng::Ref<ModPlayerItem>> slots) {
-    const std::function<bool()> entered = [slots] {
-        return std::none_of(slots.begin(), slots.end(), [](const auto& slot) { return slot && slot->isAniPlaying(); });
-    };
-    co_await eng::WaitUntil{entered};
-    for (const auto& slot : slots)
-        if (slot && slot->GetData().IsSetData) slot->MuteAudio();
 }

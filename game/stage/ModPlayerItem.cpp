@@ -119,6 +119,7 @@ void ModPlayerItem::SetTableData(std::shared_ptr<const ModTableData> row) {
     _data.IsMute = false;
     _data.IsOnlyListen = false;
     _data.IsSetData = true;
+    _entersMuted = false;
     isFirstPlay = false;
     _isFirst = true;
     if (GameData::SetModCnt() == 0) AnalyticDataHelper::Track("nu_ingame_taptoplay");
@@ -136,7 +137,8 @@ eng::Routine ModPlayerItem::PlayAni(bool isSet, bool clear) {
         co_await eng::WaitForSeconds(0.1f);
         _isAniPlaying = false;
         InitAudio();
-        if (isFirstPlay) PlayAudio(false);
+        if (_entersMuted) EnterMuted();
+        else if (isFirstPlay) PlayAudio(false);
         else if (!_layer || !_layer->JoinCommittedBoundary(this)) MuteAudio();
         co_return;
     }
@@ -306,6 +308,19 @@ void ModPlayerItem::PlayAudio(bool isSet) {
         return;
     }
     Unmute();
+    StartInStep();
+}
+
+// Counted as started, so a boundary keeps it muted rather than ending its wait.
+void ModPlayerItem::EnterMuted() {
+    _entersMuted = false;
+    if (!_data.IsSetData || !audioSource) return;
+    isFirstPlay = true;
+    MuteAudio();
+    StartInStep();
+}
+
+void ModPlayerItem::StartInStep() {
     if (audioSource->isPlaying() || !_layer) return;
     SetAudioTime();
     StageClock& clock = _layer->clock();

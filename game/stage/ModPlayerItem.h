@@ -52,6 +52,8 @@ public:
     bool SetData(std::shared_ptr<const ModTableData> row, bool clear);
     void PlayAudio(bool isSet);
     void MuteAudio();
+    // The entrance under way ends muted: the voice starts silent instead of being muted once heard.
+    void MuteEntrance() { _entersMuted = true; }
     void InitAudio();
     void SetAudioTime();
     void DestroyAudio();
@@ -88,6 +90,9 @@ private:
     void RandomPlayDefaultAni();
     void OnBtnClick();
     void Unmute();
+    void EnterMuted();
+    // Starts a stopped voice on the earliest sample a batch may name, at the loop's phase there.
+    void StartInStep();
     // Starts the voice at `at` from `position` within the half that SetAudioTime chose.
     void StartVoice(int64_t at);
     std::optional<int64_t> VoicePositionAt(int64_t sample) const;
@@ -129,6 +134,7 @@ private:
     float _checkSize = 20;
     std::shared_ptr<const ModTableData> _modTableData;
     bool _isPlay = false;
+    bool _entersMuted = false;
 
     int64_t _halfStart = 0;  // where SetAudioTime put the loop start, in samples
     std::optional<VoiceMark> _voiceMark;

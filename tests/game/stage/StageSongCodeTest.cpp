@@ -94,13 +94,14 @@ TEST_F(StageSongCodeTest, ASharedSongIsDroppedInPlaceAndLocksStayLocked) {
     EXPECT_EQ(stage->Arrangement(), placed);
     EXPECT_TRUE(Slot(2)->GetData().IsMute);
 
-    // b on slot 0 and d on slot 3 from the downbeat on, a on slot 2 unheard; the mute's own fade
-    // takes the first few milliseconds.
+    // b on slot 0 and d on slot 3 from the downbeat on, a on slot 2 unheard from its first sample
+    // though its voice runs in step.
     const int64_t origin = stage->clock().origin();
     Until([&] { return audio.mixer().sampleClock() > origin + 2 * kLoop; });
+    EXPECT_TRUE(Slot(2)->audioSource->isPlaying());
     const std::vector<float>& mix = audio.recorded();
     int64_t off = 0;
-    for (int64_t t = origin + kRate / 100; t < origin + 2 * kLoop; ++t)
+    for (int64_t t = origin; t < origin + 2 * kLoop; ++t)
         off += std::fabs(mix[2 * t] - Sound(1, t) - Sound(3, t)) > 1e-5f;
     EXPECT_EQ(off, 0);
     EXPECT_GT(std::fabs(mix[2 * origin]), 0.0f) << "nothing on the downbeat";
