@@ -7,6 +7,7 @@
 
 #include "engine/log/Log.h"
 #include "engine/store/DamagedStore.h"
+#include "engine/store/SqlStatement.h"
 
 namespace eng {
 
@@ -35,33 +36,7 @@ void LogOutboxFailure(const std::string& what, sqlite3* db) {
     Log::Error("Outbox: " + what + " failed: " + (db ? sqlite3_errmsg(db) : "out of memory"));
 }
 
-// A prepared statement finalized when it goes out of scope.
-class Statement {
-public:
-    Statement(sqlite3* db, const std::string& sql) { sqlite3_prepare_v2(db, sql.c_str(), -1, &_statement, nullptr); }
-    ~Statement() { sqlite3_finalize(_statement); }
-    Statement(const Statement&) = delete;
-    Statement& operator=(const Statement&) = delete;
-    sqlite3_stmt* get() const { return _statement; }
-    explicit operator bool() const { return _statement != nullptr; }
-
-    void BindText(int index, const std::string& text) {
-        sqlite3_bind_text(_statement, index, text.data(), static_cast<int>(text.size()), SQLITE_TRANSIENT);
-    }
-    std::string Text(int column) const {
-        const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(_statement, column));
-        return text ? std::string(text, static_cast<size_t>(sqlite3_column_bytes(_statement, column))) : std::string();
-    }
-    void Reset() {
-        sqlite3_reset(_statement);
-        sqlite3_clear_bindings(_statement);
-    }
-
-private:
-    sqlite3_stmt* _statement = nullptr;
-};
-
-OutboxRow ReadRow(const Statement& s) {
+OutboxRow ReadRow(const SqlStatement& s) {
     OutboxRow row;
     row.seq = sqlite3_column_int64(s.get(), 0);
     row.eventId = s.Text(1);
@@ -74,7 +49,7 @@ OutboxRow ReadRow(const Statement& s) {
     return row;
 }
 
-std::vector<OutboxRow> ReadAll(Statement& s, sqlite3* db, const std::string& what) {
+std::vector<OutboxRow> ReadAll(SqlStatement& s, sqlite3* db, const std::string& what) {
     std::vector<OutboxRow> rows;
     int rc;
     while ((rc = sqlite3_step(s.get())) == SQLITE_ROW) rows.push_back(ReadRow(s));
@@ -124,7 +99,7 @@ bool Outbox::Exec(const char* sql, const std::string& what) {
 }
 
 bool Outbox::Append(const std::vector<OutboxRow>& rows) {
-    Statement insert(_db,
+    SqlStatement insert(_db,
                      "INSERT INTO outbox(event_id, service, kind, name, properties, time, state)"
                      " VALUES(?1, ?2, ?3, ?4, ?5, ?6, ?7)");
     if (!insert) {
@@ -152,7 +127,7 @@ bool Outbox::Append(const std::vector<OutboxRow>& rows) {
 }
 
 std::vector<OutboxRow> Outbox::Pending(const std::string& service, int limit) {
-    Statement select(_db, std::string(kColumns) + "WHERE service = ?1 AND state = 0 ORDER BY seq LIMIT ?2");
+    SqlStatement select(_db, std::string(kColumns) + "WHERE service = ?1 AND state = 0 ORDER BY seq LIMIT ?2");
     if (!select) {
         LogOutboxFailure("preparing a pending read", _db);
         return {};
@@ -163,7 +138,7 @@ std::vector<OutboxRow> Outbox::Pending(const std::string& service, int limit) {
 }
 
 std::vector<OutboxRow> Outbox::Pending(int limit) {
-    Statement select(_db, std::string(kColumns) + "WHERE state = 0 ORDER BY seq LIMIT ?1");
+    SqlStatement select(_db, std::string(kColumns) + "WHERE state = 0 ORDER BY seq LIMIT ?1");
     if (!select) {
         LogOutboxFailure("preparing a pending read", _db);
         return {};
@@ -173,7 +148,7 @@ std::vector<OutboxRow> Outbox::Pending(int limit) {
 }
 
 int64_t Outbox::DeleteDoneBefore(const std::string& cutoff) {
-    Statement remove(_db, "DELETE FROM outbox WHERE state != 0 AND julianday(time) < julianday(?1)");
+    SqlStatement remove(_db, "DELETE FROM outbox WHERE state != 0 AND julianday(time) < julianday(?1)");
     if (!remove) {
         LogOutboxFailure("preparing a clean-up", _db);
         return -1;
@@ -187,7 +162,7 @@ int64_t Outbox::DeleteDoneBefore(const std::string& cutoff) {
 }
 
 bool Outbox::SetState(const std::vector<int64_t>& seqs, OutboxState state) {
-    Statement update(_db, "UPDATE outbox SET state = ?1 WHERE seq = ?2");
+    SqlStatement update(_db, "UPDATE outbox SET state = ?1 WHERE seq = ?2");
     if (!update) {
         LogOutboxFailure("preparing a state change", _db);
         return false;
@@ -211,7 +186,7 @@ std::vector<OutboxRow> Outbox::Tail(size_t count) {
     const std::string sql =
         count == 0 ? std::string(kColumns) + "ORDER BY seq"
                    : "SELECT * FROM (" + std::string(kColumns) + "ORDER BY seq DESC LIMIT ?1) ORDER BY seq";
-    Statement select(_db, sql);
+    SqlStatement select(_db, sql);
     if (!select) {
         LogOutboxFailure("preparing a read", _db);
         return {};
@@ -221,7 +196,7 @@ std::vector<OutboxRow> Outbox::Tail(size_t count) {
 }
 
 int64_t Outbox::Count() {
-    Statement count(_db, "SELECT COUNT(*) FROM outbox");
+    SqlStatement count(_db, "SELECT COUNT(*) FROM outbox");
     if (!count || sqlite3_step(count.get()) != SQLITE_ROW) {
         LogOutboxFailure("counting rows", _db);
         return 0;

@@ -4,6 +4,7 @@
 
 #include "engine/log/Log.h"
 #include "engine/store/DamagedStore.h"
+#include "engine/store/SqlStatement.h"
 
 namespace eng {
 
@@ -25,28 +26,6 @@ constexpr int kSongBusyTimeoutMs = 5000;
 void LogSongFailure(const std::string& what, sqlite3* db) {
     Log::Error("Songs: " + what + " failed: " + (db ? sqlite3_errmsg(db) : "out of memory"));
 }
-
-// A prepared statement finalized when it goes out of scope.
-class SongStatement {
-public:
-    SongStatement(sqlite3* db, const char* sql) { sqlite3_prepare_v2(db, sql, -1, &_statement, nullptr); }
-    ~SongStatement() { sqlite3_finalize(_statement); }
-    SongStatement(const SongStatement&) = delete;
-    SongStatement& operator=(const SongStatement&) = delete;
-    sqlite3_stmt* get() const { return _statement; }
-    explicit operator bool() const { return _statement != nullptr; }
-
-    void BindText(int index, const std::string& text) {
-        sqlite3_bind_text(_statement, index, text.data(), static_cast<int>(text.size()), SQLITE_TRANSIENT);
-    }
-    std::string Text(int column) const {
-        const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(_statement, column));
-        return text ? std::string(text, static_cast<size_t>(sqlite3_column_bytes(_statement, column))) : std::string();
-    }
-
-private:
-    sqlite3_stmt* _statement = nullptr;
-};
 
 }  // namespace
 
@@ -78,7 +57,7 @@ std::unique_ptr<SongStore> SongStore::OpenOnce(const std::filesystem::path& file
 SongStore::~SongStore() { sqlite3_close(_db); }
 
 int64_t SongStore::AddPending(const SongRow& row) {
-    SongStatement s(_db,
+    SqlStatement s(_db,
                     "INSERT INTO songs(file, mod_id, saved_at, frames, rate, pending) VALUES(?1, ?2, ?3, ?4, ?5, 1)");
     if (!s) {
         LogSongFailure("preparing the insert", _db);
@@ -97,7 +76,7 @@ int64_t SongStore::AddPending(const SongRow& row) {
 }
 
 bool SongStore::Change(const char* sql, int64_t id, const std::string& what) {
-    SongStatement s(_db, sql);
+    SqlStatement s(_db, sql);
     if (s) sqlite3_bind_int64(s.get(), 1, id);
     if (s && sqlite3_step(s.get()) == SQLITE_DONE && sqlite3_changes(_db) == 1) return true;
     LogSongFailure(what + " song " + std::to_string(id), _db);
@@ -110,7 +89,7 @@ bool SongStore::Remove(int64_t id) { return Change("DELETE FROM songs WHERE id =
 
 std::vector<SongRow> SongStore::All() {
     std::vector<SongRow> rows;
-    SongStatement s(_db, "SELECT id, file, mod_id, saved_at, frames, rate, pending FROM songs ORDER BY id DESC");
+    SqlStatement s(_db, "SELECT id, file, mod_id, saved_at, frames, rate, pending FROM songs ORDER BY id DESC");
     if (!s) {
         LogSongFailure("reading the list", _db);
         return rows;
