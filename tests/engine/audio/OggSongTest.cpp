@@ -14,6 +14,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "tests/engine/audio/SoundFiles.h"
+#include "tests/support/Correlation.h"
 #include "tests/support/TempDir.h"
 
 namespace oggsongtest {
@@ -36,16 +37,6 @@ std::vector<float> Chord() {
         out[2 * i + 1] = 0.8f * v;
     }
     return out;
-}
-
-double Correlation(const float* a, const float* b, int64_t n) {
-    double ab = 0, aa = 0, bb = 0;
-    for (int64_t i = 0; i < n; ++i) {
-        ab += double(a[i]) * b[i];
-        aa += double(a[i]) * a[i];
-        bb += double(b[i]) * b[i];
-    }
-    return ab / std::sqrt(aa * bb);
 }
 
 double Rms(const float* a, int64_t n) {
@@ -97,11 +88,11 @@ TEST(OggSongTest, FourLoopsFromABoundaryDecodeToTheCapturedFramesAndLoopWithoutA
     for (int k = 0; k < kLoops; ++k) {
         const float* o = ogg->data() + 2 * k * kLoop;
         const float* w = wav->data() + 2 * k * kLoop;
-        EXPECT_GT(Correlation(o, w, 2 * kLoop), 0.99) << "loop " << k;
+        EXPECT_GT(testsupport::Correlation(o, w, 2 * kLoop), 0.99) << "loop " << k;
         EXPECT_NEAR(20 * std::log10(Rms(o, 2 * kLoop) / Rms(w, 2 * kLoop)), 0, 0.5) << "loop " << k;
     }
     const int64_t n = 2 * kLoops * kLoop;
-    EXPECT_GT(Correlation(ogg->data(), wav->data(), n), Correlation(ogg->data() + 2, wav->data(), n - 2))
+    EXPECT_GT(testsupport::Correlation(ogg->data(), wav->data(), n), testsupport::Correlation(ogg->data() + 2, wav->data(), n - 2))
         << "a frame late";
 
     // Played again from its start, the song's last frame leads into its first as smoothly as

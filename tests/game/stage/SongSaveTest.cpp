@@ -2,6 +2,7 @@
 // format, decodes to its four loops of the mix, and is listed for "My songs"; a save that fails
 // half-way lists nothing and leaves no file.
 #include <gtest/gtest.h>
+
 #include <sys/resource.h>
 
 #include <cmath>
@@ -12,6 +13,7 @@
 #include "engine/ui/Button.h"
 #include "game/core/SongLibrary.h"
 #include "tests/game/stage/StageFixture.h"
+#include "tests/support/Correlation.h"
 
 // Named, so the unity batch it shares with the other stage tests keeps their helpers apart.
 namespace songsavetest {
@@ -44,16 +46,6 @@ protected:
     fs::path file;
 };
 
-double LoopCorrelation(const float* a, const float* b, int64_t n) {
-    double ab = 0, aa = 0, bb = 0;
-    for (int64_t i = 0; i < n; ++i) {
-        ab += double(a[i]) * b[i];
-        aa += double(a[i]) * a[i];
-        bb += double(b[i]) * b[i];
-    }
-    return ab / std::sqrt(aa * bb);
-}
-
 TEST_F(SongSaveTest, TheDefaultSaveIsAnOggOfTheFourLoopsListedForMySongs) {
     const int64_t from = SaveSong();
     ASSERT_EQ(file.extension(), ".ogg");
@@ -63,7 +55,7 @@ TEST_F(SongSaveTest, TheDefaultSaveIsAnOggOfTheFourLoopsListedForMySongs) {
     ASSERT_EQ(song->samples(), GameLayer::kSongLoops * kLoop);
     const std::vector<float>& mix = audio.recorded();
     for (int k = 0; k < GameLayer::kSongLoops; ++k)
-        EXPECT_GT(LoopCorrelation(song->data() + 2 * k * kLoop, mix.data() + 2 * (from + k * kLoop), 2 * kLoop), 0.99)
+        EXPECT_GT(testsupport::Correlation(song->data() + 2 * k * kLoop, mix.data() + 2 * (from + k * kLoop), 2 * kLoop), 0.99)
             << "loop " << k;
 
     const std::vector<SavedSong> songs = SongLibrary::Instance().Songs();
