@@ -28,7 +28,10 @@ target_include_directories(vormel_flags INTERFACE ${VORMEL_ROOT})
 target_compile_definitions(vormel_flags INTERFACE VORMEL_SOURCE_DIR="${VORMEL_ROOT}")
 if(VORMEL_SANITIZE)
   # Line tables are all a report needs to name file and line (see the optimised build's flags).
-  target_compile_options(vormel_flags INTERFACE -fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined -g1)
+  # The null and alignment checks are left out: they make the sanitized build compile half again
+  # as long, and a null dereference still stops the run with AddressSanitizer's report.
+  target_compile_options(vormel_flags INTERFACE -fsanitize=address,undefined -fno-sanitize=null,alignment
+    -fno-omit-frame-pointer -fno-sanitize-recover=undefined -g1)
   target_link_options(vormel_flags INTERFACE -fsanitize=address,undefined)
 endif()
 

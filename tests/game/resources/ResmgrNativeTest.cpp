@@ -252,7 +252,9 @@ TEST_F(ResmgrNativeTest, RangeErrorStartsOverAndOtherErrorsKeepTheTemporaryFile)
         ASSERT_TRUE(RunUntil([&] { return error != "not called"; }));
         EXPECT_EQ(error == "", c.fetched) << error;
         EXPECT_EQ(std::filesystem::exists(cache() / (c.path + ".temp")), !c.fetched);
-        if (c.fetched) EXPECT_EQ(testsupport::ReadFile(cache() / c.path), "hello");
+        if (c.fetched) {
+            EXPECT_EQ(testsupport::ReadFile(cache() / c.path), "hello");
+        }
     }
 }
 

@@ -154,7 +154,9 @@ TEST_F(UpdatePathTest, RangeErrorAfterAnOverLongClaimStartsOverOnceInTheSameRun)
         EXPECT_NE(heads[2].find("Range: bytes=0-\r\n"), std::string::npos);
         EXPECT_EQ(error == "", c.serverRecovers) << error;
         EXPECT_FALSE(std::filesystem::exists(cache() / "g/t.temp"));
-        if (c.serverRecovers) EXPECT_EQ(testsupport::ReadFile(cache() / "g/t"), file);
+        if (c.serverRecovers) {
+            EXPECT_EQ(testsupport::ReadFile(cache() / "g/t"), file);
+        }
     }
 }
 

@@ -107,8 +107,12 @@ TEST(StageClockCardTest, HeardMovesWithTheFramesInsideTheBlockTheCardPlays) {
         const int64_t truth = played - mixer.latencyFrames();
         EXPECT_LE(heard, truth + (pulling ? 0 : kBlock)) << frame;
         EXPECT_GT(heard, truth - kBlock) << frame;
-        if (before >= 0 && pulling) EXPECT_GT(heard, before) << frame;
-        if (frame > 95) EXPECT_EQ(heard, before) << frame;
+        if (before >= 0 && pulling) {
+            EXPECT_GT(heard, before) << frame;
+        }
+        if (frame > 95) {
+            EXPECT_EQ(heard, before) << frame;
+        }
         before = heard;
     }
 }
