@@ -38,8 +38,14 @@ asan-build: setup
 	cmake -S . -B $(ASAN_BUILD) -DCMAKE_BUILD_TYPE=Debug -DVORMEL_SANITIZE=ON -DVORMEL_UNITY=$(UNITY) > /dev/null
 	cmake --build $(ASAN_BUILD) -j$(JOBS) --target sanitized_tests
 
+# The end-to-end runs play content made by the plain build's generator when there is one: the
+# generator's own tests run sanitized, and making every mod's sound under the sanitizers costs a
+# CPU-minute for the same bytes.
 asan: asan-build
-	ctest --test-dir $(ASAN_BUILD) -j$(JOBS) -L 'unit|e2e' --output-on-failure
+	@skip=""; if [ -x $(BUILD)/bin/vormel-content ]; then \
+	  ./$(BUILD)/bin/vormel-content gen --src content --out $(ASAN_BUILD)/content > /dev/null || exit 1; \
+	  skip="-E ^built_content_gen$$ -FS ^built_content_gen$$"; fi; \
+	ctest --test-dir $(ASAN_BUILD) -j$(JOBS) -L 'unit|e2e' $$skip --output-on-failure
 
 # Each parser of outside input under libFuzzer (clang), the targets side by side for FUZZ_SECONDS each;
 # a target's log is printed in full when it finds a fault.

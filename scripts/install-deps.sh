@@ -7,7 +7,7 @@ packages=(
   libsndfile1-dev libsoxr-dev libcurl4-openssl-dev libssl-dev
   nlohmann-json3-dev libsqlite3-dev libtomlplusplus-dev libfmt-dev libspdlog-dev
   libcairo2-dev libcpp-httplib-dev libebur128-dev
-  libgtest-dev libgmock-dev libbenchmark-dev clang-14 libclang-rt-14-dev
+  libgtest-dev libgmock-dev libbenchmark-dev clang-14 libclang-rt-14-dev lld
   sqlite3 nginx-light curl
   fonts-dejavu-core fonts-noto-cjk fonts-noto-core
 )
