@@ -18,11 +18,12 @@ build: setup
 	./$(BUILD)/bin/vormel-content build --src content --out $(BUILD)/content
 
 # With a display the game runs in a window; without one, the scripted demo writes a screenshot of
-# each screen and a recording of the stage.
+# each screen and a recording of the stage. The demo plays a new player, so each run starts with a
+# fresh data folder (a returning player is shown the start advertisement the script does not expect).
 DEMO_DIR ?= $(BUILD)/demo
 run: build
 	@if [ -n "$$DISPLAY$$WAYLAND_DISPLAY" ]; then ./$(BUILD)/bin/vormel $(RUN_ARGS); \
-	else echo "no display: running the headless demo"; mkdir -p $(DEMO_DIR); \
+	else echo "no display: running the headless demo"; rm -rf $(DEMO_DIR)/data; mkdir -p $(DEMO_DIR); \
 	  sed 's|DEMO|$(abspath $(DEMO_DIR))|g' content/demo/demo.txt > $(DEMO_DIR)/demo.txt && \
 	  ./$(BUILD)/bin/vormel --headless --data-dir $(DEMO_DIR)/data --script $(DEMO_DIR)/demo.txt --record $(DEMO_DIR)/stage.wav $(RUN_ARGS) && \
 	  echo "wrote the screens to $(DEMO_DIR)/*.png and the stage's sound to $(DEMO_DIR)/stage.wav"; fi
