@@ -9,6 +9,7 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/Graphic.h"
+#include "tests/engine/input/PointerCanvas.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/VisibleSprites.h"
 
@@ -64,15 +65,8 @@ TEST(InputScriptTest, ParsesStepsWithTimesFramesAndWaits) {
 
 TEST(InputScriptTest, ReplaysThroughThePointerPathAndClicksANamedObject) {
     Engine engine;
-    Device::SetScreenSize(1000, 1000);
-    EventSystem::Reset();
     g_seen.clear();
-    GameObject* canvas = GameObject::Create("Canvas");
-    canvas->AddComponent<Canvas>();
-    GameObject* area = GameObject::Create("Area", canvas);
-    area->rectTransform().StretchToParent();
-    area->AddComponent<Graphic>();
-    area->AddComponent<Tracker>();
+    GameObject* canvas = inputtest::PointerCanvas<Tracker>()->parent();
     GameObject* play = GameObject::Create("Play", canvas);
     play->AddComponent<Graphic>();
     int clicks = 0;
@@ -129,16 +123,8 @@ TEST(InputScriptTest, SecondPointerTakesPartOnlyWithMultiTouchOn) {
     for (const bool multiTouch : {true, false}) {
         SCOPED_TRACE(multiTouch);
         Engine engine;
-        Device::SetScreenSize(1000, 1000);
-        EventSystem::Reset();
-        EventSystem::SetMultiTouchEnabled(multiTouch);
         g_seen.clear();
-        GameObject* canvas = GameObject::Create("Canvas");
-        canvas->AddComponent<Canvas>();
-        GameObject* area = GameObject::Create("Area", canvas);
-        area->rectTransform().StretchToParent();
-        area->AddComponent<Graphic>();
-        area->AddComponent<Tracker>();
+        inputtest::PointerCanvas<Tracker>("Area", multiTouch);
         InputScriptPlayer player(engine, InputScript::Parse("press 100 100\npress2 300 400\nmove2 600 400\n"));
         engine.Tick(0.05f);
         EXPECT_EQ(EventSystem::touchCount(), multiTouch ? 2 : 1);
@@ -208,16 +194,9 @@ TEST(InputScriptTest, WheelStepsTurnTheWheelOverAPointOrAnObjectWithoutPressing)
         EXPECT_THROW(InputScript::Parse(bad), std::runtime_error) << bad;
 
     Engine engine;
-    Device::SetScreenSize(1000, 1000);
-    EventSystem::Reset();
     g_seen.clear();
-    GameObject* canvas = GameObject::Create("Canvas");
-    canvas->AddComponent<Canvas>();
-    GameObject* list = GameObject::Create("List", canvas);
-    list->rectTransform().StretchToParent();
+    GameObject* list = inputtest::PointerCanvas<Scroller>("List");
     list->rectTransform().sizeDelta = {-200, -400};  // 100 to 900 across, 200 to 800 up
-    list->AddComponent<Graphic>();
-    list->AddComponent<Scroller>();
     InputScriptPlayer player(engine, InputScript::Parse("frame 2 wheel down 300 400\nwheel up @Canvas/List 2\n"
                                                         "frame 3 wheel down 50 400\nwheel up @Canvas/Nothing\n"));
     for (int i = 0; i < 4; ++i) {

@@ -6,12 +6,10 @@
 #include <vector>
 
 #include "engine/core/Engine.h"
-#include "engine/device/Device.h"
 #include "engine/input/InputScript.h"
 #include "engine/input/InputScriptPlayer.h"
-#include "engine/ui/Canvas.h"
 #include "engine/ui/EventSystem.h"
-#include "engine/ui/Graphic.h"
+#include "tests/engine/input/PointerCanvas.h"
 
 namespace pointerkindtest {
 
@@ -34,16 +32,8 @@ struct Tracker : Component, IPointerDownHandler, IPointerUpHandler, IBeginDragHa
 class PointerKindTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        Device::SetScreenSize(1000, 1000);
-        EventSystem::Reset();
-        EventSystem::SetMultiTouchEnabled(true);
         g_seen.clear();
-        GameObject* canvas = GameObject::Create("Canvas");
-        canvas->AddComponent<Canvas>();
-        GameObject* area = GameObject::Create("Area", canvas);
-        area->rectTransform().StretchToParent();
-        area->AddComponent<Graphic>();
-        area->AddComponent<Tracker>();
+        inputtest::PointerCanvas<Tracker>();
     }
     void TearDown() override { EventSystem::Reset(); }
     Engine engine;
