@@ -1,11 +1,13 @@
 #pragma once
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <chrono>
 #include <filesystem>
 #include <functional>
 #include <map>
 #include <mutex>
+#include <set>
 #include <string>
 #include <thread>
 #include <vector>
@@ -17,6 +19,7 @@
 #include "engine/settings/Settings.h"
 #include "game/core/Consts.h"
 #include "game/resources/ResmgrNative.h"
+#include "tests/support/BodyFault.h"
 #include "tests/support/Fixtures.h"
 #include "tests/support/ProcessState.h"
 #include "tests/support/TempDir.h"
@@ -34,9 +37,13 @@ inline std::string HashOf(const std::string& text) {
 
 // Folders, settings and a fresh engine and native resource manager per test. App version 1.2.3,
 // so the table group is "vormel2_config_123".
-// A loopback server answering /server/<path> with the files a test puts there, 404 otherwise.
+// A loopback server answering /server/<path> with the files a test puts there, each spoilt by its
+// fault, 404 otherwise; a file marked endless streams "x" after its bytes until the client hangs up
+// (or 32 MiB are sent).
 class FileServer {
 public:
+    static constexpr size_t kEndlessBound = 32u << 20;
+
     FileServer() {
         _server.server().Get(R"(/server/(.*))", [this](const httplib::Request& req, httplib::Response& res) {
             std::lock_guard lock(_mutex);
@@ -45,19 +52,41 @@ public:
                 res.status = 404;
                 return;
             }
-            res.set_content(found->second, "application/octet-stream");
+            const auto& [body, fault] = found->second;
+            if (_endless.contains(req.matches[1])) return Endless(body, res);
+            testsupport::AnswerSpoilt(fault, body, res, 0);
         });
         _server.Start();
     }
-    void Serve(const std::string& path, const std::string& body) {
+    void Serve(const std::string& path, const std::string& body,
+               testsupport::BodyFault fault = testsupport::BodyFault::None) {
         std::lock_guard lock(_mutex);
-        _files[path] = body;
+        _files[path] = {body, fault};
     }
-    std::string Url(const std::string& path) const { return _server.Url(path); }
+    void ServeEndless(const std::string& path, const std::string& body) {
+        Serve(path, body);
+        std::lock_guard lock(_mutex);
+        _endless.insert(path);
+    }
+    std::string Url(const std::string& path = "/server/{0}") const { return _server.Url(path); }
+    size_t endlessSent() const { return _sent; }
 
 private:
+    void Endless(const std::string& body, httplib::Response& res) {
+        res.set_chunked_content_provider("application/octet-stream",
+                                         [this, body](size_t offset, httplib::DataSink& sink) {
+                                             if (offset >= kEndlessBound) return sink.done(), true;
+                                             const std::string chunk = offset == 0 ? body : std::string(65536, 'x');
+                                             if (!sink.write(chunk.data(), chunk.size())) return false;
+                                             _sent = offset + chunk.size();
+                                             return true;
+                                         });
+    }
+
     std::mutex _mutex;
-    std::map<std::string, std::string> _files;
+    std::map<std::string, std::pair<std::string, testsupport::BodyFault>> _files;
+    std::set<std::string> _endless;
+    std::atomic<size_t> _sent{0};
     nettest::TestServer _server;  // last: stopped before the files its handler reads
 };
 

@@ -5,10 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
-#include <map>
-#include <mutex>
 #include <optional>
-#include <set>
 
 #include "engine/log/Log.h"
 #include "engine/net/WebRequest.h"
@@ -24,57 +21,6 @@ namespace {
 using restest::HashOf;
 using testsupport::BodyFault;
 
-// Serves /server/<path> from the files a test puts there, each spoilt by its fault; a file
-// marked endless streams "x" after its bytes until the client hangs up (or 32 MiB are sent).
-class SpoilingServer {
-public:
-    static constexpr size_t kEndlessBound = 32u << 20;
-
-    SpoilingServer() {
-        _server.server().Get(R"(/server/(.*))", [this](const httplib::Request& req, httplib::Response& res) {
-            std::lock_guard lock(_mutex);
-            auto found = _files.find(req.matches[1]);
-            if (found == _files.end()) {
-                res.status = 404;
-                return;
-            }
-            const auto& [body, fault] = found->second;
-            if (_endless.contains(req.matches[1])) return Endless(body, res);
-            testsupport::AnswerSpoilt(fault, body, res, 0);
-        });
-        _server.Start();
-    }
-    void Serve(const std::string& path, const std::string& body, BodyFault fault = BodyFault::None) {
-        std::lock_guard lock(_mutex);
-        _files[path] = {body, fault};
-    }
-    void ServeEndless(const std::string& path, const std::string& body) {
-        Serve(path, body);
-        std::lock_guard lock(_mutex);
-        _endless.insert(path);
-    }
-    std::string Url() const { return _server.Url("/server/{0}"); }
-    size_t endlessSent() const { return _sent; }
-
-private:
-    void Endless(const std::string& body, httplib::Response& res) {
-        res.set_chunked_content_provider("application/octet-stream",
-                                         [this, body](size_t offset, httplib::DataSink& sink) {
-                                             if (offset >= kEndlessBound) return sink.done(), true;
-                                             const std::string chunk = offset == 0 ? body : std::string(65536, 'x');
-                                             if (!sink.write(chunk.data(), chunk.size())) return false;
-                                             _sent = offset + chunk.size();
-                                             return true;
-                                         });
-    }
-
-    std::mutex _mutex;
-    std::map<std::string, std::pair<std::string, BodyFault>> _files;
-    std::set<std::string> _endless;
-    std::atomic<size_t> _sent{0};
-    nettest::TestServer _server;  // last: stopped before the files its handler reads
-};
-
 class UpdatePathTest : public restest::ResourceTest {
 protected:
     ResmgrNative& native() { return ResmgrNative::Instance(); }
@@ -83,7 +29,7 @@ protected:
         std::filesystem::remove_all(cache());
     }
 
-    SpoilingServer server;
+    restest::FileServer server;
 };
 
 TEST_F(UpdatePathTest, GroupListThatIsNotTheListedOneIsAFailedFetchTriedAgainNextStart) {
@@ -190,7 +136,7 @@ TEST_F(UpdatePathTest, BodyThatNeverEndsStopsAtTheKnownSizeOrTheBodyLimit) {
         ASSERT_TRUE(RunUntil([&] { return finished != nullptr; }));
         EXPECT_NE(finished->result(), eng::WebResult::Success);
         EXPECT_LE(finished->downloadedBytes(), c.most);
-        EXPECT_LT(server.endlessSent(), SpoilingServer::kEndlessBound);
+        EXPECT_LT(server.endlessSent(), restest::FileServer::kEndlessBound);
         EXPECT_FALSE(std::filesystem::exists(cache() / group() / "Tables/t.temp"));
         EXPECT_FALSE(std::filesystem::exists(cache() / group() / "Tables/t"));
     }
