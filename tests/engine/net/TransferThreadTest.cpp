@@ -13,6 +13,7 @@
 #include "engine/net/DownloadHandlerFile.h"
 #include "engine/net/WebRequest.h"
 #include "engine/net/WebRequestPump.h"
+#include "tests/support/NoiseBytes.h"
 #include "tests/support/TempDir.h"
 #include "tests/support/TestServer.h"
 
@@ -28,15 +29,7 @@ constexpr size_t kHeldAfter = 256u << 10;  // what /held sends before it waits
 constexpr size_t kReceiveBuffer = 64u << 10;
 constexpr auto kBound = std::chrono::seconds(5);
 
-std::string Body() {
-    std::string body(kBodySize, '\0');
-    uint32_t x = 99;
-    for (char& c : body) {
-        x = x * 1103515245u + 12345u;
-        c = static_cast<char>(x >> 24);
-    }
-    return body;
-}
+std::string Body() { return testsupport::NoiseBytes(kBodySize, 99); }
 
 std::string HashOf(const std::string& text) {
     return eng::Hash::Sha1Base64({reinterpret_cast<const uint8_t*>(text.data()), text.size()});

@@ -20,6 +20,7 @@
 #include "tests/game/resources/RawServer.h"
 #include "tests/game/resources/ResourceTestEnv.h"
 #include "tests/support/FaultServer.h"
+#include "tests/support/NoiseBytes.h"
 #include "tests/support/TempDir.h"
 #include "tests/support/TestServer.h"
 
@@ -35,15 +36,7 @@ constexpr float kFrame = 1.0f / 60;
 const std::string kPath = "group/Tables/file";
 
 // Larger than the 200 KiB receive buffer, so a download takes several chunks.
-std::string Body(size_t size = 300000) {
-    std::string body(size, '\0');
-    uint32_t x = 12345;
-    for (char& c : body) {
-        x = x * 1103515245u + 12345u;
-        c = static_cast<char>(x >> 24);
-    }
-    return body;
-}
+std::string Body(size_t size = 300000) { return testsupport::NoiseBytes(size, 12345); }
 
 class DownloadTaskTest : public ::testing::Test {
 protected:
