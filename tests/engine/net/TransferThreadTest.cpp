@@ -1,10 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
-#include <condition_variable>
 #include <filesystem>
 #include <functional>
-#include <mutex>
 #include <string>
 #include <thread>
 #include <vector>
@@ -13,6 +11,7 @@
 #include "engine/net/DownloadHandlerFile.h"
 #include "engine/net/WebRequest.h"
 #include "engine/net/WebRequestPump.h"
+#include "tests/support/FaultServer.h"
 #include "tests/support/NoiseBytes.h"
 #include "tests/support/TempDir.h"
 #include "tests/support/TestServer.h"
@@ -83,7 +82,7 @@ protected:
         _server.server().Get("/held", [this](const httplib::Request&, httplib::Response& res) {
             res.set_content_provider(_body.size(), "application/octet-stream",
                                      [this](size_t offset, size_t length, httplib::DataSink& sink) {
-                                         if (offset >= kHeldAfter) WaitForGate();
+                                         if (offset >= kHeldAfter) _gate.Wait();
                                          const size_t end = offset < kHeldAfter ? kHeldAfter : _body.size();
                                          sink.write(_body.data() + offset, std::min(length, end - offset));
                                          return true;
@@ -93,24 +92,12 @@ protected:
     }
     void TearDown() override {
         WebRequestPump::Shutdown();
-        OpenGate();
-    }
-
-    void OpenGate() {
-        std::lock_guard lock(_mutex);
-        _open = true;
-        _changed.notify_all();
-    }
-    void WaitForGate() {
-        std::unique_lock lock(_mutex);
-        _changed.wait_for(lock, std::chrono::seconds(10), [&] { return _open; });
+        _gate.Open();
     }
 
     std::string _body = Body();
     testsupport::TempDir _dir;
-    std::mutex _mutex;
-    std::condition_variable _changed;
-    bool _open = false;
+    nettest::Gate _gate;
     nettest::TestServer _server;  // last: stopped before the state its handlers use goes
 };
 
@@ -181,7 +168,7 @@ TEST_F(TransferThreadTest, AbortedDownloadKeepsWhatItTookAndTheNextAttemptResume
     WebRequestPump::Poll();
     EXPECT_EQ(calls, 1);
     request.reset();
-    OpenGate();
+    _gate.Open();
     std::this_thread::sleep_for(std::chrono::milliseconds(50));
     WebRequestPump::Poll();
     EXPECT_EQ(fs::file_size(temp), taken) << "no byte is written after the abort";
@@ -220,7 +207,7 @@ TEST_F(TransferThreadTest, ShutdownMidTransferEndsEverythingWithoutCallbacks) {
     EXPECT_TRUE(request->isDone());
     EXPECT_EQ(request->error(), "Request aborted");
     EXPECT_TRUE(WebRequestPump::Idle());
-    OpenGate();
+    _gate.Open();
     WebRequestPump::Poll();
     EXPECT_EQ(calls, 0);
 }
