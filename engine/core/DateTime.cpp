@@ -69,6 +69,19 @@ std::optional<DateTime> DateTime::ParseIsoDate(const std::string& text) {
     return FromParts(y, m, d);
 }
 
+std::string DateTime::ToIsoDateTime() const {
+    return fmt::format("{}T{:02}:{:02}:{:02}", ToIsoDate(), Hour(), Minute(), Second());
+}
+
+std::optional<DateTime> DateTime::ParseIsoDateTime(const std::string& text) {
+    if (text.size() != 19 || text[10] != 'T' || text[13] != ':' || text[16] != ':') return std::nullopt;
+    if (!AllDigits(text, 11, 2) || !AllDigits(text, 14, 2) || !AllDigits(text, 17, 2)) return std::nullopt;
+    const auto date = ParseIsoDate(text.substr(0, 10));
+    const int h = std::stoi(text.substr(11, 2)), mi = std::stoi(text.substr(14, 2)), s = std::stoi(text.substr(17, 2));
+    if (!date || h > 23 || mi > 59 || s > 59) return std::nullopt;
+    return date->AddSeconds(h * 3600 + mi * 60 + s);
+}
+
 std::string DateTime::ToShortDate() const { return fmt::format("{}/{}/{}", Month(), Day(), Year()); }
 
 std::optional<DateTime> DateTime::ParseShortDate(const std::string& text) {

@@ -35,6 +35,9 @@ public:
     // "yyyy-MM-dd"
     std::string ToIsoDate() const;
     static std::optional<DateTime> ParseIsoDate(const std::string& text);
+    // "yyyy-MM-ddTHH:mm:ss"
+    std::string ToIsoDateTime() const;
+    static std::optional<DateTime> ParseIsoDateTime(const std::string& text);
     // The short date of the game's culture: M/d/yyyy
     std::string ToShortDate() const;
     static std::optional<DateTime> ParseShortDate(const std::string& text);

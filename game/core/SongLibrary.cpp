@@ -2,8 +2,6 @@
 
 #include <fmt/format.h>
 
-#include <cstdio>
-
 #include "engine/audio/OggWriter.h"
 #include "engine/audio/SoundFileWriter.h"
 #include "engine/audio/WavWriter.h"
@@ -15,17 +13,6 @@
 namespace {
 
 constexpr const char* kSongPrefix = "song_";
-
-std::string SavedAtText(eng::DateTime at) {
-    return fmt::format("{0:04}-{1:02}-{2:02}T{3:02}:{4:02}:{5:02}", at.Year(), at.Month(), at.Day(), at.Hour(),
-                       at.Minute(), at.Second());
-}
-
-eng::DateTime ParseSavedAt(const std::string& text) {
-    int y = 1, mo = 1, d = 1, h = 0, mi = 0, s = 0;
-    if (std::sscanf(text.c_str(), "%d-%d-%dT%d:%d:%d", &y, &mo, &d, &h, &mi, &s) != 6) return {};
-    return eng::DateTime::FromParts(y, mo, d, h, mi, s);
-}
 
 // Only plain song names of the folder are read from the list: a row naming anything else is not ours.
 bool IsSongName(const std::string& name) {
@@ -84,7 +71,7 @@ std::optional<SavedSong> SongLibrary::Begin(const std::filesystem::path& file, i
     if (!_store) return std::nullopt;
     const eng::SongRow row{.file = file.filename().string(),
                            .modId = modId,
-                           .savedAt = SavedAtText(savedAt),
+                           .savedAt = savedAt.ToIsoDateTime(),
                            .frames = frames,
                            .rate = rate};
     const int64_t id = _store->AddPending(row);
@@ -111,7 +98,7 @@ SavedSong SongLibrary::FromRow(const eng::SongRow& row) const {
     return SavedSong{.id = row.id,
                      .file = _folder / row.file,
                      .modId = row.modId,
-                     .savedAt = ParseSavedAt(row.savedAt),
+                     .savedAt = eng::DateTime::ParseIsoDateTime(row.savedAt).value_or(eng::DateTime{}),
                      .frames = row.frames,
                      .rate = row.rate};
 }

@@ -13,7 +13,7 @@
 #include "game/tables/ModListTable.h"
 
 std::string MySongItem::DateText(eng::DateTime at) {
-    return fmt::format("{0:04}-{1:02}-{2:02} {3:02}:{4:02}", at.Year(), at.Month(), at.Day(), at.Hour(), at.Minute());
+    return fmt::format("{0} {1:02}:{2:02}", at.ToIsoDate(), at.Hour(), at.Minute());
 }
 
 std::string MySongItem::LengthText(double seconds) {

@@ -28,4 +28,9 @@ TEST(DateTimeTest, IsoAndShortDateFormats) {
         EXPECT_FALSE(DateTime::ParseIsoDate(bad)) << bad;
     for (const char* bad : {"13/1/2020", "1/5/2026x", "", "2/30/2021"})
         EXPECT_FALSE(DateTime::ParseShortDate(bad)) << bad;
+    const DateTime t = DateTime::FromParts(2027, 1, 1, 23, 1, 10);
+    EXPECT_EQ(t.ToIsoDateTime(), "2027-01-01T23:01:10");
+    EXPECT_EQ(DateTime::ParseIsoDateTime("2027-01-01T23:01:10"), t);
+    for (const char* bad : {"2027-01-01 23:01:10", "2027-01-01T24:00:00", "2027-02-30T01:00:00", "2027-01-01T1:2:3"})
+        EXPECT_FALSE(DateTime::ParseIsoDateTime(bad)) << bad;
 }
